@@ -1,0 +1,301 @@
+// Plane stack operations. Row buffers live in the handle pool; no address
+// read through a Handle is kept across a call that may allocate.
+#include "core/planes.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/display.h"
+#include "design/boxes.h"
+
+namespace pano {
+
+Plane* smx[MAX_PLANES];
+uint16_t marks[MAX_PLANES];
+uint16_t cellAttr;
+Plane fieldPlane;
+Plane screenPlane;
+
+namespace {
+// The composition buffer of REPAINT, one screen of (char | attr << 8) words.
+uint16_t composeBuffer[SCREEN_CELLS];
+// Written through by callers of GETCELL for a cell no plane covers.
+uint8_t scratchCell;
+
+void makeBasePlane(Plane& p, uint16_t attr, uint8_t fill) {
+  p = Plane();
+  p.top = 0;
+  p.left = 0;
+  p.height = SCREEN_ROWS;
+  p.width = SCREEN_COLS;
+  p.attr = attr;
+  p.fill = fill;
+  p.relative = 1;
+}
+}  // namespace
+
+void resetPlanes() {
+  std::fill(std::begin(smx), std::end(smx), nullptr);
+  std::fill(std::begin(marks), std::end(marks), 0);
+  cellAttr = 0;
+  fieldPlane = Plane();
+  screenPlane = Plane();
+}
+
+void INITBASEPLANES() {
+  makeBasePlane(fieldPlane, 0x7000, CELL_TRANSPARENT);
+  makeBasePlane(screenPlane, 0x0700, ' ');
+  ADDPL(&fieldPlane, 0);
+  ADDPL(&screenPlane, 1);
+}
+
+int COUNTPL() {
+  int n = 0;
+  while (n < MAX_PLANES && smx[n]) ++n;
+  return n;
+}
+
+int ADDPL(Plane* plane, int position) {
+  int n = COUNTPL();
+  if (n >= MAX_PLANES) FATAL("ADDPL: smx has max number of planes, bug");
+  if (position < 0) position = 0;
+  if (position > n) position = n;
+  for (int i = n; i > position; --i) smx[i] = smx[i - 1];
+  smx[position] = plane;
+  return 1;
+}
+
+int FINDPL(const Plane* plane) {
+  for (int i = 0; i < MAX_PLANES && smx[i]; ++i)
+    if (smx[i] == plane) return i;
+  return -1;
+}
+
+int FREEPL(Plane* plane) {
+  int i = FINDPL(plane);
+  if (i < 0) FATAL("FREEPL: plane not found in smx array, bug");
+  for (; i < MAX_PLANES - 1; ++i) smx[i] = smx[i + 1];
+  smx[MAX_PLANES - 1] = nullptr;
+  return 1;
+}
+
+int RESTACKPL(Plane* plane, int position) {
+  FREEPL(plane);
+  return ADDPL(plane, position);
+}
+
+int INPL(const Plane* p, int row, int col) {
+  return p->top <= row && row <= p->top + p->height - 1 && p->left <= col &&
+         col <= p->left + p->width - 1;
+}
+
+int OVERLAPPL(const Plane* a, const Plane* b) {
+  return std::max(a->top, b->top) < std::min(a->top + a->height, b->top + b->height) &&
+         std::max(a->left, b->left) < std::min(a->left + a->width, b->left + b->width);
+}
+
+Plane* ABOVEPL(const Plane* plane) {
+  for (int i = FINDPL(plane) - 1; i >= 0; --i)
+    if (OVERLAPPL(smx[i], plane)) return smx[i];
+  return nullptr;
+}
+
+Plane* BELOWPL(const Plane* plane) {
+  int i = FINDPL(plane);
+  if (i < 0) return nullptr;
+  for (++i; i < MAX_PLANES && smx[i]; ++i)
+    if (OVERLAPPL(smx[i], plane)) return smx[i];
+  return nullptr;
+}
+
+uint8_t* ROWPTR(const Plane* plane, int r) {
+  if (r < 0 || r >= SCREEN_ROWS || plane->rows[r] == NULL_HANDLE) return nullptr;
+  return SPADDR(plane->rows[r]);
+}
+
+// The storage indexes of a cell inside a plane, or false when outside.
+static bool cellIndex(const Plane* p, int row, int col, int& r, int& c) {
+  if (static_cast<unsigned>(row - p->top) >= p->height ||
+      static_cast<unsigned>(col - p->left) >= p->width)
+    return false;
+  r = p->relative ? row - p->top : row;
+  c = p->relative ? col - p->left : col;
+  return r >= 0 && r < SCREEN_ROWS;
+}
+
+Plane* OWNERPL(int row, int col) {
+  for (int i = 0; i < MAX_PLANES && smx[i]; ++i) {
+    Plane* p = smx[i];
+    int r, c;
+    if (!cellIndex(p, row, col, r, c)) continue;
+    uint8_t* rowp = ROWPTR(p, r);
+    uint8_t v = rowp ? rowp[c] : p->fill;
+    if (v != CELL_TRANSPARENT && v != CELL_TINT) return p;
+  }
+  return nullptr;
+}
+
+uint8_t* GETCELL(int row, int col, int create) {
+  cellAttr = 0;
+  for (int i = 0; i < MAX_PLANES && smx[i]; ++i) {
+    Plane* p = smx[i];
+    int r, c;
+    if (!cellIndex(p, row, col, r, c)) continue;
+    if (p->rows[r] == NULL_HANDLE) {
+      if (p->fill == CELL_TRANSPARENT) continue;
+      if (cellAttr == 0) cellAttr = p->attr;
+      if (p->fill == CELL_TINT) continue;
+      if (create) {
+        p->rows[r] = NEWROW(p->relative ? p->width : SCREEN_COLS, p->fill);
+        return SPADDR(p->rows[r]) + c;
+      }
+      return &p->fill;
+    }
+    uint8_t* v = SPADDR(p->rows[r]) + c;
+    if (*v == CELL_TRANSPARENT) continue;
+    if (cellAttr == 0) cellAttr = p->attr;
+    if (*v == CELL_TINT) continue;
+    return v;
+  }
+  // Only reachable for a cell outside the screen or without the base planes:
+  // hand back a scratch byte rather than a null location.
+  scratchCell = ' ';
+  return &scratchCell;
+}
+
+void PUTCELL(int ch) {
+  uint8_t* loc = GETCELL(curRow - 1, curCol - 1, 1);
+  *loc = static_cast<uint8_t>(ch);
+  curAttr = cellAttr;
+  PUTCHR(ch);
+}
+
+void PAINTPL(const Plane* p, int row, int col, int height, int width, uint16_t* buffer) {
+  const uint16_t a = p->attr & 0xFF00;
+  const uint8_t f = p->fill;
+  const int R = std::max<int>(p->top, row), C = std::max<int>(p->left, col);
+  const int E = std::min<int>(row + height, p->top + p->height);
+  const int F = std::min<int>(col + width, p->left + p->width);
+  if (R >= E || C >= F) return;
+  uint16_t* out = buffer + (R - row) * width + (C - col);
+  for (int sr = R; sr < E; ++sr, out += width) {
+    int r = p->relative ? sr - p->top : sr;
+    const uint8_t* rowp = ROWPTR(p, r);
+    for (int sc = C; sc < F; ++sc) {
+      uint8_t v = rowp ? rowp[p->relative ? sc - p->left : sc] : f;
+      uint16_t& cell = out[sc - C];
+      if (v == CELL_TRANSPARENT) continue;
+      if (v == CELL_TINT)
+        cell = static_cast<uint16_t>((cell & 0x00FF) | a);
+      else
+        cell = static_cast<uint16_t>(v | a);
+    }
+  }
+}
+
+void REPAINT(int row, int col, int height, int width, int from) {
+  // Clamp to the screen so that a caller's rectangle can never reach past
+  // the composition buffer or video memory.
+  if (row < 0) { height += row; row = 0; }
+  if (col < 0) { width += col; col = 0; }
+  height = std::min(height, SCREEN_ROWS - row);
+  width = std::min(width, SCREEN_COLS - col);
+  if (height <= 0 || width <= 0) return;
+  std::memset(composeBuffer, 0, sizeof(uint16_t) * height * width);
+  Plane rect;
+  rect.top = static_cast<int16_t>(row);
+  rect.left = static_cast<int16_t>(col);
+  rect.height = static_cast<uint16_t>(height);
+  rect.width = static_cast<uint16_t>(width);
+  int n = COUNTPL();
+  for (int i = std::min(from, n - 1); i >= 0; --i)
+    if (OVERLAPPL(smx[i], &rect)) PAINTPL(smx[i], row, col, height, width, composeBuffer);
+  for (int r = 0; r < height; ++r)
+    VIDEOOUT(composeBuffer + r * width, (row + r) * ROW_BYTES + col * 2, width);
+  curAttr = 0x0F00;
+}
+
+Handle NEWROW(int width, int fillchar) {
+  Handle h = GETSP(static_cast<uint32_t>(width));
+  std::memset(SPADDR(h), fillchar, static_cast<size_t>(width));
+  return h;
+}
+
+Handle FREEROW(Handle h) {
+  FREESP(h);
+  return NULL_HANDLE;
+}
+
+void ABSPL(Plane* p) {
+  for (int r = p->height - 1; r >= 0; --r) {
+    int target = p->top + r;
+    if (p->rows[r] != NULL_HANDLE) {
+      Handle row = NEWROW(SCREEN_COLS, p->fill);
+      std::memcpy(SPADDR(row) + p->left, SPADDR(p->rows[r]), p->width);
+      FREEROW(p->rows[r]);
+      p->rows[target] = row;
+    } else {
+      p->rows[target] = NULL_HANDLE;
+    }
+    if (r != target) p->rows[r] = NULL_HANDLE;
+  }
+  p->relative = 0;
+}
+
+void RELPL(Plane* p) {
+  for (int r = 0; r < p->height; ++r) {
+    int source = p->top + r;
+    if (source < SCREEN_ROWS && p->rows[source] != NULL_HANDLE) {
+      Handle row = GETSP(p->width);
+      std::memcpy(SPADDR(row), SPADDR(p->rows[source]) + p->left, p->width);
+      p->rows[source] = FREEROW(p->rows[source]);
+      p->rows[r] = row;
+    } else {
+      p->rows[r] = NULL_HANDLE;
+    }
+  }
+  for (int r = p->height; r < SCREEN_ROWS; ++r)
+    if (p->rows[r] != NULL_HANDLE) p->rows[r] = FREEROW(p->rows[r]);
+  p->relative = 1;
+}
+
+void MARKPL(const Plane* plane) {
+  int n = FINDPL(plane);
+  std::fill(std::begin(marks), std::end(marks), 0);
+  for (int i = 0; i <= n; ++i) {
+    const Plane* q = smx[i];
+    marks[i] = (INPL(plane, q->top, q->left) &&
+                INPL(plane, q->top + q->height - 1, q->left + q->width - 1)) ||
+               q == plane;
+  }
+  for (int i = n; i >= 0; --i) {
+    if (!marks[i]) continue;
+    for (int j = i + 1; j <= n; ++j)
+      if (!marks[j] && OVERLAPPL(smx[j], smx[i])) {
+        marks[i] = 0;
+        break;
+      }
+  }
+}
+
+void SHIFTPL(const Plane* plane, int drow, int dcol) {
+  int n = FINDPL(plane);
+  for (int i = 0; i <= n; ++i)
+    if (marks[i]) {
+      smx[i]->top = static_cast<int16_t>(smx[i]->top + drow);
+      smx[i]->left = static_cast<int16_t>(smx[i]->left + dcol);
+    }
+}
+
+void RESETPL() {
+  for (int i = COUNTPL() - 1; i >= 0; --i) {
+    Plane* p = smx[i];
+    for (auto& h : p->rows)
+      if (h != NULL_HANDLE) h = FREEROW(h);
+    FREEPL(p);
+  }
+  FREEALLBOXES();
+  INITBASEPLANES();
+}
+
+}  // namespace pano

@@ -1,0 +1,92 @@
+// Handle space pool: bump allocation, holes reclaimed only by compaction.
+#include "core/pool.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/display.h"
+#include "platform/backend.h"
+
+namespace pano {
+
+Pool pool;
+
+void FATAL(const char* message) {
+  PUTSTR("\n");
+  PUTSTR(message);
+  SHOWCUR();
+  throw FatalError(message);
+}
+
+void INITSP(uint32_t size, int slotCount) {
+  pool.memory.assign(size, 0);
+  pool.pointers.assign(slotCount, 0);
+  pool.lengths.assign(slotCount, 0);
+  pool.size = pool.freeBytes = pool.contiguous = size;
+  pool.top = 0;
+  pool.collections = 0;
+}
+
+void RELEASESP() {
+  pool = Pool();
+}
+
+Handle GETSP(uint32_t n) {
+  if (n == 0) return NULL_HANDLE;
+  if (n > pool.freeBytes) FATAL("GETSP: not enough remaining space");
+  if (n > pool.contiguous) COLLECTSP();
+  auto slot = std::find(pool.pointers.begin(), pool.pointers.end(), 0u);
+  if (slot == pool.pointers.end()) FATAL("GETSP: pointer table full, death");
+  size_t i = static_cast<size_t>(slot - pool.pointers.begin());
+  pool.lengths[i] = n;
+  pool.pointers[i] = pool.top + 1;
+  pool.top += n;
+  pool.freeBytes -= n;
+  pool.contiguous -= n;
+  return static_cast<Handle>(i + 1);
+}
+
+bool SPLIVE(Handle h) {
+  return h != NULL_HANDLE && h <= pool.pointers.size() && pool.pointers[h - 1] != 0 &&
+         pool.pointers[h - 1] - 1 < pool.size;
+}
+
+int FREESP(Handle h) {
+  if (!SPLIVE(h)) FATAL("FREESP: bad ptr, death");
+  pool.pointers[h - 1] = 0;
+  pool.freeBytes += pool.lengths[h - 1];
+  pool.lengths[h - 1] = 0;
+  return 1;
+}
+
+void COLLECTSP() {
+  ++pool.collections;
+  std::vector<uint32_t> live;
+  for (uint32_t i = 0; i < pool.pointers.size(); ++i)
+    if (pool.pointers[i]) live.push_back(i);
+  if (live.empty()) {
+    pool.top = 0;
+    pool.freeBytes = pool.contiguous = pool.size;
+    return;
+  }
+  std::sort(live.begin(), live.end(),
+            [](uint32_t a, uint32_t b) { return pool.pointers[a] < pool.pointers[b]; });
+  uint32_t dest = 0;
+  for (uint32_t i : live) {
+    uint32_t from = pool.pointers[i] - 1;
+    if (from != dest) std::memmove(&pool.memory[dest], &pool.memory[from], pool.lengths[i]);
+    pool.pointers[i] = dest + 1;
+    dest += pool.lengths[i];
+  }
+  pool.top = dest;
+  pool.freeBytes = pool.contiguous = pool.size - dest;
+}
+
+uint8_t* SPADDR(Handle h) {
+  if (!SPLIVE(h)) FATAL("SPADDR: bad handle, death");
+  return &pool.memory[pool.pointers[h - 1] - 1];
+}
+
+uint32_t SPLEN(Handle h) { return SPLIVE(h) ? pool.lengths[h - 1] : 0; }
+
+}  // namespace pano

@@ -1,0 +1,42 @@
+// Handle space pool: one fixed block of memory handed out by Handle. A Handle
+// names a slot of the pointer table; the block behind it may move when the
+// pool is compacted, so its address is read again after every GETSP.
+// Also FATAL, the program's stop for internal errors.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace pano {
+
+using Handle = uint16_t;  // slot number + 1; 0 is the null Handle
+constexpr Handle NULL_HANDLE = 0;
+
+// The editor's pool is sized so that no design within the program's limits
+// (15 boxes with every row of both planes written, the field plane, a carrier
+// plane during a move, 128 fields with their texts) can exhaust it.
+constexpr int EDITOR_POOL_BYTES = 0x30000;
+constexpr int EDITOR_POOL_SLOTS = 4096;
+
+struct Pool {
+  std::vector<uint8_t> memory;
+  std::vector<uint32_t> pointers;  // offset + 1 of the slot's block, 0 when free
+  std::vector<uint32_t> lengths;
+  uint32_t size = 0, top = 0, freeBytes = 0, contiguous = 0;
+  int collections = 0;
+};
+extern Pool pool;
+
+void INITSP(uint32_t size, int slotCount);
+Handle GETSP(uint32_t n);
+int FREESP(Handle h);
+void COLLECTSP();
+// Current address and length of a live block (re-read after any GETSP).
+uint8_t* SPADDR(Handle h);
+uint32_t SPLEN(Handle h);
+bool SPLIVE(Handle h);
+// Returns the pool's memory and tables (end of the editing loop).
+void RELEASESP();
+
+[[noreturn]] void FATAL(const char* message);
+
+}  // namespace pano

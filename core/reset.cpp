@@ -1,0 +1,21 @@
+// Reset of the editor core's state.
+#include "core/display.h"
+#include "core/editloop.h"
+#include "core/movies.h"
+#include "core/planes.h"
+#include "core/pool.h"
+#include "core/screensave.h"
+#include "core/session.h"
+
+namespace pano {
+
+void resetCoreState() {
+  resetDisplay();
+  RELEASESP();
+  resetPlanes();
+  resetScreenSave();
+  resetEditLoop();
+  resetMovies();
+}
+
+}  // namespace pano

@@ -1,0 +1,12 @@
+#include "core/session.h"
+
+namespace pano {
+
+void RESETSESSION() {
+  resetCoreState();
+  resetUiState();
+  resetFilesState();
+  resetDesignState();
+}
+
+}  // namespace pano

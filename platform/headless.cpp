@@ -1,0 +1,28 @@
+// Headless backend: scripted keys and a virtual clock.
+#include "platform/headless.h"
+
+namespace pano {
+
+uint16_t videoMem[SCREEN_CELLS];
+
+namespace {
+HeadlessBackend defaultBackend;
+Backend* current = &defaultBackend;
+}  // namespace
+
+HeadlessBackend& headless() { return defaultBackend; }
+
+Backend& backend() { return *current; }
+
+void setBackend(Backend* b) { current = b ? b : &defaultBackend; }
+
+int HeadlessBackend::readKey() {
+  if (keys.empty()) throw ScriptEnd();
+  int k = keys.front();
+  keys.pop_front();
+  ++keysRead;
+  clock += 1;
+  return k;
+}
+
+}  // namespace pano

@@ -1,0 +1,46 @@
+// Headless backend for tests and benchmarks: keys come from a script, video
+// memory is read directly, beeps and bells are counted, and the clock is
+// virtual (sleeping advances it at once).
+#pragma once
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace pano {
+
+// Thrown by readKey when the script has no keys left, so that a test can
+// stop a session at any point and inspect it.
+struct ScriptEnd : std::exception {
+  const char* what() const noexcept override { return "key script exhausted"; }
+};
+
+class HeadlessBackend : public Backend {
+ public:
+  int readKey() override;
+  bool keyWaiting() override { return !keys.empty(); }
+  void setCursor(int row, int col) override { cursorRow = row; cursorCol = col; }
+  void beep() override { ++beeps; }
+  void bell() override { ++bells; }
+  void flush() override { ++flushes; }
+  int64_t nowMs() override { return clock; }
+  void sleepMs(int ms) override { clock += ms; }
+  int clockSecond() override { return static_cast<int>((clock / 1000) % 60); }
+
+  void push(int key) { keys.push_back(key); }
+  void push(std::initializer_list<int> ks) { for (int k : ks) keys.push_back(k); }
+  void type(const std::string& text) { for (unsigned char c : text) keys.push_back(c); }
+  void clear() { keys.clear(); beeps = bells = flushes = 0; }
+
+  std::deque<int> keys;
+  int beeps = 0, bells = 0, flushes = 0, keysRead = 0;
+  int cursorRow = 0, cursorCol = 0;
+  int64_t clock = 0;
+};
+
+// The backend used when none is set.
+HeadlessBackend& headless();
+
+}  // namespace pano

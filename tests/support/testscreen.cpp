@@ -1,0 +1,76 @@
+#include "support/testscreen.h"
+
+#include "core/display.h"
+#include "core/editloop.h"
+#include "core/planes.h"
+#include "core/pool.h"
+#include "core/session.h"
+#include "core/dispatch.h"
+
+namespace pano::test {
+
+HeadlessBackend& freshSession() {
+  setBackend(nullptr);
+  RESETSESSION();
+  headless().clear();
+  headless().clock = 0;
+  return headless();
+}
+
+HeadlessBackend& freshEditor() {
+  HeadlessBackend& b = freshSession();
+  VIDEOINIT();
+  SETCOLORS();
+  INITSP(EDITOR_POOL_BYTES, EDITOR_POOL_SLOTS);
+  INITBASEPLANES();
+  BUILDMENUS();
+  CLRSCR();
+  TOPLINE();
+  SETPOS(2, 1);
+  SHOWPOS();
+  return b;
+}
+
+bool runKeys() {
+  try {
+    for (;;) {
+      int k = GETKEY();
+      if (!DISPATCHKEY(k)) return false;
+      SHOWPOS();
+    }
+  } catch (const ScriptEnd&) {
+    return true;
+  }
+}
+
+int charAt(int row, int col) { return videoMem[(row - 1) * 80 + col - 1] & 0xFF; }
+int attrAt(int row, int col) { return videoMem[(row - 1) * 80 + col - 1] >> 8; }
+
+std::string rowText(int row) {
+  std::string s;
+  for (int c = 1; c <= 80; ++c) s.push_back(static_cast<char>(charAt(row, c)));
+  return s;
+}
+
+std::string screenText() {
+  std::string s;
+  for (int r = 1; r <= 25; ++r) {
+    s += rowText(r);
+    if (r < 25) s.push_back('\n');
+  }
+  return s;
+}
+
+std::string diffRows(int firstRow, const std::vector<std::string>& expected) {
+  std::string out;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    std::string want = expected[i];
+    want.resize(80, ' ');
+    std::string got = rowText(firstRow + static_cast<int>(i));
+    if (got != want)
+      out += "row " + std::to_string(firstRow + i) + ":\n  want |" + want + "|\n  got  |" + got + "|\n";
+  }
+  return out;
+}
+
+}  // namespace pano::test

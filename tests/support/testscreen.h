@@ -1,0 +1,32 @@
+// Test support: fresh sessions on the headless backend, and the screen as
+// golden text (25 rows of 80 code page 437 cells).
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+
+namespace pano::test {
+
+// Resets every subsystem, selects the headless backend and clears its script.
+HeadlessBackend& freshSession();
+// As freshSession, then the editing loop's set-up (pool, base planes, menus,
+// cleared screen, key guide, cursor at row 2 column 1), without the title.
+HeadlessBackend& freshEditor();
+// Runs the loop's dispatch over the scripted keys until they run out (or the
+// exit question is answered yes; then returns false).
+bool runKeys();
+
+// Character of a cell (1-based), its attribute byte, or one row as text.
+int charAt(int row, int col);
+int attrAt(int row, int col);
+std::string rowText(int row);  // 80 bytes, raw code page 437
+// The whole screen, 25 lines of 80 bytes joined by '\n'.
+std::string screenText();
+// Compares a region of rows against expected lines; returns a readable diff
+// (empty when they match).
+std::string diffRows(int firstRow, const std::vector<std::string>& expected);
+
+}  // namespace pano::test
