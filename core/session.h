@@ -1,6 +1,7 @@
 // Resetting the whole program state, so that tests can run many fresh
 // sessions in one process and the binary starts from a known state.
 #pragma once
+#include <string>
 
 namespace pano {
 
@@ -12,5 +13,14 @@ void resetDesignState();
 
 // All four, in order.
 void RESETSESSION();
+
+}  // namespace pano
+
+namespace pano {
+
+// Writes the current design to a recovery screen file when the terminal is
+// lost (hangup or termination); returns the file's host path, or an empty
+// string when nothing could be written (files/recovery.cpp).
+std::string RECOVERDESIGN();
 
 }  // namespace pano
