@@ -3,9 +3,6 @@
 
 namespace pano {
 
-char screenName[SCREEN_NAME_SIZE];
-uint16_t nameKnown;
-
 void resetScreenFile() {
   screenName[0] = 0;
   nameKnown = 0;

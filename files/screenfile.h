@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "core/limits.h"
+#include "design/fields.h"   // FIELD_NAME_BYTES
+#include "files/mainmenu.h"  // screenName, nameKnown
 
 namespace pano {
-
-constexpr int SCREEN_NAME_SIZE = 40;   // 39 characters and the terminator
-extern char screenName[SCREEN_NAME_SIZE];
-extern uint16_t nameKnown;
 
 void resetScreenFile();
 
@@ -34,7 +32,6 @@ constexpr uint16_t TAG_SCREENPLANE = 'S';
 constexpr uint16_t TAG_INSIDE = 0;
 constexpr uint8_t ROW_UNALLOCATED = 0xFF;
 constexpr uint8_t FILE_END = 0x1A;
-constexpr int FIELD_NAME_BYTES = 12;
 constexpr int FIELD_TEXTS = 4;  // extraText1, picture, extraText2, extraText3
 // The longest text item the reader takes (the field form's picture holds 68
 // characters); longer items cannot come from the program.
