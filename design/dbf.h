@@ -44,6 +44,11 @@ enum DbfRead { DBF_OK = 0, DBF_SHORT = 1, DBF_NO_TERMINATOR = 2, DBF_TOO_MANY = 
 // 128 descriptors.
 DbfRead PARSEDBF(const uint8_t* bytes, size_t size, DbfField* out, int* count);
 
+// The E list: the names of dbfFields in file order, titled with dbfName.
+void SETUPFIELDLIST();
+// PICKLIST of the E list: the index of the chosen entry, or -1 (Esc, F1).
+int PICKDBFFIELD();
+
 int SELECTDBF();
 int PICKDBF();
 // Reads the descriptors of the open file into dbfFields; DBF_OK or the fault.
