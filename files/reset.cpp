@@ -3,12 +3,14 @@
 #include "core/session.h"
 #include "files/filelayer.h"
 #include "files/mainmenu.h"
+#include "files/screenfile.h"
 
 namespace pano {
 
 void resetFilesState() {
   resetFileLayer();
   resetMainMenuState();
+  resetScreenFile();
 }
 
 }  // namespace pano
