@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/dispatch.h"  // MOVIEARG, MOVIEEXIT
 #include "core/keys.h"
 
 namespace pano {
@@ -33,6 +34,12 @@ extern int playSlot;  // the slot being read, -1 for the keyboard
 extern int playFile;  // file number of the playing slot, -1 for none
 extern bool singleStep;
 extern int recordLineCount;
+// The menu's status lines (recording, then one per play slot) and its
+// single-step item text.
+extern char recordStatus[STATUS_LEN + 1];
+extern char playStatus[PLAY_SLOTS][STATUS_LEN + 1];
+extern char stepItemText[STATUS_LEN + 1];
+extern bool colorDialogHidden;
 
 void resetMovies();
 
