@@ -9,6 +9,8 @@
 #include "core/screensave.h"
 #include "files/filelayer.h"
 #include "files/mainmenu.h"
+#include "ui/colordlg.h"
+#include "ui/menus.h"
 
 namespace pano {
 
@@ -53,7 +55,6 @@ std::string MOVIEBYTES(KeyCode key, int& lineCount) {
 }
 
 
-bool colorDialogHidden = false;
 int recordState = REC_OFF;
 int recordFile = -1;
 char recordName[MOVIE_NAME_LEN + 1];
@@ -62,14 +63,11 @@ int playSlot = -1;
 int playFile = -1;
 bool singleStep = false;
 int recordLineCount = 0;
-char recordStatus[STATUS_LEN + 1];
-char playStatus[PLAY_SLOTS][STATUS_LEN + 1];
-char stepItemText[STATUS_LEN + 1];
-
-const char* const STEP_OFF_TEXT = "  toggle single-step playback(now OFF)";
-const char* const STEP_ON_TEXT = "  toggle single-step playback(now ON) ";
-
 namespace {
+
+// The status lines live in the movie menu's heading slots.
+char* const recordStatus = movieStatus[0];
+char* playStatus(int slot) { return movieStatus[1 + slot]; }
 
 constexpr const char* NO_EXT = "";
 constexpr int NOTE_COLS = 80;  // a note longer than the top line spills onto row 2
@@ -106,19 +104,19 @@ void noteName(const char* head, const char* name, const char* tail) {
 }
 
 void setStatus(char* line, const char* head, const char* name, const char* tail) {
-  const int room = STATUS_LEN - static_cast<int>(std::strlen(head) + std::strlen(tail));
+  const int room = MOVIE_STATUS_LEN - static_cast<int>(std::strlen(head) + std::strlen(tail));
   std::string text = head + fitted(name, room) + tail;
-  std::strncpy(line, text.c_str(), STATUS_LEN);
-  line[STATUS_LEN] = 0;
+  std::strncpy(line, text.c_str(), MOVIE_STATUS_LEN);
+  line[MOVIE_STATUS_LEN] = 0;
 }
 
 void statusRecording() { setStatus(recordStatus, "  (currently recording to ", recordName, ")"); }
 void statusRecordPaused() { setStatus(recordStatus, "  (", recordName, " is on pause)"); }
 void statusPlaying(int slot) {
-  setStatus(playStatus[slot], "  (currently playing from ", playSlots[slot].name, ")");
+  setStatus(playStatus(slot), "  (currently playing from ", playSlots[slot].name, ")");
 }
 void statusPlayPaused(int slot) {
-  setStatus(playStatus[slot], "   (", playSlots[slot].name, " is on pause)");
+  setStatus(playStatus(slot), "   (", playSlots[slot].name, " is on pause)");
 }
 void statusEnded(char* line) { std::strcpy(line, " "); }
 
@@ -149,7 +147,7 @@ void releaseSlot(int slot) {
   CLOSE(s.fileNo);
   s.fileNo = -1;
   fillBlanks(s.name, 12);
-  statusEnded(playStatus[slot]);
+  statusEnded(playStatus(slot));
 }
 
 void startPlaying(int slot, int fileNo) {
@@ -204,12 +202,8 @@ void resetMovies() {
   recordState = REC_OFF;
   recordFile = -1;
   recordName[0] = 0;
-  for (int i = 0; i < PLAY_SLOTS; ++i) {
-    playSlots[i] = PlaySlot{};
-    fillBlanks(playStatus[i], STATUS_LEN);
-  }
-  fillBlanks(recordStatus, STATUS_LEN);
-  std::strcpy(stepItemText, STEP_OFF_TEXT);
+  // The status lines and the single-step text are menu data, reset with it.
+  for (PlaySlot& s : playSlots) s = PlaySlot{};
   playSlot = -1;
   playFile = -1;
   singleStep = false;
@@ -346,11 +340,10 @@ bool pausePlaying(MenuState& st) {
 
 // Asks which paused slot to resume until the answer names one.
 int askResumeSlot() {
-  char answer[3] = {static_cast<char>('1' + firstSlot(true)), ' ', 0};
+  int16_t n = static_cast<int16_t>(firstSlot(true) + 1);
   for (;;) {
     BEEP();
-    ASKLINE("Which file to resume? (1,2,3)", answer, 2, 'N', 1, 1, nullptr);
-    int n = ATOI(answer);
+    ASKLINE("Which file to resume? (1,2,3)", &n, 2, 'N', 1, 1, nullptr);
     if (n >= 1 && n <= PLAY_SLOTS && playSlots[n - 1].fileNo != -1) return n - 1;
   }
 }
@@ -382,7 +375,7 @@ bool endPlaying(MenuState& st) {
 
 bool toggleSingleStep(MenuState&) {
   singleStep = !singleStep;
-  std::strcpy(stepItemText, singleStep ? STEP_ON_TEXT : STEP_OFF_TEXT);
+  movieMenu.items[MOVIE_STEP_ITEM] = singleStep ? MOVIE_STEP_ON : MOVIE_STEP_OFF;
   return false;
 }
 
@@ -425,9 +418,6 @@ void recordArgument(const char* text) {
 
 }  // namespace
 
-// Until the menu engine is in: the menu answers Esc.
-int SHOWMOVIEMENU() { return -1; }
-
 void MOVIEMENU() {
   MenuState st{recordState, playSlot};
   recordState = REC_OFF;
@@ -437,7 +427,7 @@ void MOVIEMENU() {
   SAVSCREEN();
   const int pos = GETPOS();
   for (;;) {
-    int item = SHOWMOVIEMENU();
+    int item = PULLDOWN(movieMenu);
     if (item == -1) break;
     if (item == KEY_F1) {
       BEEP();

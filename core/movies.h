@@ -7,6 +7,7 @@
 
 #include "core/dispatch.h"  // MOVIEARG, MOVIEEXIT
 #include "core/keys.h"
+#include "ui/menus.h"  // movieStatus: the status lines
 
 namespace pano {
 
@@ -17,7 +18,6 @@ constexpr int REC_PAUSED = 2;
 
 constexpr int PLAY_SLOTS = 3;
 constexpr int MOVIE_NAME_LEN = 41;   // longest name a name buffer holds
-constexpr int STATUS_LEN = 39;       // longest text of a status line
 constexpr int MOVIE_ASK_SIZE = 13;   // name prompt: 12 characters + terminator
 constexpr int MOVIE_LINE_KEYS = 78;  // keys per recorded line
 
@@ -34,12 +34,6 @@ extern int playSlot;  // the slot being read, -1 for the keyboard
 extern int playFile;  // file number of the playing slot, -1 for none
 extern bool singleStep;
 extern int recordLineCount;
-// The menu's status lines (recording, then one per play slot) and its
-// single-step item text.
-extern char recordStatus[STATUS_LEN + 1];
-extern char playStatus[PLAY_SLOTS][STATUS_LEN + 1];
-extern char stepItemText[STATUS_LEN + 1];
-extern bool colorDialogHidden;
 
 void resetMovies();
 
@@ -52,9 +46,5 @@ std::string MOVIEBYTES(KeyCode key, int& lineCount);
 
 void RECORDKEY(KeyCode key);
 void MOVIEMENU();
-
-// The status line texts and the single-step item texts.
-extern const char* const STEP_OFF_TEXT;
-extern const char* const STEP_ON_TEXT;
 
 }  // namespace pano

@@ -22,14 +22,14 @@ TEST_F(MovieTest, PlaysHandMadeFileThenReadsTheKeyboard) {
   EXPECT_EQ(playFile, -1);
   EXPECT_EQ(playSlots[0].fileNo, -1);
   EXPECT_STREQ(playSlots[0].name, "            ");
-  EXPECT_STREQ(playStatus[0], " ");
+  EXPECT_STREQ(movieStatus[1], " ");
   EXPECT_EQ(test::rowText(1).substr(0, 20), " F1:Help  F2:MAIN  F");  // key guide is back
 }
 
 TEST_F(MovieTest, RecordsTwoHundredKeysInLinesOf78And77And45) {
   startTo("rec.mov");
   EXPECT_EQ(recordState, REC_ON);
-  EXPECT_STREQ(recordStatus, "  (currently recording to REC.MOV)");
+  EXPECT_STREQ(movieStatus[0], "  (currently recording to REC.MOV)");
   std::vector<int> typed;
   for (int i = 0; i < 200; ++i) typed.push_back('A' + i % 26);
   for (int k : typed) keys.push(k);
@@ -144,7 +144,7 @@ TEST_F(MovieTest, LongNamesAreShortenedOrRefused) {
   startTo("abcdefghijklmnopqrstuvwxyz.mov");
   ASSERT_EQ(recordState, REC_ON);
   EXPECT_STREQ(recordName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ.MOV");
-  EXPECT_STREQ(recordStatus, "  (currently recording to ..UVWXYZ.MOV)");
+  EXPECT_STREQ(movieStatus[0], "  (currently recording to ..UVWXYZ.MOV)");
 }
 
 TEST_F(MovieTest, ExitClosesAPausedRecordingWithItsEndMark) {

@@ -18,6 +18,7 @@
 #include "core/session.h"
 #include "files/filelayer.h"
 #include "support/testscreen.h"
+#include "ui/colordlg.h"
 
 namespace pano::test {
 
