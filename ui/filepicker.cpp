@@ -13,6 +13,7 @@
 
 #include "core/display.h"
 #include "files/filelayer.h"
+#include "ui/listchooser.h"
 
 namespace pano {
 
@@ -20,6 +21,8 @@ namespace {
 
 constexpr int NAME_PLACES = 8;
 constexpr int EXT_PLACES = 3;
+constexpr uint32_t LIST_RESERVE = 500;  // memory kept back from the file lists
+constexpr int LIST_CELL_WIDTH = 15;     // five columns of names across the screen
 
 // The 8-place name and 3-place extension pattern of a file part.
 void buildPattern(const char* filePart, char* name, char* ext) {
@@ -142,6 +145,32 @@ void SORTNAMES(char** names, int count) {
   std::sort(names, names + count, [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
 }
 
-int PICKFILE(const char*, const char*, const char*, char*, int) { return 0; }
+int PICKFILE(const char* prefix, const char* ext, const char* titleHead, char* chosen, int size) {
+  // The table holds pointers of the host's width, so both parts are sized
+  // from the count of names the buffer can hold, not from a fixed ratio.
+  uint32_t room = (MEMFREE() - LIST_RESERVE) / 2;
+  auto* buffer = static_cast<char*>(ALLOC(room));
+  std::snprintf(buffer, room, "%s*%s", prefix, ext);
+  int max = static_cast<int>((room - std::strlen(buffer) - 1) / PICKED_NAME_BYTES);
+  auto** table = static_cast<char**>(ALLOC(static_cast<uint32_t>(max * sizeof(char*))));
+  std::string dirOut(std::strlen(buffer) + 1, '\0');
+  int n = GETFILES(dirOut.data(), table, buffer, max);
+  int result = 0;
+  if (n > 0) {
+    SORTNAMES(table, n);
+    n = static_cast<int>(std::unique(table, table + n, [](const char* a, const char* b) {
+                           return std::strcmp(a, b) == 0;
+                         }) - table);
+    std::string title = std::string(titleHead) + dirOut.c_str();
+    ListDef list;
+    INITLIST(list, title.c_str(), table, n, LIST_CELL_WIDTH, SCREEN_COLS, 0, 0);
+    int picked = PICKLIST(list);
+    result = listEndKey == KEY_F1 ? KEY_F1 : listEndKey == KEY_ESC ? -1 : 1;
+    if (result == 1) std::snprintf(chosen, static_cast<size_t>(size), "%s%s", prefix, table[picked]);
+  }
+  FREE(table);
+  FREE(buffer);
+  return result;
+}
 
 }  // namespace pano
