@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dispatch.h"  // SETUP
 #include "ui/settings.h"
 
 namespace pano {
