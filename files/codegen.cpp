@@ -247,11 +247,7 @@ void GENMRDHEAD(std::string& out) {
   out += std::string("\r\n\r\nSET TALK OFF\r\nCLEAR\r\n! ") + settings.screenDir + "MRD " + image;
 }
 
-void GENERATE(int kind) {
-  offerName(kind);
-  int fileNo = openOutput(kind);
-  if (fileNo < 0) return;
-  MESSAGE(0, "    GENERATING ", outName, " ... ");
+std::string GENTEXT(int kind) {
   std::string text;
   switch (kind) {
     case KIND_FMT: GENPLAIN(text); GENFIELDS(text, false); break;
@@ -259,7 +255,15 @@ void GENERATE(int kind) {
     default: GENMRDHEAD(text); GENMEMVARS(text); GENFIELDS(text, true); break;
   }
   text.push_back(0x1A);
-  writeText(fileNo, text);
+  return text;
+}
+
+void GENERATE(int kind) {
+  offerName(kind);
+  int fileNo = openOutput(kind);
+  if (fileNo < 0) return;
+  MESSAGE(0, "    GENERATING ", outName, " ... ");
+  writeText(fileNo, GENTEXT(kind));
   BPUT(fileNo, -1);
   if (kind == KIND_MRD) WRITESIF();
 }
