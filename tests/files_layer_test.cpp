@@ -58,6 +58,7 @@ class FileLayer : public ::testing::Test {
   }
   void TearDown() override {
     resetFileLayer();
+    umount2(at("small").c_str(), MNT_DETACH);
     chdir(saved);
     std::string cmd = "rm -rf '" + dir + "'";
     (void)system(cmd.c_str());
