@@ -1,11 +1,13 @@
 // Reset of the design subsystem's state.
 #include "core/session.h"
 #include "design/boxes.h"
+#include "design/fields.h"
 
 namespace pano {
 
 void resetDesignState() {
   resetBoxes();
+  resetFields();
 }
 
 }  // namespace pano
