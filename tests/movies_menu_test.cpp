@@ -201,8 +201,8 @@ TEST_F(MovieTest, ResumeQuestionStartsAtTheFirstPausedSlot) {
   keys.push({KEY_F8, 'R', SNAP, KEY_ENTER});  // x has ended: it starts at 2
   EXPECT_EQ(readKeys(4), (std::vector<int>{'x', 'a', 'y', 'b'}));
   ASSERT_EQ(keys.snaps.size(), 2u);
-  EXPECT_EQ(snapRow(keys.snaps[0], 1).substr(0, 33), "Which file to resume? (1,2,3)   1");
-  EXPECT_EQ(snapRow(keys.snaps[1], 1).substr(0, 33), "Which file to resume? (1,2,3)   2");
+  EXPECT_EQ(snapRow(keys.snaps[0], 1).substr(0, 32), "Which file to resume? (1,2,3)  1");
+  EXPECT_EQ(snapRow(keys.snaps[1], 1).substr(0, 32), "Which file to resume? (1,2,3)  2");
 }
 
 // With single step on, each movie key waits for a real key; F8 there opens

@@ -16,7 +16,6 @@
 #include "core/display.h"
 #include "core/movies.h"
 #include "core/session.h"
-#include "files/filelayer.h"
 #include "support/testscreen.h"
 #include "ui/colordlg.h"
 
@@ -72,7 +71,6 @@ class MovieTest : public ::testing::Test {
     std::filesystem::current_path(dir_);
     freshEditor();
     setBackend(&keys);
-    if (!getenv("NOSKIP") && CREATE("PROBE") == -1) GTEST_SKIP() << "the file layer cannot create files yet";
   }
 
   void TearDown() override {
