@@ -387,19 +387,9 @@ void fillPlane(Plane& p, const PanelPlane& from) {
     if (from.rows[r]) p.rows[r] = newText(*from.rows[r]);
 }
 
-int freeBoxSlot() {
-  for (int i = 0; i < MAX_BOXES; ++i)
-    if (!boxes[i].inUse) return i;
-  return -1;
-}
-
 Box* takeBoxSlot() {
-  int i = freeBoxSlot();
-  if (i < 0) return nullptr;
-  boxes[i].inside = &boxInside[i];
-  boxes[i].outline = &boxOutline[i];
-  boxes[i].inUse = 1;
-  return &boxes[i];
+  int slot = ALLOCBOX();
+  return slot < 0 ? nullptr : &boxes[slot];
 }
 
 // Stacks the boxes of the image from smx position pos on, in file order.
