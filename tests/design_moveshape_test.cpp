@@ -218,6 +218,10 @@ void addRect(std::set<int>& s, int top, int left, int height, int width) {
     for (int c = left; c < left + width; ++c) s.insert(r * SCREEN_COLS + c);
 }
 
+struct Rect {
+  int row, col, height, width;
+};
+
 struct MoveCase {
   const char* name;
   int row, col;  // upper-left of a 4-by-6 box, 1-based
@@ -286,6 +290,42 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"home_overlapping", 3, 3, KEY_HOME, 2, 1, 0},
         MoveCase{"end_to_row_25_column_80", 8, 20, KEY_END, 22, 75, 0},
         MoveCase{"other_keys_are_ignored", 8, 20, 'x', 8, 20, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ShapeStepCase {
+  const char* name;
+  int key;
+  Rect want;  // 0-based rows and columns repainted, from a 4-by-6 box at (7, 19)
+};
+
+class ShapeStep : public ::testing::TestWithParam<ShapeStepCase> {};
+
+TEST_P(ShapeStep, RepaintsOnlyTwoRowsOrColumns) {
+  const ShapeStepCase& c = GetParam();
+  auto& b = freshEditor();
+  newBox(b, STYLE_SINGLE, 8, 20, 4, 6);
+  HookedBackend hooked;
+  std::set<int> got;
+  hooked.beforeKey = [&](int read) {
+    if (read == 0) fillSentinel();
+    if (read == 1) got = repaintedCells();
+  };
+  hooked.push({c.key, KEY_ESC});
+  setBackend(&hooked);
+  bool ended = runOp([] { SHAPEBOX(&boxes[0]); });
+  setBackend(nullptr);
+  ASSERT_TRUE(ended);
+  std::set<int> want;
+  addRect(want, c.want.row, c.want.col, c.want.height, c.want.width);
+  EXPECT_EQ(got, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShapeStep,
+    ::testing::Values(ShapeStepCase{"up", KEY_UP, {9, 19, 2, 6}},
+                      ShapeStepCase{"down", KEY_DOWN, {10, 19, 2, 6}},
+                      ShapeStepCase{"left", KEY_LEFT, {7, 19 + 4, 4, 2}},
+                      ShapeStepCase{"right", KEY_RIGHT, {7, 19 + 5, 4, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Moving, GuideAndEndState) {
