@@ -7,11 +7,8 @@
 #include "core/display.h"
 #include "core/planes.h"
 #include "core/screensave.h"
-#if __has_include("ui/menus.h")
 #include "ui/listchooser.h"
 #include "ui/menus.h"
-#define PANO_UI_READY 1
-#endif
 
 namespace pano {
 
@@ -84,7 +81,6 @@ int shownChar(int row, int col) {
 
 int ownerHere(Plane* p) { return OWNERPL(curRow - 1, curCol - 1) == p; }
 
-#if PANO_UI_READY
 void setSpecial(int ch) {
   setAll(static_cast<unsigned char>(ch));
   topLineText[4][SPECIAL_CHAR_POS] = static_cast<char>(ch);
@@ -116,7 +112,6 @@ void runDrawCommand(int index, int pos) {
   }
 }
 
-#endif
 }  // namespace
 
 void resetDraw() { lineChars = {}; }
@@ -134,7 +129,6 @@ uint8_t CROSSCHAR(int style) {
   return style == STYLE_DOUBLE ? DOUBLE_CHARS.cross : SINGLE_CHARS.cross;
 }
 
-#if PANO_UI_READY
 int DRAWMENU(int flag) {
   int pos = GETPOS();
   SAVSCREEN();
@@ -144,9 +138,6 @@ int DRAWMENU(int flag) {
   TOPLINE();
   return 1;
 }
-#else
-int DRAWMENU(int) { return 0; }
-#endif
 
 void DRAWTOEDGE(int direction) {
   Plane* p = OWNERPL(curRow - 1, curCol - 1);

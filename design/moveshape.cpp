@@ -22,7 +22,8 @@ constexpr const char* SHAPE_GUIDE =
 constexpr int FIRST_PLANE_ROW = 1;
 constexpr int LAST_PLANE_ROW = SCREEN_ROWS - 1;
 constexpr int LAST_PLANE_COL = SCREEN_COLS - 1;
-constexpr AttrWord GUIDE_MASK_RESULT = 0x0F00;  // curAttr after the guide
+constexpr AttrWord GUIDE_ATTR = 0x0900;  // bright blue on black
+constexpr AttrWord AFTER_GUIDE_ATTR = 0x0F00;
 
 struct Rect {
   int row, col, height, width;
@@ -30,11 +31,12 @@ struct Rect {
 
 void showGuide(const char* text) {
   SETPOS(1, 1);
-  // After a repaint curAttr is 0x0F00, so the mask leaves bright blue.
-  MASKATTR();
+  // Set rather than masked from curAttr: a new box is shaped before any
+  // repaint has left curAttr at bright white.
+  curAttr = GUIDE_ATTR;
   CLREOL();
   PUTSTR(text);
-  curAttr = GUIDE_MASK_RESULT;
+  curAttr = AFTER_GUIDE_ATTR;
 }
 
 void repaintRect(const Rect& r, int from) {

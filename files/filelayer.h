@@ -36,8 +36,7 @@ enum FileMode { MODE_READ = 0, MODE_WRITE = 1, MODE_READWRITE = 2 };
 // host directory the name's directory resolved to.
 struct FileControl {
   uint8_t drive;                  // 0 default, 1 = A ... 15 = O
-  char name[8];                   // upper-cased, blank filled
-  char ext[3];
+  char name[11];                  // 8 name + 3 extension bytes, upper-cased, blank filled
   char given[11];                 // the same 11 bytes in the case typed
   char dirText[DIR_TEXT_SIZE];    // the DOS directory part, empty when none
   char hostDir[HOST_PATH_SIZE];   // resolved host directory, "" = current

@@ -1,0 +1,375 @@
+"""End-to-end harness: runs the real pano binary in a detached tmux session of
+exactly 80x25 and reads its screen back as code page 437 bytes.
+
+API
+---
+    from panotest import Pano, same_bytes, CP437, to_cp437, from_cp437
+
+    with Pano(binary, args=["FROM", "DEMO.MOV"], cwd=tmpdir) as p:
+        p.wait_for("@ 1, 0")              # text (str or bytes) anywhere on screen
+        p.wait_for(lambda s: ..., 5)     # or a predicate over screen() rows
+        p.send("hello")                  # literal text
+        p.send("C-Right", "Enter")       # named keys, several per call
+        p.send_key("F2")                 # exactly one named key
+        p.screen()      -> list of 25 bytes objects of 80 code page 437 bytes
+        p.row(1)        -> bytes of row 1 (1-based, as the display layer counts)
+        p.text()        -> the 25 rows as Unicode str (as the terminal shows them)
+        p.attrs()       -> 25 lists of 80 PC attribute bytes (read from colours)
+        p.cell(r, c)    -> (char byte, attribute byte), 1-based
+        p.cursor()      -> (row, col) of the terminal cursor, 1-based
+        p.resize(w, h)  -> resize the tmux window
+        p.wait_exit(timeout) / p.exit_status() -> exit status once pano ended
+        p.alive()       -> True while pano runs
+        p.kill(sig)     -> send a signal to pano's process; p.pid()
+        p.close()       -> kill the tmux server (also on leaving the with block)
+
+    Pano(binary, args, cwd, env={...}, term="screen", width, height,
+         command="shell line")   # command= runs a shell line instead of pano
+
+    Named keys: anything tmux send-keys understands: F1..F12, Up, Down, Left,
+    Right, Home, End, PPage, NPage, IC, DC, C-Right, C-Left, C-Home, C-End,
+    Escape, Enter, BSpace, Tab, BTab, Space, M-<letter>, C-<letter>.
+    A word is sent as a named key when it is one of these (or looks like
+    C-x / M-x / S-x); anything else is sent literally. Escape is followed by a
+    pause longer than the decoder's escape delay, so "Escape", "n" is Esc then
+    n, never Alt-n; to send Alt-n use "M-n".
+
+    same_bytes(path_a, path_b_or_bytes) -> None or a readable description of
+    the first difference (for assert messages).
+
+The environment of the pane: LANG=C.UTF-8, TERM as tmux sets it (tmux-256color
+here) unless term= is given. The tmux server is private (its own -L socket and
+an empty config: no status line, remain-on-exit on).
+"""
+
+import os
+import re
+import shlex
+import signal
+import subprocess
+import tempfile
+import time
+import uuid
+
+# Code page 437 to Unicode: the same glyphs the terminal backend writes
+# (0x00 is shown as a blank; 0x01-0x1F and 0x7F are the PC's control glyphs).
+CP437 = (
+    "\u0020\u263a\u263b\u2665\u2666\u2663\u2660\u2022"
+    "\u25d8\u25cb\u25d9\u2642\u2640\u266a\u266b\u263c"
+    "\u25ba\u25c4\u2195\u203c\u00b6\u00a7\u25ac\u21a8"
+    "\u2191\u2193\u2192\u2190\u221f\u2194\u25b2\u25bc"
+    + "".join(chr(c) for c in range(0x20, 0x7F))
+    + "\u2302"
+    "\u00c7\u00fc\u00e9\u00e2\u00e4\u00e0\u00e5\u00e7"
+    "\u00ea\u00eb\u00e8\u00ef\u00ee\u00ec\u00c4\u00c5"
+    "\u00c9\u00e6\u00c6\u00f4\u00f6\u00f2\u00fb\u00f9"
+    "\u00ff\u00d6\u00dc\u00a2\u00a3\u00a5\u20a7\u0192"
+    "\u00e1\u00ed\u00f3\u00fa\u00f1\u00d1\u00aa\u00ba"
+    "\u00bf\u2310\u00ac\u00bd\u00bc\u00a1\u00ab\u00bb"
+    "\u2591\u2592\u2593\u2502\u2524\u2561\u2562\u2556"
+    "\u2555\u2563\u2551\u2557\u255d\u255c\u255b\u2510"
+    "\u2514\u2534\u252c\u251c\u2500\u253c\u255e\u255f"
+    "\u255a\u2554\u2569\u2566\u2560\u2550\u256c\u2567"
+    "\u2568\u2564\u2565\u2559\u2558\u2552\u2553\u256b"
+    "\u256a\u2518\u250c\u2588\u2584\u258c\u2590\u2580"
+    "\u03b1\u00df\u0393\u03c0\u03a3\u03c3\u00b5\u03c4"
+    "\u03a6\u0398\u03a9\u03b4\u221e\u03c6\u03b5\u2229"
+    "\u2261\u00b1\u2265\u2264\u2320\u2321\u00f7\u2248"
+    "\u00b0\u2219\u00b7\u221a\u207f\u00b2\u25a0\u00a0"
+)
+assert len(CP437) == 256
+_FROM_UNICODE = {ch: i for i, ch in enumerate(CP437)}
+_FROM_UNICODE[" "] = 0x20  # a blank reads back as a blank, not as 0x00
+
+
+def to_cp437(text):
+    """Unicode text (as the terminal shows it) -> code page 437 bytes; a
+    character outside the code page becomes '?'."""
+    return bytes(_FROM_UNICODE.get(ch, 0x3F) for ch in text)
+
+
+def from_cp437(data):
+    """Code page 437 bytes -> the Unicode glyphs the terminal shows."""
+    return "".join(CP437[b] for b in data)
+
+
+ROWS, COLS = 25, 80
+ESCAPE_PAUSE = 0.08  # longer than the decoder's escape delay
+
+# PC colour order (blue 1, red 4) and ANSI order differ by swapping bits 0, 2.
+_ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
+
+_NAMED = {
+    "Up", "Down", "Left", "Right", "Home", "End", "PPage", "NPage", "PgUp",
+    "PgDn", "IC", "DC", "Escape", "Enter", "BSpace", "Tab", "BTab", "Space",
+}
+_NAMED_RE = re.compile(r"^(F([1-9]|1[0-2])|[CMS]-.+)$")
+
+
+def _is_named(word):
+    return word in _NAMED or bool(_NAMED_RE.match(word))
+
+
+def same_bytes(a, b):
+    """None when a and b (paths or bytes) hold the same bytes, otherwise a
+    description of the first difference."""
+    da = a if isinstance(a, (bytes, bytearray)) else open(a, "rb").read()
+    db = b if isinstance(b, (bytes, bytearray)) else open(b, "rb").read()
+    if da == db:
+        return None
+    n = next((i for i in range(min(len(da), len(db))) if da[i] != db[i]),
+             min(len(da), len(db)))
+    return ("differ at byte %d (lengths %d and %d): %r vs %r"
+            % (n, len(da), len(db), bytes(da[n:n + 16]), bytes(db[n:n + 16])))
+
+
+class Pano:
+    def __init__(self, binary, args=(), cwd=None, env=None, term=None,
+                 width=COLS, height=ROWS, command=None):
+        self.socket = "panotest-%d-%s" % (os.getpid(), uuid.uuid4().hex[:8])
+        self.cwd = cwd or os.getcwd()
+        self._conf = tempfile.NamedTemporaryFile("w", suffix=".conf", delete=False)
+        self._conf.write("set -g status off\n"
+                         "set -g remain-on-exit on\n"
+                         "set -g history-limit 0\n"
+                         "set -g escape-time 0\n")
+        if term:
+            self._conf.write("set -g default-terminal %s\n" % term)
+        self._conf.close()
+        extra = {"LANG": "C.UTF-8"}
+        extra.update(env or {})
+        exports = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in extra.items())
+        if command:  # a shell command line instead of pano (for special cases)
+            shell = "cd %s && export %s; %s" % (shlex.quote(self.cwd), exports, command)
+        else:
+            cmd = " ".join(shlex.quote(x) for x in [os.path.abspath(binary), *args])
+            # exec keeps pano as the pane's process, so its pid and status are ours.
+            shell = "cd %s && exec env %s %s" % (shlex.quote(self.cwd), exports, cmd)
+        self._tmux("-f", self._conf.name, "new-session", "-d", "-x", str(width),
+                   "-y", str(height), "-s", "pano", shell)
+        self.target = "pano:0.0"
+
+    # -- tmux plumbing -----------------------------------------------------
+    def _tmux(self, *argv, check=True):
+        env = dict(os.environ)
+        env.setdefault("TERM", "xterm-256color")  # the detached client needs one
+        env.pop("TMUX", None)
+        r = subprocess.run(["tmux", "-L", self.socket, *argv], env=env,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        if check and r.returncode != 0:
+            raise RuntimeError("tmux %s failed: %s" % (argv, r.stderr.decode(errors="replace")))
+        return r.stdout.decode("utf-8", errors="replace")
+
+    def _display(self, fmt):
+        return self._tmux("display-message", "-p", "-t", self.target, fmt).strip()
+
+    # -- input ------------------------------------------------------------
+    def send(self, *words):
+        """Sends each word: a named key, or literal text."""
+        for w in words:
+            if _is_named(w):
+                self.send_key(w)
+            else:
+                self._tmux("send-keys", "-t", self.target, "-l", w)
+
+    def send_key(self, name):
+        self._tmux("send-keys", "-t", self.target, name)
+        if name == "Escape":
+            time.sleep(ESCAPE_PAUSE)
+
+    def send_bytes(self, data):
+        """Raw bytes to the pane, as hex (for sequences tmux has no name for)."""
+        self._tmux("send-keys", "-t", self.target, "-H", *("%02x" % b for b in data))
+
+    # -- output -----------------------------------------------------------
+    def text(self):
+        out = self._tmux("capture-pane", "-p", "-N", "-t", self.target)
+        rows = out.split("\n")[:ROWS]
+        rows += [""] * (ROWS - len(rows))
+        return [(r + " " * COLS)[:COLS] for r in rows]
+
+    def screen(self):
+        return [to_cp437(r) for r in self.text()]
+
+    def row(self, n):
+        return self.screen()[n - 1]
+
+    def cell(self, r, c):
+        return self.screen()[r - 1][c - 1], self.attrs()[r - 1][c - 1]
+
+    def cursor(self):
+        x, y = self._display("#{cursor_x} #{cursor_y}").split()
+        return int(y) + 1, int(x) + 1
+
+    def attrs(self):
+        out = self._tmux("capture-pane", "-p", "-e", "-N", "-t", self.target)
+        lines = out.split("\n")[:ROWS]
+        lines += [""] * (ROWS - len(lines))
+        return [_parse_attr_line(line) for line in lines]
+
+    def wait_for(self, what, timeout=5.0):
+        """Waits until the screen holds `what` (str/bytes) or the predicate
+        `what(screen_rows)` is true; returns the screen, raises on timeout."""
+        if callable(what):
+            test = what
+        else:
+            needle = to_cp437(what) if isinstance(what, str) else bytes(what)
+            test = lambda rows: any(needle in r for r in rows)
+        end = time.time() + timeout
+        while True:
+            rows = self.screen()
+            if test(rows):
+                return rows
+            if time.time() > end:
+                raise AssertionError("timed out waiting for %r; screen:\n%s"
+                                     % (what, "\n".join(self.text())))
+            time.sleep(0.03)
+
+    def wait_stable(self, quiet=0.15, timeout=5.0):
+        """Waits until the screen stops changing for `quiet` seconds."""
+        end = time.time() + timeout
+        last, since = None, time.time()
+        while time.time() < end:
+            now = self.screen()
+            if now != last:
+                last, since = now, time.time()
+            elif time.time() - since >= quiet:
+                return now
+            time.sleep(0.03)
+        return last
+
+    # -- process ----------------------------------------------------------
+    def alive(self):
+        return self._display("#{pane_dead}") != "1"
+
+    def pid(self):
+        return int(self._display("#{pane_pid}"))
+
+    def exit_status(self):
+        """Exit status once pano ended (128+n for a signal n), else None."""
+        if self.alive():
+            return None
+        st = self._display("#{pane_dead_status}")
+        if st:
+            return int(st)
+        sig = self._display("#{pane_dead_signal}")
+        return 128 + int(sig) if sig else None
+
+    def wait_exit(self, timeout=5.0):
+        end = time.time() + timeout
+        while time.time() < end:
+            st = self.exit_status()
+            if st is not None:
+                return st
+            time.sleep(0.03)
+        raise AssertionError("pano did not exit; screen:\n%s" % "\n".join(self.text()))
+
+    def kill(self, sig=signal.SIGTERM):
+        os.kill(self.pid(), sig)
+
+    def resize(self, width, height):
+        self._tmux("resize-window", "-t", "pano:0", "-x", str(width), "-y", str(height))
+
+    def close(self):
+        self._tmux("kill-server", check=False)
+        try:
+            os.unlink(self._conf.name)
+        except OSError:
+            pass
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+# -- reading colours back ------------------------------------------------------
+_SGR_RE = re.compile(r"\x1b\[([0-9;:]*)m")
+
+
+class _Pen:
+    def __init__(self):
+        self.reset()
+
+    def reset(self):
+        self.fg, self.bg = None, None  # None is the terminal's default
+        self.bold = self.blink = self.reverse = False
+
+    def apply(self, params):
+        ps = [int(p) if p else 0 for p in re.split(r"[;:]", params)] if params else [0]
+        i = 0
+        while i < len(ps):
+            p = ps[i]
+            if p == 0:
+                self.reset()
+            elif p == 1:
+                self.bold = True
+            elif p == 22:
+                self.bold = False
+            elif p == 5:
+                self.blink = True
+            elif p == 25:
+                self.blink = False
+            elif p == 7:
+                self.reverse = True
+            elif p == 27:
+                self.reverse = False
+            elif 30 <= p <= 37:
+                self.fg = p - 30
+            elif 90 <= p <= 97:
+                self.fg = p - 90 + 8
+            elif p == 39:
+                self.fg = None
+            elif 40 <= p <= 47:
+                self.bg = p - 40
+            elif 100 <= p <= 107:
+                self.bg = p - 100 + 8
+            elif p == 49:
+                self.bg = None
+            elif p in (38, 48) and i + 2 < len(ps) and ps[i + 1] == 5:
+                if p == 38:
+                    self.fg = ps[i + 2]
+                else:
+                    self.bg = ps[i + 2]
+                i += 2
+            i += 1
+
+    def pc_attr(self):
+        fg = _pc_colour(self.fg, 7)
+        bg = _pc_colour(self.bg, 0)
+        if self.bold:
+            fg |= 8
+        if self.reverse:
+            fg, bg = bg, fg
+        return (fg & 0x0F) | ((bg & 0x07) << 4) | (0x80 if self.blink else 0)
+
+
+def _pc_colour(index, default):
+    if index is None:
+        return default
+    if index == 130:  # the CGA brown
+        return 6
+    if index < 16:
+        return _ANSI_TO_PC[index & 7] | (index & 8)
+    return default
+
+
+def _parse_attr_line(line):
+    pen, attrs, pos = _Pen(), [], 0
+    while pos < len(line) and len(attrs) < COLS:
+        m = _SGR_RE.match(line, pos)
+        if m:
+            pen.apply(m.group(1))
+            pos = m.end()
+            continue
+        if line[pos] == "\x1b":  # some other sequence: skip it
+            m2 = re.compile(r"\x1b\[[0-9;?]*[A-Za-z]").match(line, pos)
+            pos = m2.end() if m2 else pos + 1
+            continue
+        attrs.append(pen.pc_attr())
+        pos += 1
+    pen.reset()
+    while len(attrs) < COLS:
+        attrs.append(pen.pc_attr())
+    return attrs
