@@ -29,7 +29,7 @@ struct MovieDir {
     std::ofstream out("play.mov", std::ios::binary);
     for (int i = 0; i < MOVIE_KEYS; ++i) {
       out.put(static_cast<char>('A' + i % 26));
-      if (i % 1000 == 999) out << "~ a comment ~\n";
+      if (i % 1000 == 999) out << "\n~ a comment ~";
     }
   }
   ~MovieDir() {
