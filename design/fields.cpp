@@ -12,7 +12,12 @@
 #include "core/display.h"
 #include "core/screensave.h"
 #include "design/areaedit.h"
+#include "design/boxes.h"
 #include "design/dbf.h"
+#include "design/moveshape.h"
+#include "ui/colordlg.h"
+#include "ui/forms.h"
+#include "ui/menus.h"
 
 namespace pano {
 
@@ -287,11 +292,247 @@ void FIELDPREVIEW(AttrWord a) {
   }
 }
 
-int FIELDMENU(int) { return 0; }
-void NEWFIELD() {}
-void ADDDBFFIELD() {}
-void REVISEFIELD(int) {}
-void MOVEFIELD(Handle) {}
-int FIELDFORM(FieldDef&) { return 0; }
+// ---- the NEW FIELD form ----------------------------------------------------
+
+char fieldBuffer[FIELD_PICTURE_CHARS + 1];
+
+namespace {
+
+// The form's values: aligned copies of the record's words (the record itself
+// is packed), the 1-letter inputs held as text in a 16-bit word.
+struct FieldFormValues {
+  char name[FIELD_NAME_BYTES];
+  uint16_t type, length, fieldOrMemory, displayOnly;
+};
+FieldFormValues formValues;
+
+void trimInPlace(char* s) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  size_t n = std::strlen(s), from = 0;
+  while (n > 0 && blank(s[n - 1])) --n;
+  while (from < n && blank(s[from])) ++from;
+  std::memmove(s, s + from, n - from);
+  s[n - from] = 0;
+}
+
+void bindForm(const FieldDef& f) {
+  std::memcpy(formValues.name, f.name, FIELD_NAME_BYTES);
+  formValues.name[FIELD_NAME_BYTES - 1] = 0;
+  formValues.type = f.type;
+  formValues.length = f.length;
+  formValues.fieldOrMemory = f.isField == 1 ? 'F' : 'M';
+  formValues.displayOnly = f.isGet == 0;
+  void* values[NEWFIELD_INPUTS] = {formValues.name,           &formValues.type,
+                                   &formValues.length,        &formValues.fieldOrMemory,
+                                   &formValues.displayOnly,   fieldBuffer};
+  for (int i = 0; i < NEWFIELD_INPUTS; ++i) newFieldInputs[i].value = values[i];
+}
+
+// Whether the table has room; otherwise the limit message (nothing changes).
+bool roomForField() {
+  if (fieldCount < MAX_FIELDS) return true;
+  int pos = GETPOS();
+  RESTSCREEN();
+  RESTPOS(pos);
+  MESSAGE(1, MAX_FIELDS_TEXT);
+  return false;
+}
+
+Handle newPictureText(const char* text) {
+  Handle p = GETSP(static_cast<uint32_t>(std::strlen(text) + 1));
+  std::strcpy(reinterpret_cast<char*>(SPADDR(p)), text);
+  return p;
+}
+
+// Adds the record at the end of the table and shows it.
+void appendField(Handle h) {
+  fields[fieldCount] = h;
+  DRAWFIELD(h);
+  ++fieldCount;
+}
+
+}  // namespace
+
+int FIELDFORM(FieldDef& f) {
+  bindForm(f);
+  OPENWIN(newFieldWindow, frameAttr);
+  curAttr = textAttr;
+  CLEARWIN(newFieldWindow);
+  if (!DOFORM(newFieldPrompts, NEWFIELD_PROMPTS, newFieldInputs, NEWFIELD_INPUTS)) return 0;
+  trimInPlace(formValues.name);
+  trimInPlace(fieldBuffer);
+  std::memcpy(f.name, formValues.name, FIELD_NAME_BYTES);
+  f.type = static_cast<uint8_t>(formValues.type & 0xFF);
+  f.length = formValues.length;
+  f.isField = (formValues.fieldOrMemory & 0xFF) == 'F';
+  f.isGet = formValues.displayOnly ? 0 : 1;
+  return 1;
+}
+
+void NEWFIELD() {
+  if (!roomForField()) return;
+  int pos = GETPOS();
+  FieldDef f{};
+  std::memset(f.name, ' ', FIELD_FORM_NAME_CHARS);
+  f.isField = 1;
+  f.isGet = 1;
+  f.row = static_cast<uint16_t>(curRow - 1);
+  f.col = static_cast<uint16_t>(curCol - 1);
+  Handle h = NEWFIELDDEF(f);
+  std::memset(fieldBuffer, 0, sizeof fieldBuffer);
+  if (!FIELDFORM(f)) {
+    FREESP(h);
+    RESTSCREEN();
+    RESTPOS(pos);
+    return;
+  }
+  if (fieldBuffer[0]) f.picture = newPictureText(fieldBuffer);
+  PUTFIELDDEF(h, f);
+  RESTSCREEN();
+  RESTPOS(pos);
+  appendField(h);
+}
+
+void ADDDBFFIELD() {
+  if (!roomForField()) return;
+  int pos = GETPOS();
+  int k = dbfName[0] || SELECTDBF() >= 1 ? PICKDBFFIELD() : -1;
+  RESTSCREEN();
+  RESTPOS(pos);
+  if (k < 0) return;
+  FieldDef f{};
+  std::memcpy(&f, &dbfFields[k], sizeof(DbfField));
+  f.isGet = 1;
+  f.row = static_cast<uint16_t>(curRow - 1);
+  f.col = static_cast<uint16_t>(curCol - 1);
+  appendField(NEWFIELDDEF(f));
+}
+
+// Puts the form's new picture (fieldBuffer) into the record: the old text is
+// reused when the new one fits in it.
+static void revisePicture(FieldDef& f) {
+  if (!fieldBuffer[0]) {
+    if (f.picture) FREESP(f.picture);
+    f.picture = NULL_HANDLE;
+    return;
+  }
+  if (f.picture && std::strcmp(FIELDPICTURE(f), fieldBuffer) == 0) return;
+  if (f.picture && std::strlen(fieldBuffer) + 1 <= SPLEN(f.picture)) {
+    std::strcpy(reinterpret_cast<char*>(SPADDR(f.picture)), fieldBuffer);
+    return;
+  }
+  if (f.picture) FREESP(f.picture);
+  f.picture = newPictureText(fieldBuffer);
+}
+
+void REVISEFIELD(int index) {
+  int pos = GETPOS();
+  Handle h = fields[index];
+  FieldDef work = GETFIELDDEF(h);
+  std::memset(fieldBuffer, ' ', FIELD_PICTURE_CHARS);
+  fieldBuffer[FIELD_PICTURE_CHARS] = 0;
+  const char* old = FIELDPICTURE(work);
+  std::memcpy(fieldBuffer, old, std::min<size_t>(std::strlen(old), FIELD_PICTURE_CHARS));
+  int oldLength = work.length;
+  if (FIELDFORM(work)) {
+    FieldDef f = GETFIELDDEF(h);
+    std::memcpy(f.name, work.name, FIELD_NAME_BYTES);
+    f.type = work.type;
+    f.length = work.length;
+    f.isField = work.isField;
+    f.isGet = work.isGet;
+    revisePicture(f);
+    PUTFIELDDEF(h, f);
+  }
+  RESTSCREEN();
+  RESTPOS(pos);
+  FieldDef f = GETFIELDDEF(h);
+  clearFieldCells(f.row, f.col, oldLength);
+  DRAWFIELD(h);
+}
+
+namespace {
+// The Plane a field moves on; static so that it outlives a move that a test
+// script ends half-way.
+Plane fieldMovePlane;
+Box fieldMoveBox;
+}  // namespace
+
+void MOVEFIELD(Handle field) {
+  FieldDef f = GETFIELDDEF(field);
+  Plane& p = fieldMovePlane;
+  p = Plane();
+  p.top = static_cast<int16_t>(f.row);
+  p.left = static_cast<int16_t>(f.col);
+  p.height = 1;
+  p.width = static_cast<uint16_t>(std::max(1, visibleCells(f)));
+  p.attr = 0x7000;
+  p.fill = ' ';
+  p.relative = 1;
+  ADDPL(&p, 1);
+  fieldMoveBox = Box{&p, nullptr, 0, 1};
+  MOVEBOX(&fieldMoveBox);
+  FREEPL(&p);
+  // A zero-length field leaves its one cell of the moving Plane uncovered.
+  REPAINT(p.top, p.left, 1, p.width, COUNTPL());
+}
+
+void FIELDCOLOR() {
+  int pos = GETPOS();
+  fieldPlane.attr = PICKCOLOR("FIELD COLOR", fieldPlane.attr, FIELDPREVIEW, 1);
+  REDRAWFIELDS();
+  RESTPOS(pos);
+}
+
+// Runs M, D or R on the field nearest the cursor, or shows the no-fields
+// message.
+static void onPickedField(void (*command)(int)) {
+  int i = PICKFIELD();
+  if (i == FIELD_NO_PICK) NOFIELDSMSG();
+  else command(i);
+}
+
+static void moveIndex(int i) { MOVEFIELD(fields[i]); }
+
+// One command of the menu; returns true when the menu is to be shown again.
+static bool fieldCommand(int k, int pos) {
+  switch (k) {
+    case 0:
+      SAVSCREEN();
+      fieldMenu.startItem = static_cast<int16_t>(SELECTDBF());
+      RESTSCREEN();
+      RESTPOS(pos);
+      return true;
+    case 1: RESTPOS(pos); ADDDBFFIELD(); break;
+    case 2: RESTPOS(pos); NEWFIELD(); break;
+    case 3: RESTSCREEN(); RESTPOS(pos); onPickedField(moveIndex); break;
+    case 4: RESTSCREEN(); RESTPOS(pos); onPickedField(DELFIELD); break;
+    case 5:
+      RESTPOS(pos);
+      if (PICKFIELD() == FIELD_NO_PICK) {
+        RESTSCREEN();
+        NOFIELDSMSG();
+      } else {
+        REVISEFIELD(PICKFIELD());
+      }
+      break;
+    case 6: RESTSCREEN(); TOGGLEFIELDS(); RESTPOS(pos); break;
+    case 7: RESTSCREEN(); FIELDCOLOR(); RESTPOS(pos); break;
+    case KEY_F1: BEEP(); RESTSCREEN(); RESTPOS(pos); break;
+    default: RESTSCREEN(); RESTPOS(pos); break;  // the letter prompt beeped already
+  }
+  return false;
+}
+
+int FIELDMENU(int flag) {
+  int pos = GETPOS();
+  SAVSCREEN();
+  fieldMenu.headings[FIELD_SHOW_REMARK] = fieldModeLine;
+  if (dbfStatus[0]) fieldMenu.headings[FIELD_DBF_REMARK] = dbfStatus;
+  while (fieldCommand(flag ? PULLDOWN(fieldMenu) : QUICKMENU(fieldQuick), pos)) {
+    if (dbfStatus[0]) fieldMenu.headings[FIELD_DBF_REMARK] = dbfStatus;
+  }
+  return 0;
+}
 
 }  // namespace pano

@@ -27,6 +27,8 @@ void GENMEMVARS(std::string& out);
 // withRead ends the section with a READ line (programs), else a blank line.
 void GENFIELDS(std::string& out, bool withRead);
 void GENMRDHEAD(std::string& out);
+// The whole text of a kind, Ctrl-Z included, as GENERATE writes it.
+std::string GENTEXT(int kind);
 
 // A SAY or PICTURE string as a valid dBASE literal: double quotes unless the
 // text holds one, then single quotes, brackets, or a concatenation.

@@ -1,0 +1,278 @@
+// Terminal key decoding: the sequence tables (terminfo and the common
+// terminals), the PC's Alt scan codes, and the escape-timing state machine.
+// Pure: the caller supplies every byte and every clock reading.
+#include "platform/keydecoder.h"
+
+#include <utility>
+
+#include "platform/cp437.h"
+
+namespace pano {
+
+namespace {
+
+constexpr unsigned char ESC = 0x1B;
+constexpr unsigned char DEL = 0x7F;
+
+// terminfo key capabilities and what they mean to us. The modified-cursor
+// names (kLFT5 and friends) are extended capabilities: not every entry has
+// them (screen-256color has none), hence the common table below.
+const std::pair<const char*, KeyCode> capabilities[] = {
+    {"kf1", KEY_F1}, {"kf2", KEY_F2}, {"kf3", KEY_F3}, {"kf4", KEY_F4},
+    {"kf5", KEY_F5}, {"kf6", KEY_F6}, {"kf7", KEY_F7}, {"kf8", KEY_F8},
+    {"kf9", KEY_F9}, {"kf10", KEY_F10},
+    {"kcuu1", KEY_UP}, {"kcud1", KEY_DOWN}, {"kcub1", KEY_LEFT}, {"kcuf1", KEY_RIGHT},
+    {"khome", KEY_HOME}, {"kend", KEY_END}, {"kpp", KEY_PGUP}, {"knp", KEY_PGDN},
+    {"kich1", KEY_INS}, {"kdch1", KEY_DEL}, {"kcbt", KEY_SHIFT_TAB},
+    {"ka1", KEY_HOME}, {"kc1", KEY_END}, {"ka3", KEY_PGUP}, {"kc3", KEY_PGDN},
+    {"kfnd", KEY_HOME}, {"kslt", KEY_END}, {"kent", KEY_ENTER},
+    {"kLFT5", KEY_CTRL_LEFT}, {"kRIT5", KEY_CTRL_RIGHT},
+    {"kHOM5", KEY_CTRL_HOME}, {"kEND5", KEY_CTRL_END},
+};
+
+// What xterm, tmux, screen, rxvt and the Linux console send, in normal and
+// in keypad-transmit mode. tmux inside an xterm entry sends ESC [1~ / ESC [4~
+// for Home and End, which that entry does not list, so these are always bound.
+KeyTable buildCommon() {
+  const std::string e = "\x1b";
+  return {
+      {e + "OP", KEY_F1}, {e + "OQ", KEY_F2}, {e + "OR", KEY_F3}, {e + "OS", KEY_F4},
+      {e + "[11~", KEY_F1}, {e + "[12~", KEY_F2}, {e + "[13~", KEY_F3}, {e + "[14~", KEY_F4},
+      {e + "[[A", KEY_F1}, {e + "[[B", KEY_F2}, {e + "[[C", KEY_F3}, {e + "[[D", KEY_F4},
+      {e + "[[E", KEY_F5}, {e + "[15~", KEY_F5}, {e + "[17~", KEY_F6}, {e + "[18~", KEY_F7},
+      {e + "[19~", KEY_F8}, {e + "[20~", KEY_F9}, {e + "[21~", KEY_F10},
+      {e + "[A", KEY_UP}, {e + "[B", KEY_DOWN}, {e + "[C", KEY_RIGHT}, {e + "[D", KEY_LEFT},
+      {e + "OA", KEY_UP}, {e + "OB", KEY_DOWN}, {e + "OC", KEY_RIGHT}, {e + "OD", KEY_LEFT},
+      {e + "[1~", KEY_HOME}, {e + "[7~", KEY_HOME}, {e + "[H", KEY_HOME}, {e + "OH", KEY_HOME},
+      {e + "[4~", KEY_END}, {e + "[8~", KEY_END}, {e + "[F", KEY_END}, {e + "OF", KEY_END},
+      {e + "[2~", KEY_INS}, {e + "[3~", KEY_DEL}, {e + "[5~", KEY_PGUP}, {e + "[6~", KEY_PGDN},
+      {e + "[1;5D", KEY_CTRL_LEFT}, {e + "[5D", KEY_CTRL_LEFT}, {e + "O5D", KEY_CTRL_LEFT},
+      {e + "Od", KEY_CTRL_LEFT},
+      {e + "[1;5C", KEY_CTRL_RIGHT}, {e + "[5C", KEY_CTRL_RIGHT}, {e + "O5C", KEY_CTRL_RIGHT},
+      {e + "Oc", KEY_CTRL_RIGHT},
+      {e + "[1;5H", KEY_CTRL_HOME}, {e + "[7^", KEY_CTRL_HOME}, {e + "[1^", KEY_CTRL_HOME},
+      {e + "[1;5F", KEY_CTRL_END}, {e + "[8^", KEY_CTRL_END}, {e + "[4^", KEY_CTRL_END},
+      {e + "[Z", KEY_SHIFT_TAB}, {e + "OM", KEY_ENTER},
+  };
+}
+
+// PC scan codes of the keys Alt combines with (the BIOS gives Alt-1..Alt-=
+// the codes 0x78..0x83, not the keys' own scan codes). A shifted character
+// is the same key.
+struct AltCodes {
+  unsigned char scan[128] = {};
+  AltCodes() {
+    const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    const unsigned char starts[] = {0x10, 0x1E, 0x2C};
+    for (int r = 0; r < 3; ++r)
+      for (int i = 0; rows[r][i]; ++i) set(rows[r][i], starts[r] + i);
+    for (char c = 'a'; c <= 'z'; ++c) scan[c - 'a' + 'A'] = scan[static_cast<int>(c)];
+    const char* digits = "1234567890-=";
+    const char* shifted = "!@#$%^&*()_+";
+    for (int i = 0; digits[i]; ++i) {
+      set(digits[i], 0x78 + i);
+      set(shifted[i], 0x78 + i);
+    }
+    const char* keys = "[];'`\\,./";
+    const char* shiftedKeys = "{}:\"~|<>?";
+    const unsigned char codes[] = {0x1A, 0x1B, 0x27, 0x28, 0x29, 0x2B, 0x33, 0x34, 0x35};
+    for (int i = 0; keys[i]; ++i) {
+      set(keys[i], codes[i]);
+      set(shiftedKeys[i], codes[i]);
+    }
+    set(DEL, 0x0E);   // Alt-Backspace
+    set(0x08, 0x0E);
+    set(0x0D, 0x1C);  // Alt-Enter
+    set(0x09, 0xA5);  // Alt-Tab (an enhanced-keyboard code)
+  }
+  void set(int c, int code) { scan[c] = static_cast<unsigned char>(code); }
+};
+
+const AltCodes altCodes;
+
+// Length of a UTF-8 character from its lead byte, 0 when it cannot lead one.
+size_t utf8Length(unsigned char b) {
+  if (b >= 0xC2 && b <= 0xDF) return 2;
+  if (b >= 0xE0 && b <= 0xEF) return 3;
+  if (b >= 0xF0 && b <= 0xF4) return 4;
+  return 0;
+}
+
+char32_t utf8Decode(const std::string& s) {
+  auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  char32_t cp = b(0) & (0x7F >> s.size());
+  for (size_t i = 1; i < s.size(); ++i) cp = (cp << 6) | (b(i) & 0x3F);
+  return cp;
+}
+
+// Where an unknown CSI or SS3 sequence in buf ends: its length when its
+// final byte is there, 0 while it is still incomplete, or -(index) of the
+// first byte that cannot belong to it.
+long escapeGrammar(const std::string& buf) {
+  // The Linux console's F1-F5 are Esc [ [ and one letter.
+  if (buf.compare(0, 3, "\x1b[[") == 0) return buf.size() > 3 ? 4 : 0;
+  for (size_t i = 2; i < buf.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(buf[i]);
+    if (c >= 0x20 && c <= 0x3F) continue;  // parameters and intermediates
+    if (c >= 0x40 && c <= 0x7E) return static_cast<long>(i + 1);
+    return -static_cast<long>(i);
+  }
+  return 0;
+}
+
+}  // namespace
+
+const KeyTable& COMMONKEYS() {
+  static const KeyTable common = buildCommon();
+  return common;
+}
+
+KeyTable BUILDKEYTABLE(const std::function<const char*(const char*)>& lookup) {
+  KeyTable t;
+  for (const auto& [name, key] : capabilities) {
+    const char* s = lookup(name);
+    // Only escape sequences: a terminal whose key sends a plain control
+    // character (kbs=^H, kcub1=^H) keeps that character's own meaning.
+    if (s && s[0] == '\x1b' && s[1]) t.emplace(s, key);
+  }
+  for (const auto& [seq, key] : COMMONKEYS()) t.emplace(seq, key);
+  return t;
+}
+
+KeyCode ALTKEY(unsigned char c) {
+  if (c >= 128 || altCodes.scan[c] == 0) return 0;
+  return static_cast<KeyCode>(0x80 | altCodes.scan[c]);
+}
+
+KeyDecoder::KeyDecoder(KeyTable t, int escapeDelayMs) : table(std::move(t)), delay(escapeDelayMs) {}
+
+KeyCode KeyDecoder::NextKey() {
+  KeyCode k = keys.front();
+  keys.pop_front();
+  return k;
+}
+
+void KeyDecoder::Add(unsigned char byte, int64_t nowMs) {
+  Timeout(nowMs);
+  now = nowMs;
+  feed(byte);
+}
+
+void KeyDecoder::Timeout(int64_t nowMs) {
+  if (buf.empty() || nowMs < deadline) return;
+  std::string cut;
+  cut.swap(buf);
+  if (utf8Need) {  // a cut-off character is dropped
+    utf8Need = 0;
+    return;
+  }
+  if (cut.size() == 1) {
+    emit(ESC);
+  } else if (cut.size() == 2) {  // Esc-[ or Esc-O typed as Alt keys
+    KeyCode alt = ALTKEY(static_cast<unsigned char>(cut[1]));
+    if (alt) {
+      emit(alt);
+    } else {
+      emit(ESC);
+      emitPlain(static_cast<unsigned char>(cut[1]));
+    }
+  }
+  // A longer sequence cut off by the delay is dropped whole.
+}
+
+void KeyDecoder::feed(unsigned char byte) {
+  if (buf.empty())
+    feedFresh(byte);
+  else if (utf8Need)
+    feedUtf8(byte);
+  else
+    feedEscape(byte);
+}
+
+void KeyDecoder::feedFresh(unsigned char byte) {
+  if (byte == ESC || utf8Length(byte)) {
+    buf.assign(1, static_cast<char>(byte));
+    utf8Need = byte == ESC ? 0 : utf8Length(byte);
+    deadline = now + delay;
+    return;
+  }
+  emitPlain(byte);
+}
+
+void KeyDecoder::emitPlain(unsigned char byte) {
+  if (byte == DEL || byte == 0x08) {
+    emit(KEY_BS);  // the terminal's Backspace key, whichever it sends
+  } else if (byte != 0 && byte < 0x80) {
+    emit(byte);  // every control character raw, Ctrl-C and Ctrl-Z included
+  }
+  // NUL and bytes that cannot start a UTF-8 character are not keys.
+}
+
+void KeyDecoder::feedUtf8(unsigned char byte) {
+  if ((byte & 0xC0) != 0x80) {  // broken character: drop it, start afresh
+    buf.clear();
+    utf8Need = 0;
+    feed(byte);
+    return;
+  }
+  buf += static_cast<char>(byte);
+  if (buf.size() < utf8Need) return;
+  int code = UNICODETOCP437(utf8Decode(buf));
+  buf.clear();
+  utf8Need = 0;
+  if (code > 0) emit(static_cast<KeyCode>(code));
+}
+
+KeyDecoder::Match KeyDecoder::lookup(KeyCode& key) const {
+  auto it = table.lower_bound(buf);
+  if (it == table.end()) return Match::NOT_MINE;
+  if (it->first == buf) {
+    key = it->second;
+    return Match::COMPLETE;
+  }
+  return it->first.compare(0, buf.size(), buf) == 0 ? Match::PARTIAL : Match::NOT_MINE;
+}
+
+void KeyDecoder::feedEscape(unsigned char byte) {
+  buf += static_cast<char>(byte);
+  KeyCode key = 0;
+  Match m = lookup(key);
+  if (m == Match::COMPLETE) {
+    buf.clear();
+    emit(key);
+    return;
+  }
+  bool introducer = buf.size() == 2 && (byte == '[' || byte == 'O');
+  if (m == Match::PARTIAL || introducer) {
+    deadline = now + delay;
+    return;
+  }
+  if (buf.size() == 2) {  // Esc and one more key within the delay
+    buf.clear();
+    if (KeyCode alt = ALTKEY(byte)) {
+      emit(alt);
+    } else {
+      emit(ESC);
+      feed(byte);
+    }
+    return;
+  }
+  long end = escapeGrammar(buf);
+  if (end == 0) {
+    deadline = now + delay;
+  } else if (end == -2) {  // Esc-[ or Esc-O was an Alt key after all
+    emit(ALTKEY(static_cast<unsigned char>(buf[1])));
+    dropSequence(2);
+  } else {
+    dropSequence(static_cast<size_t>(end > 0 ? end : -end));
+  }
+}
+
+// Swallows an unknown sequence of the given length and decodes what follows.
+void KeyDecoder::dropSequence(size_t length) {
+  std::string rest = buf.substr(length);
+  buf.clear();
+  for (unsigned char c : rest) feed(c);
+}
+
+}  // namespace pano

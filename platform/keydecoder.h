@@ -1,0 +1,65 @@
+// The terminal key decoder: bytes from the terminal and clock ticks in,
+// KeyCodes out. It does no I/O and reads no clock, so every escape timing
+// case is a plain unit test; the terminal backend feeds it.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "core/keys.h"
+
+namespace pano {
+
+// Byte sequence -> KeyCode.
+using KeyTable = std::map<std::string, KeyCode>;
+
+// The sequences of the common terminals (xterm and its kin, tmux, screen,
+// the Linux console), known without asking terminfo.
+const KeyTable& COMMONKEYS();
+// The terminal's own entries first (lookup(capname) gives the terminfo string
+// or nullptr), then the common sequences where those bytes are still free.
+KeyTable BUILDKEYTABLE(const std::function<const char*(const char*)>& lookup);
+// KeyCode of Alt with the key that sends c (0x80 | PC scan code), or 0.
+KeyCode ALTKEY(unsigned char c);
+
+constexpr int ESCAPE_DELAY_MS = 25;
+
+class KeyDecoder {
+ public:
+  explicit KeyDecoder(KeyTable table, int escapeDelayMs = ESCAPE_DELAY_MS);
+
+  // One byte from the terminal, received at nowMs.
+  void Add(unsigned char byte, int64_t nowMs);
+  // Resolves a waiting partial sequence once its delay has passed (a lone
+  // Esc becomes 0x1B, Esc-[ Alt-[, a cut-off sequence is dropped).
+  void Timeout(int64_t nowMs);
+
+  // A partial sequence waits for more bytes until Deadline().
+  bool Pending() const { return !buf.empty(); }
+  int64_t Deadline() const { return deadline; }
+
+  bool HasKey() const { return !keys.empty(); }
+  KeyCode NextKey();
+
+ private:
+  enum class Match { COMPLETE, PARTIAL, NOT_MINE };
+  void feed(unsigned char byte);
+  void feedFresh(unsigned char byte);
+  void feedUtf8(unsigned char byte);
+  void feedEscape(unsigned char byte);
+  void dropSequence(size_t length);
+  Match lookup(KeyCode& key) const;
+  void emit(KeyCode k) { keys.push_back(k); }
+  void emitPlain(unsigned char byte);
+
+  KeyTable table;
+  int delay;
+  std::string buf;      // the partial escape sequence or UTF-8 character
+  size_t utf8Need = 0;  // total length of the UTF-8 character in buf
+  int64_t now = 0, deadline = 0;
+  std::deque<KeyCode> keys;
+};
+
+}  // namespace pano

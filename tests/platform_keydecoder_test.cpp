@@ -1,0 +1,221 @@
+// Key decoder over byte sequences recorded from xterm-256color,
+// tmux-256color, screen-256color and the Linux console, with the terminfo
+// strings those entries hold on this machine, and the escape timing.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/keydecoder.h"
+
+namespace pano {
+namespace {
+
+using Caps = std::map<std::string, std::string>;
+using Keys = std::vector<int>;
+
+// infocmp -1x of each entry, key capabilities only.
+const Caps xtermCaps = {
+    {"kf1", "\x1bOP"}, {"kf2", "\x1bOQ"}, {"kf3", "\x1bOR"}, {"kf4", "\x1bOS"},
+    {"kf5", "\x1b[15~"}, {"kf6", "\x1b[17~"}, {"kf7", "\x1b[18~"}, {"kf8", "\x1b[19~"},
+    {"kf9", "\x1b[20~"}, {"kf10", "\x1b[21~"}, {"kcuu1", "\x1bOA"}, {"kcud1", "\x1bOB"},
+    {"kcub1", "\x1bOD"}, {"kcuf1", "\x1bOC"}, {"khome", "\x1bOH"}, {"kend", "\x1bOF"},
+    {"kpp", "\x1b[5~"}, {"knp", "\x1b[6~"}, {"kich1", "\x1b[2~"}, {"kdch1", "\x1b[3~"},
+    {"kcbt", "\x1b[Z"}, {"kLFT5", "\x1b[1;5D"}, {"kRIT5", "\x1b[1;5C"},
+    {"kHOM5", "\x1b[1;5H"}, {"kEND5", "\x1b[1;5F"}, {"kbs", "\x7f"}};
+
+Caps tmuxCaps() {
+  Caps c = xtermCaps;
+  c["khome"] = "\x1b[1~";
+  c["kend"] = "\x1b[4~";
+  return c;
+}
+
+Caps screenCaps() {  // no modified-cursor entries at all
+  Caps c = tmuxCaps();
+  for (const char* n : {"kLFT5", "kRIT5", "kHOM5", "kEND5"}) c.erase(n);
+  return c;
+}
+
+const Caps linuxCaps = {
+    {"kf1", "\x1b[[A"}, {"kf2", "\x1b[[B"}, {"kf3", "\x1b[[C"}, {"kf4", "\x1b[[D"},
+    {"kf5", "\x1b[[E"}, {"kf6", "\x1b[17~"}, {"kf7", "\x1b[18~"}, {"kf8", "\x1b[19~"},
+    {"kf9", "\x1b[20~"}, {"kf10", "\x1b[21~"}, {"kcuu1", "\x1b[A"}, {"kcud1", "\x1b[B"},
+    {"kcub1", "\x1b[D"}, {"kcuf1", "\x1b[C"}, {"khome", "\x1b[1~"}, {"kend", "\x1b[4~"},
+    {"kpp", "\x1b[5~"}, {"knp", "\x1b[6~"}, {"kich1", "\x1b[2~"}, {"kdch1", "\x1b[3~"},
+    {"kcbt", "\x1b\t"}, {"kbs", "\x7f"}};
+
+KeyTable tableFor(const Caps& caps) {
+  return BUILDKEYTABLE([&](const char* name) -> const char* {
+    auto it = caps.find(name);
+    return it == caps.end() ? nullptr : it->second.c_str();
+  });
+}
+
+// Feeds every byte at one instant, then lets the escape delay pass.
+Keys decode(const KeyTable& table, const std::string& bytes) {
+  KeyDecoder d(table);
+  for (unsigned char c : bytes) d.Add(c, 0);
+  d.Timeout(1000);
+  Keys out;
+  while (d.HasKey()) out.push_back(d.NextKey());
+  return out;
+}
+
+struct Recorded {
+  const char* what;
+  std::string bytes;
+  Keys keys;
+};
+
+// Keys every terminal sends alike (control characters, UTF-8, Alt letters).
+const std::vector<Recorded> anyTerminal = {
+    {"plain text", "aZ9 ", {'a', 'Z', '9', ' '}},
+    {"Backspace as DEL and as ^H", "\x7f\x08", {KEY_BS, KEY_BS}},
+    {"control characters raw", "\x03\x13\x11\x1a\x0d\x0a\x17\x01",
+     {0x03, 0x13, 0x11, 0x1A, 0x0D, 0x0A, 0x17, 0x01}},
+    {"UTF-8 of code page 437 glyphs", "\xc3\xa9\xe2\x95\x90\xe2\x98\xba\xc2\xa0",
+     {0x82, 0xCD, 0x01, 0xFF}},
+    {"UTF-8 outside the code page dropped", "a\xe2\x82\xac" "b\xf0\x9f\x98\x80" "c", {'a', 'b', 'c'}},
+    {"broken UTF-8 dropped", "\xc3" "a\x80\xff" "b", {'a', 'b'}},
+    {"Alt letters", "\x1b" "e\x1bs\x1b" "d\x1b" "f\x1bh\x1b" "b\x1bm",
+     {KEY_ALT_E, KEY_ALT_S, KEY_ALT_D, KEY_ALT_F, KEY_ALT_H, KEY_ALT_B, KEY_ALT_M}},
+    {"Alt with Shift is the same key", "\x1b" "E\x1bM", {KEY_ALT_E, KEY_ALT_M}},
+    {"Alt digits and others", "\x1b" "1\x1b" "0\x1b=\x1b[\x1b\x7f", {0xF8, 0x81, 0x83, 0x9A, 0x8E}},
+    {"Esc Esc is two Escs", "\x1b\x1b", {KEY_ESC, KEY_ESC}},
+    {"Esc then a control character", "\x1b\x03", {KEY_ESC, 0x03}},
+    {"unknown CSI swallowed whole", "\x1b[99~x\x1b[<0;12;5Mz\x1b[1;2Ay", {'x', 'z', 'y'}},
+    {"unknown SS3 swallowed", "\x1bOxq\x1bO2Qr", {'q', 'r'}},
+    {"Shift-Tab", "\x1b[Z", {KEY_SHIFT_TAB}},
+};
+
+void expectRecorded(const KeyTable& table, const std::vector<Recorded>& cases, const char* term) {
+  for (const auto& r : cases) EXPECT_EQ(decode(table, r.bytes), r.keys) << term << ": " << r.what;
+}
+
+TEST(KeyDecoder, XtermSequences) {
+  std::vector<Recorded> xterm = {
+      {"F1-F10", "\x1bOP\x1bOQ\x1bOR\x1bOS\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+       {KEY_F1, KEY_F2, KEY_F3, KEY_F4, KEY_F5, KEY_F6, KEY_F7, KEY_F8, KEY_F9, KEY_F10}},
+      {"arrows, keypad mode and normal mode", "\x1bOA\x1bOB\x1bOD\x1bOC\x1b[A\x1b[D",
+       {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_LEFT}},
+      {"Home End both forms", "\x1bOH\x1bOF\x1b[H\x1b[F", {KEY_HOME, KEY_END, KEY_HOME, KEY_END}},
+      {"PgUp PgDn Ins Del", "\x1b[5~\x1b[6~\x1b[2~\x1b[3~", {KEY_PGUP, KEY_PGDN, KEY_INS, KEY_DEL}},
+      {"Ctrl cursor keys", "\x1b[1;5D\x1b[1;5C\x1b[1;5H\x1b[1;5F",
+       {KEY_CTRL_LEFT, KEY_CTRL_RIGHT, KEY_CTRL_HOME, KEY_CTRL_END}},
+      {"Alt-Tab is not Shift-Tab here", "\x1b\t", {0xA5}},
+  };
+  KeyTable t = tableFor(xtermCaps);
+  expectRecorded(t, xterm, "xterm-256color");
+  expectRecorded(t, anyTerminal, "xterm-256color");
+}
+
+// What tmux sends to a pane (keypad mode set), for both tmux's own entry and
+// screen's, which lacks the modified keys.
+std::vector<Recorded> tmuxRecorded() {
+  return {
+      {"F1-F10", "\x1bOP\x1bOS\x1b[15~\x1b[21~", {KEY_F1, KEY_F4, KEY_F5, KEY_F10}},
+      {"Home End", "\x1b[1~\x1b[4~", {KEY_HOME, KEY_END}},
+      {"arrows", "\x1bOA\x1bOB\x1bOC\x1bOD", {KEY_UP, KEY_DOWN, KEY_RIGHT, KEY_LEFT}},
+      {"Ctrl cursor keys", "\x1b[1;5D\x1b[1;5C\x1b[1;5H\x1b[1;5F",
+       {KEY_CTRL_LEFT, KEY_CTRL_RIGHT, KEY_CTRL_HOME, KEY_CTRL_END}},
+      {"PgUp PgDn Ins Del", "\x1b[5~\x1b[6~\x1b[2~\x1b[3~", {KEY_PGUP, KEY_PGDN, KEY_INS, KEY_DEL}},
+  };
+}
+
+TEST(KeyDecoder, TmuxSequences) {
+  KeyTable t = tableFor(tmuxCaps());
+  expectRecorded(t, tmuxRecorded(), "tmux-256color");
+  expectRecorded(t, anyTerminal, "tmux-256color");
+}
+
+TEST(KeyDecoder, ScreenSequencesWithoutModifiedKeyEntries) {
+  KeyTable t = tableFor(screenCaps());
+  expectRecorded(t, tmuxRecorded(), "screen-256color");
+  expectRecorded(t, anyTerminal, "screen-256color");
+}
+
+TEST(KeyDecoder, LinuxConsoleSequences) {
+  std::vector<Recorded> linuxKeys = {
+      {"F1-F5 of the console", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
+       {KEY_F1, KEY_F2, KEY_F3, KEY_F4, KEY_F5}},
+      {"F6-F10", "\x1b[17~\x1b[21~", {KEY_F6, KEY_F10}},
+      {"arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {KEY_UP, KEY_DOWN, KEY_RIGHT, KEY_LEFT}},
+      {"Home End Ins Del", "\x1b[1~\x1b[4~\x1b[2~\x1b[3~", {KEY_HOME, KEY_END, KEY_INS, KEY_DEL}},
+      {"its Shift-Tab is Esc Tab", "\x1b\t", {KEY_SHIFT_TAB}},
+      {"an unknown Esc [ [ sequence is dropped", "\x1b[[Zq", {'q'}},
+  };
+  expectRecorded(tableFor(linuxCaps), linuxKeys, "linux");
+}
+
+TEST(KeyDecoder, CommonTableWorksWithoutTerminfo) {
+  KeyTable t = tableFor({});
+  expectRecorded(t, tmuxRecorded(), "no terminfo");
+  EXPECT_EQ(decode(t, "\x1bOH\x1bOF\x1b[[A"), (Keys{KEY_HOME, KEY_END, KEY_F1}));
+}
+
+TEST(KeyDecoder, TerminfoEntryWinsOverCommonSequence) {
+  KeyTable t = tableFor({{"kf1", "\x1b[A"}});
+  EXPECT_EQ(decode(t, "\x1b[A"), Keys{KEY_F1});
+}
+
+TEST(KeyDecoder, EscapeTiming) {
+  KeyDecoder d(tableFor(tmuxCaps()));
+  auto take = [&] {
+    Keys out;
+    while (d.HasKey()) out.push_back(d.NextKey());
+    return out;
+  };
+  d.Add(0x1b, 100);
+  d.Timeout(124);
+  EXPECT_TRUE(take().empty()) << "Esc waits for the escape delay";
+  EXPECT_TRUE(d.Pending());
+  EXPECT_EQ(d.Deadline(), 125);
+  d.Timeout(125);
+  EXPECT_EQ(take(), Keys{KEY_ESC}) << "Esc alone after the delay";
+  EXPECT_FALSE(d.Pending());
+
+  d.Add(0x1b, 200);
+  d.Add('e', 220);
+  EXPECT_EQ(take(), Keys{KEY_ALT_E}) << "a letter within the delay makes an Alt key";
+
+  d.Add(0x1b, 300);
+  d.Add('e', 330);
+  EXPECT_EQ(take(), (Keys{KEY_ESC, 'e'})) << "a letter after the delay is its own key";
+
+  d.Add(0x1b, 400);
+  d.Add('[', 401);
+  d.Timeout(500);
+  EXPECT_EQ(take(), Keys{0x9A}) << "Esc [ alone is Alt-[";
+
+  d.Add(0x1b, 600);
+  d.Add('[', 601);
+  d.Add('1', 601);
+  d.Add(';', 601);
+  d.Timeout(700);
+  d.Add('x', 701);
+  EXPECT_EQ(take(), Keys{'x'}) << "a sequence cut off by the delay is dropped whole";
+
+  for (unsigned char c : std::string("\x1b[1;5C")) d.Add(c, 800 + c % 3);
+  EXPECT_EQ(take(), Keys{KEY_CTRL_RIGHT}) << "a sequence split over reads";
+  EXPECT_FALSE(d.Pending());
+
+  d.Add(0xE2, 900);
+  d.Timeout(1000);
+  d.Add('y', 1000);
+  EXPECT_EQ(take(), Keys{'y'}) << "a cut-off UTF-8 character is dropped";
+}
+
+TEST(KeyDecoder, AltCodesOfThePcKeyboard) {
+  const std::pair<char, int> cases[] = {
+      {'q', 0x90}, {'p', 0x99}, {'a', 0x9E}, {'l', 0xA6}, {'z', 0xAC}, {'m', 0xB2},
+      {'2', 0xF9}, {'9', 0x80}, {'-', 0x82}, {'@', 0xF9}, {']', 0x9B}, {'\'', 0xA8},
+      {'`', 0xA9}, {'\\', 0xAB}, {',', 0xB3}, {'/', 0xB5}, {'?', 0xB5}, {'\r', 0x9C}};
+  for (auto [c, code] : cases) EXPECT_EQ(ALTKEY(c), code) << "Alt-" << c;
+  EXPECT_EQ(ALTKEY(' '), 0);
+  EXPECT_EQ(ALTKEY(0x03), 0);
+}
+
+}  // namespace
+}  // namespace pano
