@@ -426,6 +426,10 @@ void MOVIEMENU() {
   menuOpen = true;
   SAVSCREEN();
   const int pos = GETPOS();
+  // The caller may be halfway through drawing (a field, a prompt): its
+  // attribute comes back with its cursor. A local copy, since the one
+  // SAVEATTR slot may be in use by the caller.
+  const AttrWord attr = curAttr;
   for (;;) {
     int item = PULLDOWN(movieMenu);
     if (item == -1) break;
@@ -437,6 +441,7 @@ void MOVIEMENU() {
   }
   RESTSCREEN();
   RESTPOS(pos);
+  curAttr = attr;
   menuOpen = false;
   recordState = st.record;
   playSlot = st.play;

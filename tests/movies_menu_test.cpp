@@ -121,6 +121,20 @@ TEST_F(MovieTest, SingleStepItemSwitchesItsText) {
   EXPECT_STREQ(movieMenu.items[MOVIE_STEP_ITEM], "  toggle single-step playback(now OFF)");
 }
 
+// The menu puts back the screen, the cursor and the attribute that the
+// waiting caller was drawing with.
+TEST_F(MovieTest, MenuLeavesTheCallerAsItWas) {
+  SETPOS(10, 20);
+  PUTSTR("some text");
+  curAttr = 0x4E00;
+  const std::string before = test::screenText();
+  keys.push({KEY_F8, 'S', 'E', KEY_ESC, 'k'});
+  EXPECT_EQ(readKeys(1), (std::vector<int>{'k'}));
+  EXPECT_EQ(test::screenText(), before);
+  EXPECT_EQ(curAttr, 0x4E00);
+  EXPECT_EQ(GETPOS(), 10 * 256 + 29);
+}
+
 // F8 works wherever a key is read: the caller waits and gets the next key.
 TEST_F(MovieTest, F8OpensTheMenuFromPromptsAndMessages) {
   keys.push({KEY_F8, KEY_ESC, 'y'});
