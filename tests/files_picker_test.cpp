@@ -93,6 +93,8 @@ TEST_F(Picker, DirOutAndTheSearchedDirectory) {
   std::string first(buffer.data() + upper.size() + 1);
   EXPECT_TRUE(first == "SALES.DBF" || first == "STOCK.DBF") << first;
 
+  search("C:\\DBASE\\*.DBF", &out);  // dirOut comes from the text alone
+  EXPECT_EQ(out, "C:\\DBASE");
   EXPECT_EQ(search("B:*.DBF", &out), Names{"HERE.DBF"});
   EXPECT_EQ(out, "B:");
   search("\\*.DBF", &out);
