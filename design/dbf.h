@@ -35,12 +35,19 @@ extern char dbfStatus[80];
 
 void resetDbf();
 
-// Outcome of reading the descriptors.
+// Outcome of reading the descriptors. DBF_TOO_MANY keeps the first 128 and is
+// accepted; DBF_SHORT (less than a header) and DBF_NO_TERMINATOR (the bytes
+// end before the 0x0D) are refused.
 enum DbfRead { DBF_OK = 0, DBF_SHORT = 1, DBF_NO_TERMINATOR = 2, DBF_TOO_MANY = 3 };
 // Parses the descriptors of a header held in memory (whole file or a prefix
 // of it) into fields/count; stops at the terminator, the end of the bytes or
 // 128 descriptors.
 DbfRead PARSEDBF(const uint8_t* bytes, size_t size, DbfField* out, int* count);
+
+// The E list: the names of dbfFields in file order, titled with dbfName.
+void SETUPFIELDLIST();
+// PICKLIST of the E list: the index of the chosen entry, or -1 (Esc, F1).
+int PICKDBFFIELD();
 
 int SELECTDBF();
 int PICKDBF();

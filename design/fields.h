@@ -60,6 +60,8 @@ extern const char* const SHOWING_NAMES_AT_START;  // "   (currently showing Fiel
 extern const char* const NOW_NAMES_REMARK;    // "  (now showing field names)"
 extern const char* const NOW_FORMATS_REMARK;  // "  (now showing formats)"
 extern char fieldModeLine[80];                // the mode line as it is now
+extern const char* const NO_FIELDS_TEXT;      // M, D, R with no fields
+extern const char* const MAX_FIELDS_TEXT;     // N, E with 128 fields placed
 
 void resetFields();
 
@@ -80,5 +82,15 @@ void ERASEFIELD(Handle field);
 void LIFTFIELDS(Plane* plane);
 void DROPFIELDS();
 void CLEARFIELDS();
+
+// The pieces of the F4 commands: the no-fields message, the F toggle and the
+// colour preview that PICKCOLOR calls for C.
+void NOFIELDSMSG();
+void TOGGLEFIELDS();
+void FIELDPREVIEW(uint16_t attr);
+// Whether field index is on the carrier of the move in progress, and the
+// carrier itself (for tests and the screen file).
+bool FIELDCARRIED(int index);
+const Plane* FIELDCARRIER();
 
 }  // namespace pano
