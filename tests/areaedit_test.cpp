@@ -190,7 +190,7 @@ TEST(AreaEdit, FieldsOnTheAreaTravelAndKeepTheirColour) {
   EXPECT_EQ(cells(7, 1, 14), "label: AMOUNT ");
   EXPECT_EQ(attrAt(7, 8), 0x8F);  // bright white, blinking, while the area moves
   labelAndField({KEY_ESC});
-  EXPECT_EQ(GETFIELDDEF(fields[0]).row, 6);
+  EXPECT_EQ(+GETFIELDDEF(fields[0]).row, 6);
   EXPECT_EQ(cells(7, 1, 14), "label: AMOUNT ");
   EXPECT_EQ(attrAt(7, 8), 0x70);
   EXPECT_EQ(fieldPlane.attr, 0x7000);
