@@ -10,12 +10,8 @@
 #include "core/screensave.h"
 #include "design/draw.h"
 #include "design/moveshape.h"
-#if __has_include("ui/menus.h")
 #include "ui/colordlg.h"
 #include "ui/menus.h"
-#else
-#include "design/ui_pending.h"
-#endif
 
 namespace pano {
 

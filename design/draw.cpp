@@ -7,11 +7,8 @@
 #include "core/display.h"
 #include "core/planes.h"
 #include "core/screensave.h"
-#if __has_include("ui/menus.h")
 #include "ui/listchooser.h"
 #include "ui/menus.h"
-#define PANO_UI_READY 1
-#endif
 
 namespace pano {
 
@@ -84,18 +81,25 @@ int shownChar(int row, int col) {
 
 int ownerHere(Plane* p) { return OWNERPL(curRow - 1, curCol - 1) == p; }
 
-#if PANO_UI_READY
+// Draw modes 1 to 3 are the line styles of the same numbers.
+constexpr uint16_t MODE_SPECIAL = 4;
+
+void setMode(int style) {
+  drawMode = static_cast<uint16_t>(style);
+  SETLINES(style);
+}
+
 void setSpecial(int ch) {
   setAll(static_cast<unsigned char>(ch));
-  topLineText[4][SPECIAL_CHAR_POS] = static_cast<char>(ch);
-  drawMode = 4;
+  topLineText[MODE_SPECIAL][SPECIAL_CHAR_POS] = static_cast<char>(ch);
+  drawMode = MODE_SPECIAL;
 }
 
 void runDrawCommand(int index, int pos) {
   switch (index) {
-    case DRAW_SINGLE: RESTSCREEN(); drawMode = 2; SETLINES(STYLE_SINGLE); break;
-    case DRAW_DOUBLE: RESTSCREEN(); drawMode = 3; SETLINES(STYLE_DOUBLE); break;
-    case DRAW_BLANKS: RESTSCREEN(); drawMode = 1; SETLINES(STYLE_BLANKS); break;
+    case DRAW_SINGLE: RESTSCREEN(); setMode(STYLE_SINGLE); break;
+    case DRAW_DOUBLE: RESTSCREEN(); setMode(STYLE_DOUBLE); break;
+    case DRAW_BLANKS: RESTSCREEN(); setMode(STYLE_BLANKS); break;
     case DRAW_SPECIAL: {
       int ch = PICKSPECIAL();  // over the menu, before the screen comes back
       RESTSCREEN();
@@ -116,7 +120,6 @@ void runDrawCommand(int index, int pos) {
   }
 }
 
-#endif
 }  // namespace
 
 void resetDraw() { lineChars = {}; }
@@ -134,7 +137,6 @@ uint8_t CROSSCHAR(int style) {
   return style == STYLE_DOUBLE ? DOUBLE_CHARS.cross : SINGLE_CHARS.cross;
 }
 
-#if PANO_UI_READY
 int DRAWMENU(int flag) {
   int pos = GETPOS();
   SAVSCREEN();
@@ -144,9 +146,6 @@ int DRAWMENU(int flag) {
   TOPLINE();
   return 1;
 }
-#else
-int DRAWMENU(int) { return 0; }
-#endif
 
 void DRAWTOEDGE(int direction) {
   Plane* p = OWNERPL(curRow - 1, curCol - 1);

@@ -16,16 +16,26 @@
 #include "core/display.h"
 #include "core/movies.h"
 #include "core/session.h"
-#include "files/filelayer.h"
 #include "support/testscreen.h"
 #include "ui/colordlg.h"
 
 namespace pano::test {
 
+// A scripted key that is not a key: reading it keeps a copy of the screen.
+constexpr int SNAP = -2;
+
 // Keeps the top line each time the display is flushed before a timed wait,
-// which is when a NOTE shows.
+// which is when a NOTE shows, and the screen at each SNAP in the script.
 struct NoteKeeper : HeadlessBackend {
   std::vector<std::string> notes;
+  std::vector<std::string> snaps;
+  int readKey() override {
+    while (!keys.empty() && keys.front() == SNAP) {
+      keys.pop_front();
+      snaps.push_back(screenText());
+    }
+    return HeadlessBackend::readKey();
+  }
   void flush() override {
     std::string row = rowText(1);
     row.erase(row.find_last_not_of(' ') + 1);
@@ -37,6 +47,11 @@ struct NoteKeeper : HeadlessBackend {
 inline std::string readAll(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Row r (1-based) of a kept screen.
+inline std::string snapRow(const std::string& screen, int r) {
+  return screen.substr((r - 1) * 81, 80);
 }
 
 inline std::string upper(std::string s) {
@@ -56,7 +71,6 @@ class MovieTest : public ::testing::Test {
     std::filesystem::current_path(dir_);
     freshEditor();
     setBackend(&keys);
-    if (CREATE("PROBE") == -1) GTEST_SKIP() << "the file layer cannot create files yet";
   }
 
   void TearDown() override {

@@ -1,0 +1,318 @@
+// The diffing writer. Every terminal accepted at start is an ANSI one (it
+// has cursor addressing of the ECMA-48 form), so cursor moves and colours
+// are written as ANSI sequences; what differs between terminals (colour
+// count, wrap behaviour) comes in TerminalCaps.
+#include "platform/screenwriter.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/cp437.h"
+
+namespace pano {
+
+namespace {
+
+using Pen = ScreenWriter::Pen;
+constexpr uint32_t UNKNOWN_CELL = 0xFFFFFFFFu;
+constexpr int MAX_GAP_FILL = 4;  // unchanged cells worth rewriting instead of a move
+
+// The UTF-8 glyph of each code page 437 byte.
+struct GlyphTable {
+  std::array<std::string, 256> utf8;
+  GlyphTable() {
+    for (int i = 0; i < 256; ++i) APPENDUTF8(utf8[i], CP437TOUNICODE(static_cast<unsigned char>(i)));
+  }
+};
+const GlyphTable glyphs;
+
+// PC colour order (blue 1, red 4) to ANSI order (red 1, blue 4).
+int ansiColour(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); }
+
+bool isBlank(unsigned char c) { return c == 0x00 || c == 0x20 || c == 0xFF; }
+
+// What the cell looks like: a blank shows only its background, so blanks
+// that differ in foreground or blink look the same and need no resend.
+uint32_t visual(uint16_t cell) {
+  unsigned char c = cell & 0xFF;
+  return isBlank(c) ? 0x20u | (cell & 0x7000u) : cell;
+}
+
+void appendNumber(std::string& out, int n) {
+  if (n >= 10) appendNumber(out, n / 10);
+  out += static_cast<char>('0' + n % 10);
+}
+
+void colourParam(std::string& p, int colour, bool background) {
+  if (colour == ScreenWriter::DEFAULT) {
+    p += background ? "49" : "39";
+  } else if (colour == ScreenWriter::BROWN) {
+    p += background ? "48;5;130" : "38;5;130";
+  } else if (colour >= 8) {
+    p += background ? "10" : "9";
+    p += static_cast<char>('0' + colour - 8);
+  } else {
+    p += background ? '4' : '3';
+    p += static_cast<char>('0' + colour);
+  }
+}
+
+void addParam(std::string& p, const char* text) {
+  if (!p.empty()) p += ';';
+  p += text;
+}
+
+void addColour(std::string& p, int colour, bool background) {
+  if (!p.empty()) p += ';';
+  colourParam(p, colour, background);
+}
+
+std::string resetParams(const Pen& to) {
+  std::string p = "0";
+  if (to.bold) addParam(p, "1");
+  if (to.blink) addParam(p, "5");
+  if (to.reverse) addParam(p, "7");
+  if (to.fg != ScreenWriter::DEFAULT) addColour(p, to.fg, false);
+  if (to.bg != ScreenWriter::DEFAULT) addColour(p, to.bg, true);
+  return p;
+}
+
+std::string changeParams(const Pen& from, const Pen& to) {
+  std::string p;
+  if (from.bold != to.bold) addParam(p, to.bold ? "1" : "22");
+  if (from.blink != to.blink) addParam(p, to.blink ? "5" : "25");
+  if (from.reverse != to.reverse) addParam(p, to.reverse ? "7" : "27");
+  if (from.fg != to.fg) addColour(p, to.fg, false);
+  if (from.bg != to.bg) addColour(p, to.bg, true);
+  return p;
+}
+
+std::string repeatMove(int n, char final) {
+  std::string s = "\x1b[";
+  if (n > 1) appendNumber(s, n);
+  s += final;
+  return s;
+}
+
+std::string vertical(int from, int to) {
+  if (to > from) return to - from <= 3 ? std::string(to - from, '\n') : repeatMove(to - from, 'B');
+  if (to < from) return repeatMove(from - to, 'A');
+  return {};
+}
+
+std::string horizontal(int from, int to) {
+  if (to > from) return repeatMove(to - from, 'C');
+  if (to == 0 && from > 0) return "\r";
+  if (to < from) return from - to <= 3 ? std::string(from - to, '\b') : repeatMove(from - to, 'D');
+  return {};
+}
+
+// An empty parameter is row 1 (ECMA-48 defaults), one byte less on the top line.
+std::string cup(int row, int col) {
+  std::string s = "\x1b[";
+  if (row) appendNumber(s, row + 1);
+  if (col) {
+    s += ';';
+    appendNumber(s, col + 1);
+  }
+  s += 'H';
+  return s;
+}
+
+}  // namespace
+
+std::string SGRCHANGE(const Pen& from, bool fromKnown, const Pen& to) {
+  if (fromKnown && from == to) return {};
+  std::string reset = resetParams(to);
+  std::string p = reset;
+  if (fromKnown) {
+    std::string change = changeParams(from, to);
+    if (change.size() < reset.size()) p = change;
+  }
+  if (p == "0") p.clear();
+  return "\x1b[" + p + "m";
+}
+
+ScreenWriter::ScreenWriter(TerminalCaps caps) : tc(caps) { invalidate(); }
+
+void ScreenWriter::setSize(int cols, int rows) {
+  tc.cols = cols;
+  tc.rows = rows;
+}
+
+void ScreenWriter::invalidate() {
+  std::fill(std::begin(shadow), std::end(shadow), UNKNOWN_CELL);
+  st = State{};
+}
+
+void ScreenWriter::clearScreen(std::string& out) {
+  out += "\x1b[m\x1b[H\x1b[2J";
+  invalidate();
+  st.penKnown = true;
+  st.crow = st.ccol = 0;
+}
+
+// The pen that shows a PC attribute as it is. On fewer than 16 colours a
+// bright foreground is bold; a monochrome terminal shows any background as
+// reverse video.
+Pen ScreenWriter::penFor(uint16_t cell) const {
+  int a = cell >> 8;
+  int fg = a & 7, bg = (a >> 4) & 7;
+  bool bright = a & 8;
+  Pen p;
+  p.blink = a & 0x80;
+  if (tc.colors < 8) {
+    p.bold = bright;
+    p.reverse = bg != 0;
+    return p;
+  }
+  p.bold = bright && tc.colors < 16;
+  p.fg = bright && tc.colors >= 16 ? ansiColour(fg) + 8 : ansiColour(fg);
+  p.bg = ansiColour(bg);
+  if (tc.colors >= 256) {
+    if (fg == 6 && !bright) p.fg = BROWN;
+    if (bg == 6) p.bg = BROWN;
+  }
+  return p;
+}
+
+// Picks the cheapest pen that shows the cell right: its own colours, the
+// same colours swapped under reverse video (0x70 after 0x07 is one "7"),
+// and for a blank, anything with the right background.
+void ScreenWriter::choosePen(State& s, uint16_t cell, std::string& out) const {
+  Pen n = penFor(cell);
+  Pen cands[4] = {n, n, n, n};
+  int count = 1;
+  if (tc.colors >= 8 && !n.bold && (n.fg < 8 || n.fg == BROWN)) cands[count++] = Pen{n.bg, n.fg, false, n.blink, true};
+  if (isBlank(cell & 0xFF) && s.penKnown) {
+    Pen keep = s.pen;  // keep foreground, bold and blink as they are
+    keep.bg = n.bg;
+    keep.reverse = tc.colors < 8 && n.reverse;
+    cands[count++] = keep;
+    if (tc.colors >= 8 && !s.pen.bold) cands[count++] = Pen{n.bg, s.pen.bg, false, s.pen.blink, true};
+  }
+  std::string best = SGRCHANGE(s.pen, s.penKnown, cands[0]);
+  int bestIndex = 0;
+  for (int i = 1; i < count && !best.empty(); ++i) {
+    std::string c = SGRCHANGE(s.pen, s.penKnown, cands[i]);
+    if (c.size() < best.size()) {
+      best = c;
+      bestIndex = i;
+    }
+  }
+  out += best;
+  s.pen = cands[bestIndex];
+  s.penKnown = true;
+}
+
+// True when the current pen already shows the cell right.
+bool ScreenWriter::fitsPen(const State& s, uint16_t cell) const {
+  if (!s.penKnown) return false;
+  Pen n = penFor(cell);
+  if (s.pen == n) return true;
+  if (!isBlank(cell & 0xFF)) return tc.colors >= 8 && s.pen == Pen{n.bg, n.fg, false, n.blink, true};
+  if (tc.colors < 8) return s.pen.reverse == n.reverse;
+  return s.pen.reverse ? !s.pen.bold && s.pen.fg == n.bg : s.pen.bg == n.bg;
+}
+
+// Moves the terminal cursor the cheapest known way: nothing, rewriting a few
+// unchanged cells in the current pen, relative moves from a known position,
+// or cup.
+void ScreenWriter::moveTo(State& s, int row, int col, const uint16_t* mem, std::string& out) const {
+  if (s.crow == row && s.ccol == col) return;
+  std::string best = cup(row, col);
+  if (s.crow >= 0) {
+    std::string v = vertical(s.crow, row);
+    if (s.ccol >= 0) {
+      std::string rel = v + horizontal(s.ccol, col);
+      if (rel.size() < best.size()) best = rel;
+    }
+    std::string cr = "\r" + v + horizontal(0, col);
+    if (cr.size() < best.size()) best = cr;
+  }
+  if (mem && s.crow == row && s.ccol >= 0 && col > s.ccol && col - s.ccol <= MAX_GAP_FILL) {
+    std::string fill;
+    for (int c = s.ccol; c < col; ++c) {
+      uint16_t cell = mem[row * SCREEN_COLS + c];
+      if (!fitsPen(s, cell)) {
+        fill.clear();
+        break;
+      }
+      fill += glyphs.utf8[cell & 0xFF];
+    }
+    if (!fill.empty() && fill.size() < best.size()) best = fill;
+  }
+  out += best;
+  s.crow = row;
+  s.ccol = col;
+}
+
+// The pen first, so that a short gap before the cell can be filled in it.
+void ScreenWriter::sendCell(State& s, int index, const uint16_t* mem, std::string& out) const {
+  uint16_t cell = mem[index];
+  if (!fitsPen(s, cell)) choosePen(s, cell, out);
+  moveTo(s, index / SCREEN_COLS, index % SCREEN_COLS, mem, out);
+  out += glyphs.utf8[cell & 0xFF];
+  if (++s.ccol >= tc.cols) {
+    // At the right edge the cursor's column is no longer certain; without
+    // the pending-wrap behaviour it has moved to the next row.
+    s.ccol = -1;
+    if (!tc.wrapPending) s.crow = -1;
+  }
+}
+
+// Every changed cell in screen order, then the cursor.
+std::string ScreenWriter::planInOrder(State& s, const uint16_t* mem, int row, int col) const {
+  std::string out;
+  for (int k = 0; k < changedCount; ++k) sendCell(s, changed[k], mem, out);
+  moveTo(s, row, col, nullptr, out);
+  return out;
+}
+
+// The painted area first, ending at the cursor; then the top line as an
+// excursion between save and restore cursor, which also puts the pen back.
+// Typing one character costs the character and the changed digits of the
+// position indicator this way, with no second colour change or cursor move.
+std::string ScreenWriter::planTopLineLast(State& s, const uint16_t* mem, int row, int col) const {
+  std::string out;
+  int k = 0;
+  while (k < changedCount && changed[k] < SCREEN_COLS) ++k;
+  int topCount = k;
+  for (; k < changedCount; ++k) sendCell(s, changed[k], mem, out);
+  moveTo(s, row, col, nullptr, out);
+  State saved = s;
+  out += "\x1b" "7";
+  for (k = 0; k < topCount; ++k) sendCell(s, changed[k], mem, out);
+  out += "\x1b" "8";
+  s = saved;
+  return out;
+}
+
+int ScreenWriter::update(const uint16_t* mem, int cursorRow, int cursorCol, std::string& out) {
+  changedCount = 0;
+  for (int i = 0; i < SCREEN_CELLS; ++i) {
+    uint32_t v = visual(mem[i]);
+    if (shadow[i] == v) continue;
+    shadow[i] = v;
+    // Without pending wrap, writing the terminal's last cell would scroll it.
+    bool lastCell = i / SCREEN_COLS == tc.rows - 1 && i % SCREEN_COLS == tc.cols - 1;
+    if (!(lastCell && !tc.wrapPending)) changed[changedCount++] = i;
+  }
+  int row = std::clamp(cursorRow, 0, SCREEN_ROWS - 1), col = std::clamp(cursorCol, 0, SCREEN_COLS - 1);
+  State a = st;
+  std::string best = planInOrder(a, mem, row, col);
+  bool topLine = changedCount > 0 && changed[0] < SCREEN_COLS;
+  if (tc.saveRestore && topLine) {
+    State b = st;
+    std::string other = planTopLineLast(b, mem, row, col);
+    if (other.size() < best.size()) {
+      best.swap(other);
+      a = b;
+    }
+  }
+  st = a;
+  out += best;
+  return changedCount;
+}
+
+}  // namespace pano
