@@ -14,7 +14,10 @@ API
         p.screen()      -> list of 25 bytes objects of 80 code page 437 bytes
         p.row(1)        -> bytes of row 1 (1-based, as the display layer counts)
         p.text()        -> the 25 rows as Unicode str (as the terminal shows them)
-        p.attrs()       -> 25 lists of 80 PC attribute bytes (read from colours)
+        p.text(rows, cols) -> any top-left part of the pane; p.size() -> (w, h)
+        p.attrs()       -> 25 lists of 80 PC attribute bytes (read from colours;
+                           a blank shows only its background, so its
+                           foreground bits read back as those of its pen)
         p.cell(r, c)    -> (char byte, attribute byte), 1-based
         p.cursor()      -> (row, col) of the terminal cursor, 1-based
         p.resize(w, h)  -> resize the tmux window
@@ -201,11 +204,16 @@ class Pano:
         self._tmux("send-keys", "-t", self.target, "-H", *("%02x" % b for b in data))
 
     # -- output -----------------------------------------------------------
-    def text(self):
+    def text(self, rows=ROWS, cols=COLS):
+        """The top-left rows x cols of the pane as Unicode text."""
         out = self._tmux("capture-pane", "-p", "-N", "-t", self.target)
-        rows = out.split("\n")[:ROWS]
-        rows += [""] * (ROWS - len(rows))
-        return [(r + " " * COLS)[:COLS] for r in rows]
+        lines = out.split("\n")[:rows]
+        lines += [""] * (rows - len(lines))
+        return [(r + " " * cols)[:cols] for r in lines]
+
+    def size(self):
+        w, h = self._display("#{pane_width} #{pane_height}").split()
+        return int(w), int(h)
 
     def screen(self):
         return [to_cp437(r) for r in self.text()]
