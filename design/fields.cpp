@@ -77,13 +77,41 @@ const char* templateOf(const char* picture) {
 
 }  // namespace
 
+namespace {
+// The eleven words of the record after name and type, in their pool order.
+uint16_t* recordWords(FieldDef& f, int i) {
+  uint16_t* words[] = {&f.length,     &f.isField, &f.reserved1,  &f.reserved2,
+                       &f.extraText1, &f.picture, &f.extraText2, &f.extraText3,
+                       &f.isGet,      &f.row,     &f.col};
+  return words[i];
+}
+constexpr int RECORD_WORDS = 11;
+static_assert(FIELDDEF_WORDS_AT + 2 * RECORD_WORDS == FIELDDEF_BYTES, "FieldDef layout");
+}  // namespace
+
 FieldDef GETFIELDDEF(Handle h) {
-  FieldDef f;
-  std::memcpy(&f, SPADDR(h), FIELDDEF_BYTES);
+  const uint8_t* b = SPADDR(h);
+  FieldDef f{};
+  std::memcpy(f.name, b, FIELD_NAME_BYTES);
+  f.type = b[FIELD_NAME_BYTES];
+  for (int i = 0; i < RECORD_WORDS; ++i) {
+    const uint8_t* w = b + FIELDDEF_WORDS_AT + 2 * i;
+    *recordWords(f, i) = static_cast<uint16_t>(w[0] | w[1] << 8);
+  }
   return f;
 }
 
-void PUTFIELDDEF(Handle h, const FieldDef& f) { std::memcpy(SPADDR(h), &f, FIELDDEF_BYTES); }
+void PUTFIELDDEF(Handle h, const FieldDef& f) {
+  uint8_t* b = SPADDR(h);
+  FieldDef copy = f;
+  std::memcpy(b, copy.name, FIELD_NAME_BYTES);
+  b[FIELD_NAME_BYTES] = copy.type;
+  for (int i = 0; i < RECORD_WORDS; ++i) {
+    uint16_t v = *recordWords(copy, i);
+    b[FIELDDEF_WORDS_AT + 2 * i] = static_cast<uint8_t>(v & 0xFF);
+    b[FIELDDEF_WORDS_AT + 2 * i + 1] = static_cast<uint8_t>(v >> 8);
+  }
+}
 
 Handle NEWFIELDDEF(const FieldDef& f) {
   Handle h = GETSP(FIELDDEF_BYTES);
@@ -401,7 +429,11 @@ void ADDDBFFIELD() {
   RESTPOS(pos);
   if (k < 0) return;
   FieldDef f{};
-  std::memcpy(&f, &dbfFields[k], sizeof(DbfField));
+  const DbfField& e = dbfFields[k];
+  std::memcpy(f.name, e.name, FIELD_NAME_BYTES);
+  f.type = e.type;
+  f.length = e.length;
+  f.isField = e.isField;
   f.isGet = 1;
   f.row = static_cast<uint16_t>(curRow - 1);
   f.col = static_cast<uint16_t>(curCol - 1);

@@ -2,7 +2,6 @@
 // Handles, the F4 field commands, the placeholders in fieldPlane, and the
 // carrier that takes fields along when a box, an area or a field moves.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 
 #include "core/limits.h"
@@ -16,9 +15,9 @@ constexpr int FIELD_FORM_NAME_CHARS = 10;  // the NEW FIELD form's name input
 constexpr int FIELD_PICTURE_CHARS = 68;    // fieldBuffer without its terminator
 constexpr int FIELD_NO_PICK = -1;
 
-// The 35-byte field record exactly as it lies in the pool (and in the screen
-// file): 16-bit words little-endian, no padding.
-#pragma pack(push, 1)
+// The field record. In the pool (and in the screen file) it is 35 bytes in
+// this order with 16-bit words little-endian and no padding; GETFIELDDEF and
+// PUTFIELDDEF convert, so the members here are naturally aligned.
 struct FieldDef {
   char name[FIELD_NAME_BYTES];  // 0-terminated within the 12 bytes
   uint8_t type;                 // dBASE type letter
@@ -34,12 +33,8 @@ struct FieldDef {
   uint16_t row;    // 0-based screen row (1..24)
   uint16_t col;    // 0-based screen column of the first cell
 };
-#pragma pack(pop)
 constexpr uint32_t FIELDDEF_BYTES = 35;
-static_assert(sizeof(FieldDef) == FIELDDEF_BYTES, "FieldDef must be 35 bytes");
-static_assert(offsetof(FieldDef, type) == 12 && offsetof(FieldDef, length) == 13 &&
-                  offsetof(FieldDef, picture) == 23 && offsetof(FieldDef, col) == 33,
-              "FieldDef layout");
+constexpr int FIELDDEF_WORDS_AT = FIELD_NAME_BYTES + 1;  // the words follow name and type
 
 extern Handle fields[MAX_FIELDS];
 extern int fieldCount;
