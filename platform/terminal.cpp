@@ -1,13 +1,433 @@
-// Terminal backend (placeholder until the tty layer lands).
+// The terminal backend: raw mode, the key reader with its escape timing,
+// flushing the diffing writer when input is idle, resizing, and putting the
+// terminal back on every way out. Signal handlers only record the signal and
+// wake the key wait; the one exception is a fatal signal, whose handler
+// writes the saved reset strings and termios itself and dies again.
 #include "platform/terminal.h"
 
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <vector>
+
+#include "core/editloop.h"
+#include "core/session.h"
 
 namespace pano {
 
-int RUNTERMINAL(int, char**) {
-  std::fprintf(stderr, "pano: terminal backend not built yet\n");
+namespace {
+
+constexpr int MAX_ARGS = 30;  // the start-up code's argument table
+constexpr size_t READ_CHUNK = 4096;
+
+// -- State the signal handlers may touch (async-signal-safe only) ----------
+volatile sig_atomic_t winchFlag = 0, contFlag = 0, lostSignal = 0;
+int wakeFds[2] = {-1, -1};
+int emergencyOut = -1, emergencyIn = -1;
+char emergencyReset[512];
+size_t emergencyLength = 0;
+struct termios savedTermios;
+bool termiosSaved = false;
+
+const int fatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT, SIGINT};
+const int lostSignals[] = {SIGHUP, SIGTERM};
+struct sigaction oldActions[NSIG];
+
+void wake() {
+  int saved = errno;
+  if (wakeFds[1] >= 0 && write(wakeFds[1], "x", 1) < 0) {
+    // A full pipe already wakes the reader.
+  }
+  errno = saved;
+}
+
+void onWinch(int) {
+  winchFlag = 1;
+  wake();
+}
+
+void onCont(int) {
+  contFlag = 1;
+  wake();
+}
+
+void onLost(int sig) {
+  lostSignal = sig;
+  wake();
+}
+
+void emergencyRestore() {
+  if (emergencyOut >= 0 && write(emergencyOut, emergencyReset, emergencyLength) < 0) {
+    // Nothing more can be done for a terminal that is gone.
+  }
+  if (termiosSaved) tcsetattr(emergencyIn, TCSANOW, &savedTermios);
+}
+
+// SA_RESETHAND has put the default action back: the raised signal ends the
+// process as it would have without us, once the handler returns.
+void onFatal(int sig) {
+  emergencyRestore();
+  raise(sig);
+}
+
+void install(int sig, void (*handler)(int), int flags) {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = handler;
+  sa.sa_flags = flags;
+  sigemptyset(&sa.sa_mask);
+  sigaction(sig, &sa, &oldActions[sig]);
+}
+
+void installHandlers() {
+  for (int sig : fatalSignals) install(sig, onFatal, SA_RESETHAND);
+  for (int sig : lostSignals) install(sig, onLost, 0);
+  install(SIGWINCH, onWinch, SA_RESTART);
+  install(SIGCONT, onCont, SA_RESTART);
+}
+
+void removeHandlers() {
+  for (int sig : fatalSignals) sigaction(sig, &oldActions[sig], nullptr);
+  for (int sig : lostSignals) sigaction(sig, &oldActions[sig], nullptr);
+  sigaction(SIGWINCH, &oldActions[SIGWINCH], nullptr);
+  sigaction(SIGCONT, &oldActions[SIGCONT], nullptr);
+}
+
+// Raw mode: every key as its bytes (no ISIG: Ctrl-C, Ctrl-Z and Ctrl-\ are
+// keys; no IXON: Ctrl-S and Ctrl-Q are keys; no ICRNL: Enter is 0x0D) and
+// our output exactly as written (no OPOST: a line feed only moves down).
+struct termios rawMode(const struct termios& t) {
+  struct termios r = t;
+  r.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
+  r.c_oflag &= ~OPOST;
+  r.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  r.c_cflag &= ~(CSIZE | PARENB);
+  r.c_cflag |= CS8;
+  r.c_cc[VMIN] = 1;
+  r.c_cc[VTIME] = 0;
+  return r;
+}
+
+void drainWake() {
+  char buf[64];
+  while (wakeFds[0] >= 0 && read(wakeFds[0], buf, sizeof buf) > 0) {
+  }
+}
+
+std::string cupTo(int row, int col) {
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+}
+
+// The words of text in lines of at most width characters.
+std::vector<std::string> wrapWords(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line, word;
+  auto place = [&] {
+    if (word.empty()) return;
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word.substr(0, static_cast<size_t>(std::max(width, 1)));
+    word.clear();
+  };
+  for (char c : text) {
+    if (c == ' ') place();
+    else word += c;
+  }
+  place();
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+bool localeIsUtf8() {
+  const char* cs = nl_langinfo(CODESET);
+  return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+}
+
+// A session whose locale is not UTF-8 still gets the glyphs and 8-bit input.
+bool ensureUtf8Locale() {
+  std::setlocale(LC_ALL, "");
+  if (localeIsUtf8()) return true;
+  return std::setlocale(LC_CTYPE, "C.UTF-8") && localeIsUtf8();
+}
+
+}  // namespace
+
+// -- The backend -------------------------------------------------------------
+
+TerminalBackend::TerminalBackend(int inFd, int outFd, TerminalSetup setup)
+    : in(inFd), out(outFd), ts(std::move(setup)), writer(ts.caps), decoder(ts.keys) {}
+
+TerminalBackend::~TerminalBackend() { close(); }
+
+bool TerminalBackend::open() {
+  if (tcgetattr(in, &savedTermios) != 0) return false;
+  termiosSaved = true;
+  emergencyIn = in;
+  emergencyOut = out;
+  std::string reset = ts.sgr0 + ts.cnorm + ts.rmkx + ts.rmcup;
+  emergencyLength = std::min(reset.size(), sizeof emergencyReset);
+  std::memcpy(emergencyReset, reset.data(), emergencyLength);
+  winchFlag = 0;
+  contFlag = 0;
+  lostSignal = 0;
+  if (pipe2(wakeFds, O_NONBLOCK | O_CLOEXEC) != 0) wakeFds[0] = wakeFds[1] = -1;
+  installHandlers();
+  std::set_terminate([] {
+    emergencyRestore();
+    std::abort();
+  });
+  struct termios raw = rawMode(savedTermios);
+  tcsetattr(in, TCSADRAIN, &raw);
+  opened = true;
+  writeOut(ts.smcup + ts.smkx + ts.cnorm);
+  applySize();
+  return true;
+}
+
+void TerminalBackend::close(bool showFinal) {
+  if (!opened) return;
+  opened = false;
+  // Without an alternate screen the last screen stays: show it as it is.
+  if (showFinal && ts.rmcup.empty()) flushScreen();
+  writeOut(ts.sgr0 + ts.cnorm + ts.rmkx + ts.rmcup);
+  tcsetattr(in, TCSADRAIN, &savedTermios);
+  removeHandlers();
+  termiosSaved = false;
+  emergencyOut = -1;
+  for (int& fd : wakeFds) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+}
+
+void TerminalBackend::writeOut(const std::string& s) {
+  size_t done = 0;
+  while (done < s.size() && !outputLost) {
+    ssize_t n = write(out, s.data() + done, s.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      written += static_cast<uint64_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p{out, POLLOUT, 0};
+      poll(&p, 1, 100);
+    } else if (n < 0 && errno != EINTR) {
+      outputLost = true;  // the terminal went away; the read side notices
+    }
+  }
+}
+
+void TerminalBackend::flushScreen() {
+  if (!opened || tooSmall || outputLost) return;
+  std::string s;
+  cellsLast = writer.update(videoMem, cursorRow, cursorCol, s);
+  if (bellPending) s += '\a';
+  bellPending = false;
+  if (!s.empty()) writeOut(s);
+}
+
+void TerminalBackend::applySize() {
+  struct winsize ws;
+  if (ioctl(out, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    cols = ws.ws_col;
+    rows = ws.ws_row;
+  }
+  writer.setSize(cols, rows);
+  tooSmall = cols < SCREEN_COLS || rows < SCREEN_ROWS;
+  // The whole terminal is cleared so that a larger one shows the screen at
+  // the top left with the rest blank, then everything is sent again.
+  std::string s;
+  writer.clearScreen(s);
+  writeOut(s);
+  if (tooSmall) showTooSmall();
+  else flushScreen();
+}
+
+void TerminalBackend::showTooSmall() {
+  std::string text = "PANO needs a terminal of at least " + std::to_string(SCREEN_COLS) + "x" +
+                     std::to_string(SCREEN_ROWS) + "; this one is " + std::to_string(cols) + "x" +
+                     std::to_string(rows) + ". Please enlarge it.";
+  std::vector<std::string> lines = wrapWords(text, cols);
+  int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+  std::string s;
+  for (size_t i = 0; i < lines.size() && top + static_cast<int>(i) < rows; ++i) {
+    s += cupTo(top + static_cast<int>(i), std::max(0, (cols - static_cast<int>(lines[i].size())) / 2));
+    s += lines[i];
+  }
+  writeOut(s);
+  writer.invalidate();
+}
+
+void TerminalBackend::terminalLost(int sig) {
+  close();
+  std::string path = RECOVERDESIGN();
+  const char* why = sig == SIGTERM ? "terminated" : "the terminal was lost";
+  if (path.empty()) {
+    std::fprintf(stderr, "pano: %s; the design could not be saved.\n", why);
+  } else {
+    std::fprintf(stderr, "pano: %s; the design was saved in %s\n", why, path.c_str());
+  }
+  std::exit(128 + sig);
+}
+
+void TerminalBackend::handleEvents() {
+  if (lostSignal) terminalLost(lostSignal);
+  if (!opened) return;
+  bool redraw = false;
+  if (contFlag) {  // back from a stop: the shell may have reset the tty
+    contFlag = 0;
+    struct termios raw = rawMode(savedTermios);
+    tcsetattr(in, TCSADRAIN, &raw);
+    writeOut(ts.smcup + ts.smkx);
+    redraw = true;
+  }
+  if (winchFlag) {
+    winchFlag = 0;
+    redraw = true;
+  }
+  if (redraw) {
+    drainWake();
+    applySize();
+  }
+}
+
+void TerminalBackend::pumpInput() {
+  unsigned char buf[READ_CHUNK];
+  for (int round = 0; round < 16; ++round) {
+    pollfd p{in, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) return;
+    ssize_t n = read(in, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) terminalLost(lostSignal ? lostSignal : SIGHUP);
+    int64_t t = nowMs();
+    for (ssize_t i = 0; i < n; ++i) decoder.Add(buf[i], t);
+    if (static_cast<size_t>(n) < sizeof buf) return;
+  }
+}
+
+// Waits for input (when asked) or a signal; true when input is readable.
+bool TerminalBackend::waitFor(int timeoutMs, bool withInput) {
+  pollfd p[2] = {{wakeFds[0], POLLIN, 0}, {in, POLLIN, 0}};
+  int n = poll(p, withInput ? 2 : 1, timeoutMs);
+  if (n > 0 && (p[0].revents & POLLIN)) drainWake();
+  return n > 0 && withInput && (p[1].revents & (POLLIN | POLLHUP | POLLERR));
+}
+
+int TerminalBackend::readKey() {
+  for (;;) {
+    handleEvents();
+    if (!tooSmall && decoder.HasKey()) return decoder.NextKey();
+    pumpInput();
+    decoder.Timeout(nowMs());
+    if (!tooSmall && decoder.HasKey()) return decoder.NextKey();
+    // Nothing to hand out: the screen must be right before we block.
+    flushScreen();
+    int timeout = -1;
+    if (decoder.Pending()) timeout = static_cast<int>(std::max<int64_t>(0, decoder.Deadline() - nowMs()));
+    waitFor(timeout, true);
+  }
+}
+
+bool TerminalBackend::keyWaiting() {
+  handleEvents();
+  if (!decoder.HasKey()) {
+    pumpInput();
+    decoder.Timeout(nowMs());
+  }
+  return !tooSmall && decoder.HasKey();
+}
+
+void TerminalBackend::setCursor(int row, int col) {
+  cursorRow = row;
+  cursorCol = col;
+}
+
+void TerminalBackend::flush() {
+  handleEvents();
+  flushScreen();
+}
+
+int64_t TerminalBackend::nowMs() {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Keys typed meanwhile stay queued; a resize is still redrawn at once.
+void TerminalBackend::sleepMs(int ms) {
+  int64_t end = nowMs() + ms;
+  for (;;) {
+    handleEvents();
+    int64_t left = end - nowMs();
+    if (left <= 0) return;
+    waitFor(static_cast<int>(left), false);
+  }
+}
+
+int TerminalBackend::clockSecond() {
+  time_t now = time(nullptr);
+  struct tm t;
+  localtime_r(&now, &t);
+  return t.tm_sec;
+}
+
+// -- The front end -------------------------------------------------------
+
+namespace {
+
+int refuse(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
   return 1;
+}
+
+}  // namespace
+
+int RUNTERMINAL(int argc, char** argv) {
+  if (argc - 1 > MAX_ARGS) {
+    std::fputs("\nTOO MANY ARGS\n", stderr);
+    return 1;
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+    return refuse("pano: needs a terminal: standard input and standard output must be a tty");
+  if (!ensureUtf8Locale())
+    return refuse("pano: needs a UTF-8 locale, and C.UTF-8 is not available on this system");
+  TerminalSetup setup;
+  std::string error;
+  if (!LOADTERMINFO(nullptr, STDOUT_FILENO, setup, error)) return refuse(error);
+
+  TerminalBackend term(STDIN_FILENO, STDOUT_FILENO, std::move(setup));
+  if (!term.open()) return refuse("pano: cannot read the terminal's settings");
+  setBackend(&term);
+  int status = 0;
+  try {
+    RESETSESSION();
+    PANOMAIN(argc, argv);
+    term.close(true);
+  } catch (const FatalError& e) {
+    term.close();  // first, so that the message stays readable
+    std::fprintf(stderr, "%s\n", e.what());
+    status = 1;
+  } catch (const std::exception& e) {
+    term.close();
+    std::fprintf(stderr, "pano: %s\n", e.what());
+    status = 1;
+  }
+  setBackend(nullptr);
+  return status;
 }
 
 }  // namespace pano

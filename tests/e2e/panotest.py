@@ -19,6 +19,9 @@ API
         p.cursor()      -> (row, col) of the terminal cursor, 1-based
         p.resize(w, h)  -> resize the tmux window
         p.wait_exit(timeout) / p.exit_status() -> exit status once pano ended
+                           (128+n when a signal n ended it)
+        p.tty_restored() -> True when the tty settings (stty -g) after pano
+                           equal those before it
         p.alive()       -> True while pano runs
         p.kill(sig)     -> send a signal to pano's process; p.pid()
         p.close()       -> kill the tmux server (also on leaving the with block)
@@ -39,12 +42,14 @@ API
 
 The environment of the pane: LANG=C.UTF-8, TERM as tmux sets it (tmux-256color
 here) unless term= is given. The tmux server is private (its own -L socket and
-an empty config: no status line, remain-on-exit on).
+its own config: no status line, remain-on-exit on). pano runs under a small
+shell that records its pid, its exit status and the tty settings around it.
 """
 
 import os
 import re
 import shlex
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -139,15 +144,29 @@ class Pano:
         extra = {"LANG": "C.UTF-8"}
         extra.update(env or {})
         exports = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in extra.items())
+        self._dir = tempfile.mkdtemp(prefix="panotest-")
+        f = lambda name: shlex.quote(os.path.join(self._dir, name))
         if command:  # a shell command line instead of pano (for special cases)
-            shell = "cd %s && export %s; %s" % (shlex.quote(self.cwd), exports, command)
+            inner = "echo $$ > %s; export %s; %s" % (f("pid"), exports, command)
         else:
             cmd = " ".join(shlex.quote(x) for x in [os.path.abspath(binary), *args])
-            # exec keeps pano as the pane's process, so its pid and status are ours.
-            shell = "cd %s && exec env %s %s" % (shlex.quote(self.cwd), exports, cmd)
+            # exec: the pid written is pano's own.
+            inner = "echo $$ > %s; exec env %s %s" % (f("pid"), exports, cmd)
+        # A small shell around pano records the tty settings before and after
+        # and pano's exit status (tmux itself does not always reap in time).
+        shell = ("cd %s && stty -g > %s; sh -c %s; s=$?; stty -g > %s; echo $s > %s.tmp; "
+                 "mv %s.tmp %s" % (shlex.quote(self.cwd), f("stty-before"), shlex.quote(inner),
+                                   f("stty-after"), f("status"), f("status"), f("status")))
         self._tmux("-f", self._conf.name, "new-session", "-d", "-x", str(width),
                    "-y", str(height), "-s", "pano", shell)
         self.target = "pano:0.0"
+
+    def _file(self, name):
+        try:
+            with open(os.path.join(self._dir, name)) as fh:
+                return fh.read().strip()
+        except OSError:
+            return None
 
     # -- tmux plumbing -----------------------------------------------------
     def _tmux(self, *argv, check=True):
@@ -240,20 +259,26 @@ class Pano:
 
     # -- process ----------------------------------------------------------
     def alive(self):
-        return self._display("#{pane_dead}") != "1"
+        return self._file("status") is None
 
-    def pid(self):
-        return int(self._display("#{pane_pid}"))
+    def pid(self, timeout=5.0):
+        end = time.time() + timeout
+        while time.time() < end:
+            pid = self._file("pid")
+            if pid:
+                return int(pid)
+            time.sleep(0.02)
+        raise AssertionError("pano did not start")
 
     def exit_status(self):
         """Exit status once pano ended (128+n for a signal n), else None."""
-        if self.alive():
-            return None
-        st = self._display("#{pane_dead_status}")
-        if st:
-            return int(st)
-        sig = self._display("#{pane_dead_signal}")
-        return 128 + int(sig) if sig else None
+        st = self._file("status")
+        return int(st) if st else None
+
+    def tty_restored(self):
+        """True when the tty settings after pano are those from before."""
+        before, after = self._file("stty-before"), self._file("stty-after")
+        return before is not None and before == after
 
     def wait_exit(self, timeout=5.0):
         end = time.time() + timeout
@@ -276,6 +301,7 @@ class Pano:
             os.unlink(self._conf.name)
         except OSError:
             pass
+        shutil.rmtree(self._dir, ignore_errors=True)
 
     def __enter__(self):
         return self
