@@ -149,17 +149,7 @@ def check_pn(path):
     assert field_row[9:12] == b'CUS', field_row
 
 
-def backend_missing(binary):
-    """True while the binary is the placeholder without a terminal backend."""
-    import subprocess
-    r = subprocess.run([binary], stdin=subprocess.DEVNULL, capture_output=True, timeout=10)
-    return b'backend not built' in r.stderr
-
-
 def main(binary):
-    if backend_missing(binary):
-        print('skipped: no terminal backend in this build')
-        return
     work = tempfile.mkdtemp(prefix='panoe2e')
     with Pano(binary, cwd=work) as p:
         p.wait_for("F1:Help")
