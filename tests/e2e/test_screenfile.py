@@ -7,6 +7,7 @@ byte for byte with what the design must give.
 Usage: test_screenfile.py <path-to-pano>
 """
 import os
+import signal
 import struct
 import sys
 import tempfile
@@ -200,7 +201,44 @@ def main(binary):
     shown = open(os.path.join(work, 'SHOWN.TXT'), 'rb').read()
     assert len(shown) == 1969 and shown[-1:] == b'\x1a'
     assert [shown[i * 82:i * 82 + 80] for i in range(24)] == painted
+    recovery(binary)
     print('ok')
+
+
+def recovery(binary):
+    """A lost terminal (SIGHUP) and a termination (SIGTERM) leave the design in
+    PANOSAVE.PN, then PANOSAV1.PN, never replacing a file; each loads back."""
+    work = tempfile.mkdtemp(prefix='panoe2e')
+    with Pano(binary, cwd=work) as p:
+        p.wait_for("F1:Help")
+        paint(p)
+        painted = p.screen()[1:]
+        p.kill(signal.SIGHUP)
+        assert p.wait_exit(5) == 128 + signal.SIGHUP
+        assert p.tty_restored()
+    check_pn(os.path.join(work, 'PANOSAVE.PN'))
+
+    with Pano(binary, cwd=work) as p:
+        p.wait_for("F1:Help")
+        main_menu(p, "L")
+        p.wait_for("PANOSAVE.PN")
+        p.send("Enter")
+        p.wait_for(lambda rows: rows[1:] == painted, 5)
+        p.send("Down", "Down", "X")  # the design changes after the load
+        p.wait_for(lambda rows: rows[1:] != painted)
+        changed = p.screen()[1:]
+        p.kill(signal.SIGTERM)
+        assert p.wait_exit(5) == 128 + signal.SIGTERM
+    check_pn(os.path.join(work, 'PANOSAVE.PN'))  # untouched
+    second = os.path.join(work, 'PANOSAV1.PN')
+    assert os.path.exists(second)
+
+    with Pano(binary, cwd=work) as p:
+        p.wait_for("F1:Help")
+        main_menu(p, "L")
+        p.wait_for("PANOSAV1.PN")
+        p.send("Enter")  # the list is sorted: PANOSAV1.PN comes first
+        p.wait_for(lambda rows: rows[1:] == changed, 5)
 
 
 if __name__ == '__main__':
