@@ -44,8 +44,8 @@ enum BoxCommand {
   BOX_ERASE, BOX_UNBOX, BOX_FILL, BOX_OUTLINE_COLOR, BOX_INSIDE_COLOR
 };
 
-// The Planes of a box in smx taken off the top of the stack down to and
-// including its inside Plane, so that lookups see only what lies below.
+// The Planes taken off the top of smx down to and including a box's inside
+// Plane, so that lookups see only what lies below the box.
 struct TakenOff {
   Plane* planes[MAX_PLANES];
   int count = 0;
