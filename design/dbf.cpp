@@ -10,6 +10,7 @@
 #include "core/display.h"
 #include "files/filelayer.h"
 #include "ui/filepicker.h"
+#include "ui/listchooser.h"
 #include "ui/settings.h"
 
 namespace pano {
@@ -19,7 +20,18 @@ int dbfFieldCount = 0;
 char dbfName[DBF_NAME_BYTES];
 char dbfStatus[80];
 
+namespace {
+// The E list: entries point into dbfFields, the title is a copy of the name
+// the table was read from (dbfName is emptied by a later failed selection).
+const char* dbfFieldNames[DBF_MAX_FIELDS];
+char dbfListTitle[DBF_NAME_BYTES];
+ListDef dbfList;
+constexpr int FIELD_LIST_CELL = 13;
+}  // namespace
+
 void resetDbf() {
+  dbfList = ListDef();
+  dbfListTitle[0] = 0;
   std::memset(dbfFields, 0, sizeof dbfFields);
   dbfFieldCount = 0;
   dbfName[0] = 0;
@@ -73,14 +85,17 @@ void refuse(DbfRead why) {
 
 }  // namespace
 
-// Entry pointers of the E list; they point into dbfFields.
-char* dbfFieldNames[DBF_MAX_FIELDS];
 
 void SETUPFIELDLIST() {
   for (int i = 0; i < dbfFieldCount; ++i) dbfFieldNames[i] = dbfFields[i].name;
+  std::strcpy(dbfListTitle, dbfName);
+  INITLIST(dbfList, dbfListTitle, dbfFieldNames, dbfFieldCount, FIELD_LIST_CELL, SCREEN_COLS, 0, 0);
 }
 
-int PICKDBFFIELD() { return -1; }
+int PICKDBFFIELD() {
+  int k = PICKLIST(dbfList);
+  return k >= 0 && k < dbfFieldCount && listEndKey != KEY_F1 ? k : -1;
+}
 
 int PICKDBF() {
   int r = PICKFILE(settings.dbfDir, DBF_PATTERN_EXT, DBF_LIST_TITLE, dbfName, DBF_NAME_BYTES);

@@ -218,12 +218,12 @@ TEST(FieldCarrier, MovingPlaneCarriesFieldsWhollyOnItAndShownByIt) {
   EXPECT_EQ(FINDPL(FIELDCARRIER()), -1);
   moveBy(&big, 5, 3);
   FieldDef on = GETFIELDDEF(fields[0]);
-  EXPECT_EQ(on.row, 8);
-  EXPECT_EQ(on.col, 5);
+  EXPECT_EQ(+on.row, 8);
+  EXPECT_EQ(+on.col, 5);
   EXPECT_EQ(cells(9, 6, 4), "ON  ");
   EXPECT_EQ(attrAt(9, 6), 0x70);
-  EXPECT_EQ(GETFIELDDEF(fields[1]).col, 38);
-  EXPECT_EQ(GETFIELDDEF(fields[2]).row, 9);
+  EXPECT_EQ(+GETFIELDDEF(fields[1]).col, 38);
+  EXPECT_EQ(+GETFIELDDEF(fields[2]).row, 9);
   EXPECT_EQ(cells(4, 3, 4), "    ");
   EXPECT_EQ(attrAt(4, 3), 0x07);  // the old place shows the screen again
 }
