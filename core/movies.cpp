@@ -54,7 +54,6 @@ std::string MOVIEBYTES(KeyCode key, int& lineCount) {
   return out;
 }
 
-
 int recordState = REC_OFF;
 int recordFile = -1;
 char recordName[MOVIE_NAME_LEN + 1];
@@ -63,6 +62,7 @@ int playSlot = -1;
 int playFile = -1;
 bool singleStep = false;
 int recordLineCount = 0;
+
 namespace {
 
 // The status lines live in the movie menu's heading slots.
@@ -70,7 +70,9 @@ char* const recordStatus = movieStatus[0];
 char* playStatus(int slot) { return movieStatus[1 + slot]; }
 
 constexpr const char* NO_EXT = "";
-constexpr int NOTE_COLS = 80;  // a note longer than the top line spills onto row 2
+// What an ended recording's name and a freed slot's name become.
+constexpr int ENDED_NAME_BLANKS = 11;
+constexpr int FREED_NAME_BLANKS = 12;
 
 // The word marks of MOVIEARG and whether the movie menu is open.
 bool fromMark = false, toMark = false;
@@ -95,12 +97,11 @@ std::string fitted(const char* name, int room) {
   return ".." + s.substr(s.size() - (room - 2));
 }
 
-std::string forNote(const char* name, const char* head, const char* tail) {
-  return fitted(name, NOTE_COLS - static_cast<int>(std::strlen(head) + std::strlen(tail)));
-}
-
+// A note with a name in it stays on the top line: text past column 80
+// would spill onto the painted area.
 void noteName(const char* head, const char* name, const char* tail) {
-  NOTE(head, forNote(name, head, tail).c_str(), tail);
+  const int room = SCREEN_COLS - static_cast<int>(std::strlen(head) + std::strlen(tail));
+  NOTE(head, fitted(name, room).c_str(), tail);
 }
 
 void setStatus(char* line, const char* head, const char* name, const char* tail) {
@@ -134,7 +135,7 @@ bool nameTooLong(const char* text) {
 
 // Closing a recording: its end mark, then the close request.
 void closeRecording() {
-  fillBlanks(recordName, 11);
+  fillBlanks(recordName, ENDED_NAME_BLANKS);
   BPUT(recordFile, END_MARK);
   BPUT(recordFile, -1);
   recordFile = -1;
@@ -146,7 +147,7 @@ void releaseSlot(int slot) {
   BGETEND(s.fileNo);
   CLOSE(s.fileNo);
   s.fileNo = -1;
-  fillBlanks(s.name, 12);
+  fillBlanks(s.name, FREED_NAME_BLANKS);
   statusEnded(playStatus(slot));
 }
 
@@ -240,7 +241,6 @@ void RECORDKEY(KeyCode key) {
   else if (key == KEY_F10)
     noteName("  Color menu toggle char (F10) has been inserted into movie file ", recordName, "");
 }
-
 
 namespace {
 
@@ -426,6 +426,10 @@ void MOVIEMENU() {
   menuOpen = true;
   SAVSCREEN();
   const int pos = GETPOS();
+  // The caller may be halfway through drawing (a field, a prompt): its
+  // attribute comes back with its cursor. A local copy, since the one
+  // SAVEATTR slot may be in use by the caller.
+  const AttrWord attr = curAttr;
   for (;;) {
     int item = PULLDOWN(movieMenu);
     if (item == -1) break;
@@ -437,6 +441,7 @@ void MOVIEMENU() {
   }
   RESTSCREEN();
   RESTPOS(pos);
+  curAttr = attr;
   menuOpen = false;
   recordState = st.record;
   playSlot = st.play;

@@ -81,17 +81,25 @@ int shownChar(int row, int col) {
 
 int ownerHere(Plane* p) { return OWNERPL(curRow - 1, curCol - 1) == p; }
 
+// Draw modes 1 to 3 are the line styles of the same numbers.
+constexpr uint16_t MODE_SPECIAL = 4;
+
+void setMode(int style) {
+  drawMode = static_cast<uint16_t>(style);
+  SETLINES(style);
+}
+
 void setSpecial(int ch) {
   setAll(static_cast<unsigned char>(ch));
-  topLineText[4][SPECIAL_CHAR_POS] = static_cast<char>(ch);
-  drawMode = 4;
+  topLineText[MODE_SPECIAL][SPECIAL_CHAR_POS] = static_cast<char>(ch);
+  drawMode = MODE_SPECIAL;
 }
 
 void runDrawCommand(int index, int pos) {
   switch (index) {
-    case DRAW_SINGLE: RESTSCREEN(); drawMode = 2; SETLINES(STYLE_SINGLE); break;
-    case DRAW_DOUBLE: RESTSCREEN(); drawMode = 3; SETLINES(STYLE_DOUBLE); break;
-    case DRAW_BLANKS: RESTSCREEN(); drawMode = 1; SETLINES(STYLE_BLANKS); break;
+    case DRAW_SINGLE: RESTSCREEN(); setMode(STYLE_SINGLE); break;
+    case DRAW_DOUBLE: RESTSCREEN(); setMode(STYLE_DOUBLE); break;
+    case DRAW_BLANKS: RESTSCREEN(); setMode(STYLE_BLANKS); break;
     case DRAW_SPECIAL: {
       int ch = PICKSPECIAL();  // over the menu, before the screen comes back
       RESTSCREEN();

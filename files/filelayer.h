@@ -16,7 +16,9 @@
 // file at the length really written, shows "DISC FULL." (or the failure) on
 // the top line and waits for a key; later BPUTs to that file number do
 // nothing and its close request returns -1. WRITEFAILED tells any caller
-// whether a file number's writes have failed since it was opened.
+// whether a file number's writes have failed since it was opened. The layer
+// has reported the failure itself: callers only act on it (a failed Save,
+// for instance, must not count as saved; the old version is in its .BAK).
 #pragma once
 #include <cstdint>
 

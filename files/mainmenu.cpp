@@ -31,8 +31,6 @@ namespace {
 constexpr AttrWord PROMPT_LINE_ATTR = 0x0900;
 constexpr AttrWord COMPLETED_NAME_ATTR = 0x7000;
 constexpr AttrWord AFTER_NAME_ATTR = 0x0F00;
-constexpr int PREVIEW_SPLIT = 33;    // boxes left of this keep clear of the dialog
-constexpr int DIALOG_COLUMN0 = 48;   // 0-based first column of a right-hand dialog
 
 void loadPanel() { READPANEL(1); }
 void overlayPanel() { READPANEL(0); }
@@ -68,15 +66,6 @@ void trimName(char* name) {
   while (len > start && (name[len - 1] == ' ' || name[len - 1] == '\t')) --len;
   std::memmove(name, name + start, len - start);
   name[len - start] = 0;
-}
-
-// The colour preview of the screen background, as a box's preview works.
-void previewScreen(AttrWord a) {
-  previewPlane->attr = a;
-  int left = previewPlane->left;
-  int width = previewPlane->width;
-  if (left <= PREVIEW_SPLIT) width = std::min(DIALOG_COLUMN0 - left, width);
-  REPAINT(previewPlane->top, left, previewPlane->height, width, previewFrom);
 }
 
 }  // namespace
@@ -148,7 +137,7 @@ int OPENOUT(const char* prompt, char* name, const char* defaultExt, int size) {
 void SCREENCOLOR() {
   previewPlane = &screenPlane;
   previewFrom = FINDPL(&screenPlane);
-  screenPlane.attr = PICKCOLOR("SCREEN COLOR", screenPlane.attr, previewScreen, 1);
+  screenPlane.attr = PICKCOLOR("SCREEN COLOR", screenPlane.attr, BOXPREVIEW, 1);
   REPAINT(0, 0, SCREEN_ROWS, SCREEN_COLS, COUNTPL());
 }
 

@@ -265,6 +265,12 @@ int tagOf(const Plane* p) {
   return -1;
 }
 
+const Box* boxOf(const Plane* p) {
+  for (const Box& b : boxes)
+    if (b.inUse && (p == b.inside || (p == b.outline && b.border != 0))) return &b;
+  return nullptr;
+}
+
 // A plane's rows from its own origin, whichever storage form it is in.
 void snapRows(const Plane* p, PanelPlane& out) {
   for (int r = 0; r < p->height && r < SCREEN_ROWS; ++r) {
@@ -387,19 +393,9 @@ void fillPlane(Plane& p, const PanelPlane& from) {
     if (from.rows[r]) p.rows[r] = newText(*from.rows[r]);
 }
 
-int freeBoxSlot() {
-  for (int i = 0; i < MAX_BOXES; ++i)
-    if (!boxes[i].inUse) return i;
-  return -1;
-}
-
 Box* takeBoxSlot() {
-  int i = freeBoxSlot();
-  if (i < 0) return nullptr;
-  boxes[i].inside = &boxInside[i];
-  boxes[i].outline = &boxOutline[i];
-  boxes[i].inUse = 1;
-  return &boxes[i];
+  int slot = ALLOCBOX();
+  return slot < 0 ? nullptr : &boxes[slot];
 }
 
 // Stacks the boxes of the image from smx position pos on, in file order.
@@ -462,6 +458,30 @@ std::string SNAPSHOTPANEL(PanelImage& image) {
   }
   const char* why = checkImage(image);
   return why ? why : "";
+}
+
+void SNAPSHOTRECOVERY(PanelImage& image) {
+  image = PanelImage();
+  for (int i = 0; i < fieldCount && image.fields.size() < MAX_FIELDS; ++i) {
+    PanelField f = snapField(fields[i]);
+    if (!checkField(f)) image.fields.push_back(f);
+  }
+  image.planes.push_back(snapPlane(&fieldPlane, TAG_FIELDPLANE));
+  for (int i = 0; i < COUNTPL(); ++i) {
+    int tag = tagOf(smx[i]);
+    if (tag < 0 || tag == TAG_FIELDPLANE || tag == TAG_SCREENPLANE) continue;
+    PanelPlane p = snapPlane(smx[i], static_cast<uint16_t>(tag));
+    bool pairs = isOutlineTag(p.tag) && i + 1 < COUNTPL() && smx[i + 1] == boxOf(smx[i])->inside;
+    if (isOutlineTag(p.tag) && !pairs) continue;
+    PanelPlane in = pairs ? snapPlane(smx[++i], TAG_INSIDE) : p;
+    if (checkPlaneShape(in) || (pairs && (checkPlaneShape(p) || !sameRect(p, in)))) continue;
+    if (pairs) image.planes.push_back(p);
+    image.planes.push_back(in);
+  }
+  image.planes.push_back(snapPlane(&screenPlane, TAG_SCREENPLANE));
+  for (auto& p : image.planes)
+    for (auto& r : p.rows)
+      if (r && r->front() == CELL_TINT) r->front() = ' ';
 }
 
 Bytes ENCODEPANEL(const PanelImage& image) {

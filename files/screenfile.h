@@ -63,6 +63,11 @@ struct PanelImage {
 // The current design as a PanelImage; empty reason on success, otherwise why
 // it cannot be stored.
 std::string SNAPSHOTPANEL(PanelImage& image);
+// The same for a design caught in the middle of a command (the terminal was
+// lost): planes that belong to no box, and records outside the limits, are
+// left out, and a tint cell starting a row is stored as a blank, so that the
+// image always makes a valid file.
+void SNAPSHOTRECOVERY(PanelImage& image);
 Bytes ENCODEPANEL(const PanelImage& image);
 // Parses and checks a whole file; empty reason on success.
 std::string DECODEPANEL(const Bytes& file, PanelImage& image);

@@ -11,6 +11,7 @@
 #include "core/planes.h"
 #include "design/boxes.h"
 #include "design/draw.h"
+#include "design_testkit.h"
 #include "support/testscreen.h"
 
 using namespace pano;
@@ -217,20 +218,6 @@ TEST(JoinAll, DrawnRectangleGetsItsCorners) {
             "");
 }
 
-// Makes a bordered box at (row, col) of the given size through the shaping keys.
-void makeBox(HeadlessBackend& b, int style, int row, int col, int height, int width) {
-  SETPOS(row, col);
-  if (style == STYLE_NONE) b.push(KEY_ENTER);  // accepts the colour dialog
-  for (int i = 1; i < height; ++i) b.push(KEY_DOWN);
-  for (int i = 1; i < width; ++i) b.push(KEY_RIGHT);
-  b.push(KEY_ESC);
-  try {
-    NEWBOX(style);
-  } catch (const ScriptEnd&) {
-    FAIL() << "shaping did not end";
-  }
-}
-
 struct EdgeCase {
   const char* name;
   int key, row, col;
@@ -243,11 +230,11 @@ class DrawToEdge : public ::testing::TestWithParam<EdgeCase> {};
 // A single-line box on rows 2..10, columns 5..30; a field on row 12,
 // columns 75..79; a colour box on rows 15..18, columns 40..50.
 void edgeFixture(HeadlessBackend& b) {
-  makeBox(b, STYLE_SINGLE, 2, 5, 9, 26);
+  newBox(b, STYLE_SINGLE, 2, 5, 9, 26);
   Handle row = NEWROW(SCREEN_COLS, CELL_TRANSPARENT);
   for (int c = 74; c <= 78; ++c) SPADDR(row)[c] = 'F';
   fieldPlane.rows[11] = row;
-  makeBox(b, STYLE_NONE, 15, 40, 4, 11);
+  newBox(b, STYLE_NONE, 15, 40, 4, 11);
   REPAINT(0, 0, SCREEN_ROWS, SCREEN_COLS, COUNTPL());
 }
 
@@ -288,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DrawToEdge, WritesIntoTheOwningPlane) {
   auto& b = freshEditor();
-  makeBox(b, STYLE_SINGLE, 2, 5, 9, 26);
+  newBox(b, STYLE_SINGLE, 2, 5, 9, 26);
   drawIn(2, STYLE_SINGLE);
   SETPOS(3, 8);
   b.push(KEY_PGDN);

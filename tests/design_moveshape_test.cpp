@@ -11,6 +11,7 @@
 #include "design/boxes.h"
 #include "design/draw.h"
 #include "design/moveshape.h"
+#include "design_testkit.h"
 #include "support/testscreen.h"
 
 using namespace pano;
@@ -20,32 +21,6 @@ namespace {
 
 // Runs an interactive operation over the scripted keys; true when it ended
 // with Esc, false when the script ran out first.
-template <typename Op>
-bool runOp(Op op) {
-  try {
-    op();
-    return true;
-  } catch (const ScriptEnd&) {
-    return false;
-  }
-}
-
-// A new box at (row, col) (1-based) dragged by the keys; the keys end with Esc.
-void newBox(HeadlessBackend& b, int style, int row, int col, std::vector<int> keys) {
-  SETPOS(row, col);
-  if (style == STYLE_NONE) b.push(KEY_ENTER);  // accepts the colour dialog
-  for (int k : keys) b.push(k);
-  ASSERT_TRUE(runOp([&] { NEWBOX(style); }));
-}
-
-std::vector<int> sizeKeys(int height, int width) {
-  std::vector<int> k;
-  for (int i = 1; i < height; ++i) k.push_back(KEY_DOWN);
-  for (int i = 1; i < width; ++i) k.push_back(KEY_RIGHT);
-  k.push_back(KEY_ESC);
-  return k;
-}
-
 std::string pad(int col, const std::string& s) { return std::string(col - 1, ' ') + s; }
 
 struct PictureCase {
@@ -60,7 +35,7 @@ class BorderPicture : public ::testing::TestWithParam<PictureCase> {};
 TEST_P(BorderPicture, BytesOfTheBorder) {
   const PictureCase& c = GetParam();
   auto& b = freshEditor();
-  newBox(b, c.style, 5, 10, c.keys);
+  newBoxKeys(b, c.style, 5, 10, c.keys);
   std::vector<std::string> want;
   for (const auto& line : c.picture) want.push_back(pad(10, line));
   want.push_back("");  // the row below the box is untouched
@@ -108,11 +83,11 @@ TEST(BorderPicture, NewBoxShowsTheCrossingWhileOneCell) {
 
 TEST(BorderPicture, ShrunkToOneCellKeepsItsLine) {
   auto& b = freshEditor();
-  newBox(b, STYLE_SINGLE, 5, 10, {R, L, E});
+  newBoxKeys(b, STYLE_SINGLE, 5, 10, {R, L, E});
   // A box of one cell is removed again at the end of creation; shaping an
   // existing box down to one cell keeps it.
   EXPECT_EQ(boxes[0].inUse, 0);
-  newBox(b, STYLE_SINGLE, 5, 10, {R, E});
+  newBoxKeys(b, STYLE_SINGLE, 5, 10, {R, E});
   b.push({L, E});
   ASSERT_TRUE(runOp([] { SHAPEBOX(&boxes[0]); }));
   EXPECT_EQ(charAt(5, 10), 0xC4);
@@ -123,7 +98,7 @@ TEST(BorderPicture, KeptInTheBoxStyleWhateverLineCharsHolds) {
   auto& b = freshEditor();
   drawMode = 2;
   SETLINES(STYLE_SINGLE);
-  newBox(b, STYLE_DOUBLE, 5, 10, sizeKeys(2, 3));
+  newBox(b, STYLE_DOUBLE, 5, 10, 2, 3);
   EXPECT_EQ(diffRows(5, {pad(10, "\xC9\xCD\xBB"), pad(10, "\xC8\xCD\xBC")}), "");
   EXPECT_EQ(lineChars.horiz, 0xC4);
   EXPECT_EQ(lineChars.vert, 0xB3);
@@ -147,7 +122,7 @@ class ShapeLimits : public ::testing::TestWithParam<RefusedCase> {};
 TEST_P(ShapeLimits, KeysPastTheLimitsOnlyBeep) {
   const RefusedCase& c = GetParam();
   auto& b = freshEditor();
-  newBox(b, STYLE_SINGLE, c.row, c.col, sizeKeys(c.height, c.width));
+  newBox(b, STYLE_SINGLE, c.row, c.col, c.height, c.width);
   b.clear();
   for (int k : c.keys) b.push(k);
   b.push(E);
@@ -171,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Shaping, RestoresRelativeStorageAndTheCursor) {
   auto& b = freshEditor();
-  newBox(b, STYLE_SINGLE, 5, 10, sizeKeys(3, 4));
+  newBox(b, STYLE_SINGLE, 5, 10, 3, 4);
   const Box& box = boxes[0];
   EXPECT_EQ(box.inside->relative, 1);
   EXPECT_EQ(box.outline->relative, 1);
@@ -188,7 +163,7 @@ TEST(Shaping, RestoresRelativeStorageAndTheCursor) {
 
 TEST(Shaping, CutOffTextReturnsWithinOneShapingOnly) {
   auto& b = freshEditor();
-  newBox(b, STYLE_SINGLE, 5, 10, sizeKeys(4, 10));
+  newBox(b, STYLE_SINGLE, 5, 10, 4, 10);
   SETPOS(6, 11);
   b.type("ABCDEFGH");
   runKeys();
@@ -208,7 +183,7 @@ TEST(Shaping, CutOffTextReturnsWithinOneShapingOnly) {
 
 TEST(Shaping, RowsCutOffBelowAreDroppedAtEsc) {
   auto& b = freshEditor();
-  newBox(b, STYLE_NONE, 5, 10, sizeKeys(3, 4));
+  newBox(b, STYLE_NONE, 5, 10, 3, 4);
   SETPOS(7, 10);
   b.type("xy");
   runKeys();
@@ -243,14 +218,8 @@ void addRect(std::set<int>& s, int top, int left, int height, int width) {
     for (int c = left; c < left + width; ++c) s.insert(r * SCREEN_COLS + c);
 }
 
-// Runs a hook before every key, so a test can look at the screen between
-// the steps of a modal operation.
-struct HookedBackend : HeadlessBackend {
-  std::function<void(int)> beforeKey;  // argument: keys read so far
-  int readKey() override {
-    if (beforeKey) beforeKey(keysRead);
-    return HeadlessBackend::readKey();
-  }
+struct Rect {
+  int row, col, height, width;
 };
 
 struct MoveCase {
@@ -268,7 +237,7 @@ class MoveStep : public ::testing::TestWithParam<MoveCase> {};
 TEST_P(MoveStep, RepaintsOnlyTheUncoveredStripAndTheBox) {
   const MoveCase& c = GetParam();
   auto& b = freshEditor();
-  newBox(b, STYLE_SINGLE, c.row, c.col, sizeKeys(4, 6));
+  newBox(b, STYLE_SINGLE, c.row, c.col, 4, 6);
   HookedBackend hooked;
   std::set<int> got;
   hooked.beforeKey = [&](int read) {
@@ -323,9 +292,45 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"other_keys_are_ignored", 8, 20, 'x', 8, 20, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct ShapeStepCase {
+  const char* name;
+  int key;
+  Rect want;  // 0-based rows and columns repainted, from a 4-by-6 box at (7, 19)
+};
+
+class ShapeStep : public ::testing::TestWithParam<ShapeStepCase> {};
+
+TEST_P(ShapeStep, RepaintsOnlyTwoRowsOrColumns) {
+  const ShapeStepCase& c = GetParam();
+  auto& b = freshEditor();
+  newBox(b, STYLE_SINGLE, 8, 20, 4, 6);
+  HookedBackend hooked;
+  std::set<int> got;
+  hooked.beforeKey = [&](int read) {
+    if (read == 0) fillSentinel();
+    if (read == 1) got = repaintedCells();
+  };
+  hooked.push({c.key, KEY_ESC});
+  setBackend(&hooked);
+  bool ended = runOp([] { SHAPEBOX(&boxes[0]); });
+  setBackend(nullptr);
+  ASSERT_TRUE(ended);
+  std::set<int> want;
+  addRect(want, c.want.row, c.want.col, c.want.height, c.want.width);
+  EXPECT_EQ(got, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShapeStep,
+    ::testing::Values(ShapeStepCase{"up", KEY_UP, {9, 19, 2, 6}},
+                      ShapeStepCase{"down", KEY_DOWN, {10, 19, 2, 6}},
+                      ShapeStepCase{"left", KEY_LEFT, {7, 19 + 4, 4, 2}},
+                      ShapeStepCase{"right", KEY_RIGHT, {7, 19 + 5, 4, 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Moving, GuideAndEndState) {
   auto& b = freshEditor();
-  newBox(b, STYLE_SINGLE, 8, 20, sizeKeys(3, 3));
+  newBox(b, STYLE_SINGLE, 8, 20, 3, 3);
   b.push({KEY_DOWN});
   EXPECT_FALSE(runOp([] { MOVEBOX(&boxes[0]); }));
   EXPECT_EQ(rowText(1).substr(0, 80),
@@ -343,9 +348,9 @@ TEST(Moving, GuideAndEndState) {
 
 TEST(Moving, CarriesTextAndTheBoxesLyingWhollyOnItAboveIt) {
   auto& b = freshEditor();
-  newBox(b, STYLE_SINGLE, 5, 10, sizeKeys(8, 20));  // big, slot 0
-  newBox(b, STYLE_DOUBLE, 6, 12, sizeKeys(3, 4));   // on it and above it, slot 1
-  newBox(b, STYLE_SINGLE, 9, 20, sizeKeys(3, 4));   // on it, then pushed below it, slot 2
+  newBox(b, STYLE_SINGLE, 5, 10, 8, 20);  // big, slot 0
+  newBox(b, STYLE_DOUBLE, 6, 12, 3, 4);   // on it and above it, slot 1
+  newBox(b, STYLE_SINGLE, 9, 20, 3, 4);   // on it, then pushed below it, slot 2
   ASSERT_EQ(PUSHBOX(2), 1);
   ASSERT_GT(FINDPL(boxes[2].inside), FINDPL(boxes[0].inside));
   SETPOS(11, 12);

@@ -1,6 +1,8 @@
 // Main menu over the headless backend: the letter prompt, the name prompt,
 // output files with their backup, screen colour and zap.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,6 +129,29 @@ TEST_F(MainMenu, OpenOutAsksBeforeOverwritingAndKeepsABackup) {
   EXPECT_EQ(BPUT(f, -1), 0);
   EXPECT_EQ(slurp(dir + "/SCREEN1.PN"), "new");
   EXPECT_EQ(slurp(dir + "/SCREEN1.BAK"), "old");
+}
+
+TEST_F(MainMenu, AFailedWriteLeavesThePreviousVersionInItsBackup) {
+  std::ofstream(dir + "/SCREEN1.PN") << "previous version";
+  char name[NAME_BUFFER_SIZE] = "";
+  keys().type("screen1\rY");
+  int f = OPENOUT("What file to save in? ", name, ".PN", NAME_PROMPT_SIZE);
+  ASSERT_GE(f, 0);
+  struct rlimit old, small;
+  getrlimit(RLIMIT_FSIZE, &old);
+  small = old;
+  small.rlim_cur = 1000;
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  keys().push('x');  // for the failure's message
+  for (int i = 0; i < 5000; ++i) BPUT(f, 'n');
+  int closed = BPUT(f, -1);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(closed, -1);
+  EXPECT_TRUE(keys().keys.empty());
+  EXPECT_EQ(slurp(dir + "/SCREEN1.PN"), std::string(1000, 'n'));
+  EXPECT_EQ(slurp(dir + "/SCREEN1.BAK"), "previous version");
 }
 
 TEST_F(MainMenu, OpenOutThatCannotCreate) {

@@ -2,6 +2,7 @@
 // status lines, three play slots, the resume question and single step.
 #include <gtest/gtest.h>
 
+#include "core/dispatch.h"
 #include "core/screensave.h"
 #include "movies_support.h"
 
@@ -121,6 +122,20 @@ TEST_F(MovieTest, SingleStepItemSwitchesItsText) {
   EXPECT_STREQ(movieMenu.items[MOVIE_STEP_ITEM], "  toggle single-step playback(now OFF)");
 }
 
+// The menu puts back the screen, the cursor and the attribute that the
+// waiting caller was drawing with.
+TEST_F(MovieTest, MenuLeavesTheCallerAsItWas) {
+  SETPOS(10, 20);
+  PUTSTR("some text");
+  curAttr = 0x4E00;
+  const std::string before = test::screenText();
+  keys.push({KEY_F8, 'S', 'E', KEY_ESC, 'k'});
+  EXPECT_EQ(readKeys(1), (std::vector<int>{'k'}));
+  EXPECT_EQ(test::screenText(), before);
+  EXPECT_EQ(curAttr, 0x4E00);
+  EXPECT_EQ(GETPOS(), 10 * 256 + 29);
+}
+
 // F8 works wherever a key is read: the caller waits and gets the next key.
 TEST_F(MovieTest, F8OpensTheMenuFromPromptsAndMessages) {
   keys.push({KEY_F8, KEY_ESC, 'y'});
@@ -128,6 +143,9 @@ TEST_F(MovieTest, F8OpensTheMenuFromPromptsAndMessages) {
   keys.push({KEY_F8, KEY_ESC, 'x', 'k'});
   MESSAGE(1, "Something happened ");
   EXPECT_EQ(readKeys(1), (std::vector<int>{'k'}));  // 'x' answered the message
+  keys.push({KEY_F8, KEY_ESC, KEY_ESC});  // inside the main menu
+  EXPECT_EQ(MAINMENU(1), 0);
+  EXPECT_EQ(keys.keysRead, 10);
   EXPECT_EQ(saveDepth, 0);
 }
 
@@ -157,6 +175,22 @@ TEST_F(MovieTest, RecordingBegunFromTheMenu) {
   EXPECT_EQ(keys.notes, (std::vector<std::string>{
                             "N.MOV is recording. You must end it before recording to another file"}));
   EXPECT_EQ(hostFile("n.mov"), "x\x1A");
+}
+
+TEST_F(MovieTest, MenuRefusesWhatTheSlotsDoNotAllow) {
+  writeHostFile("a.mov", "a\xC3" "b");
+  startFrom("a.mov");
+  keys.push({KEY_F8, 'B', 'R', 'E', 'B'});  // at the pause point, a.mov playing
+  keys.type("nofile.mov\r");
+  keys.push({KEY_ENTER, KEY_ESC, KEY_ESC, 'k'});  // begin recording, cancelled
+  EXPECT_EQ(readKeys(2), (std::vector<int>{'a', 'k'}));
+  EXPECT_EQ(keys.notes,
+            (std::vector<std::string>{
+                "A.MOV is playing. You must pause or end it before playing another",
+                "A.MOV is playing. You must pause or end it before resuming another",
+                "Can't open movie file NOFILE.MOV, re-specify"}));
+  EXPECT_EQ(recordState, REC_OFF);
+  EXPECT_EQ(playSlot, -1);
 }
 
 // Three movies with pause points: each is paused there and the next begun;

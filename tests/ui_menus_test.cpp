@@ -241,6 +241,8 @@ struct KeyCase {
   int beeps;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
 class MenuKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(MenuKeys, Result) {

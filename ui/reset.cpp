@@ -5,11 +5,13 @@
 #include "ui/listchooser.h"
 #include "ui/menus.h"
 #include "ui/settings.h"
+#include "ui/setup.h"
 
 namespace pano {
 
 void resetUiState() {
   resetSettings();
+  resetSetup();
   resetMenus();
   resetForms();
   resetColorDialog();
