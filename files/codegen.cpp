@@ -22,7 +22,6 @@ namespace pano {
 
 namespace {
 
-constexpr const char* CRLF = "\r\n";
 constexpr const char* colorLetters[8] = {" ", "B", "G", "BG", "R", "BR", "GR", "W"};
 constexpr int COLOR_LIST_MAX = 40;
 constexpr int CUT_EXTENSION = 4;  // ".MRD": the image name is what precedes it

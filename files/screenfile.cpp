@@ -34,8 +34,10 @@ bool isBoxTag(uint16_t tag) { return tag == TAG_INSIDE || isOutlineTag(tag); }
 
 const char* checkField(const PanelField& f) {
   if (std::find(f.name.begin(), f.name.end(), 0) == f.name.end()) return "bad field name";
+  // A text item is the text and its one terminating 0 (n = length + 1).
   for (const auto& t : f.texts)
-    if (t && (t->empty() || t->size() > MAX_TEXT_ITEM || t->back() != 0)) return "bad field text";
+    if (t && (t->empty() || t->size() > MAX_TEXT_ITEM || std::find(t->begin(), t->end(), 0) != t->end() - 1))
+      return "bad field text";
   if (f.row >= SCREEN_ROWS || f.col >= SCREEN_COLS) return "bad field position";
   return nullptr;
 }

@@ -215,6 +215,44 @@ TEST_F(ScreenFileCommands, MrdNameTooShortToCutIsRefused) {
   EXPECT_FALSE(exists("A.B"));
 }
 
+TEST_F(ScreenFileCommands, OfferedNamesOfTheGenerator) {
+  struct Case {
+    const char* screen;
+    int known;
+    const char* dir;
+    int letter;
+    const char* offer;
+  };
+  const Case cases[] = {
+      {"C:\\SCR\\FORM.PN", 1, "", 'P', "C:\\SCR\\FORM.PRG"},
+      {"C:\\SCR\\FORM.PN", 1, "", 'M', "C:\\SCR\\FORM.MRD"},
+      {"C:\\SCR\\FORM.PN", 0, "D:\\", 'P', "D:\\"},
+      {"C:\\MY.DIR\\X", 1, "", 'P', "C:\\MY.DIR\\X.PRG"},  // the period of a directory stays
+  };
+  for (const auto& c : cases) {
+    editor();
+    std::strcpy(screenName, c.screen);
+    nameKnown = static_cast<uint16_t>(c.known);
+    std::strcpy(settings.screenDir, c.dir);
+    menu(c.letter, "S");  // the script ends in the name prompt
+    EXPECT_EQ(topLine().substr(0, 34), std::string("What name for generated .") + (c.letter == 'M' ? "MRD" : "PRG") + " file?");
+    EXPECT_EQ(std::string(outName).substr(0, std::strlen(c.offer)), c.offer) << c.screen;
+  }
+  menu('F', "", {KEY_ESC});
+  EXPECT_FALSE(exists("FORM.FMT"));
+}
+
+TEST_F(ScreenFileCommands, OverlayWarnsOnceWhenTheBoxSlotsRunOut) {
+  writeFile("THREE.PN", fixture("three.pn"));
+  for (int i = 0; i < 14; ++i) addBox(1 + i, 0, 1, 2, 0, 0x1000);
+  menu('O', "", {KEY_ENTER});
+  int used = 0;
+  for (const Box& b : boxes) used += b.inUse;
+  EXPECT_EQ(used, 15);
+  EXPECT_GE(headless().clock, 2000);  // the warning's two-second pause
+  EXPECT_EQ(nameKnown, 1);
+}
+
 TEST_F(ScreenFileCommands, OtherGenerateItemsShowTheNoticeAndReopen) {
   menu('P', "M", {KEY_ENTER, KEY_ESC});
   EXPECT_EQ(headless().bells, 1);
