@@ -34,7 +34,6 @@ char fieldModeLine[80];
 
 namespace {
 
-constexpr AttrWord FIELD_COLOR_AT_START = 0x7000;
 constexpr AttrWord CARRIER_BLINK = 0x8000;
 constexpr AttrWord AREA_CARRIER_COLOR = 0x0F00;
 constexpr int PICK_FAR = 10000;
@@ -326,8 +325,8 @@ char fieldBuffer[FIELD_PICTURE_CHARS + 1];
 
 namespace {
 
-// The form's values: aligned copies of the record's words (the record itself
-// is packed), the 1-letter inputs held as text in a 16-bit word.
+// The form's values: the line editor keeps a 1-letter input as text, so the
+// type and the F/M answer are 16-bit words holding the letter and a 0.
 struct FieldFormValues {
   char name[FIELD_NAME_BYTES];
   uint16_t type, length, fieldOrMemory, displayOnly;

@@ -39,6 +39,8 @@ constexpr int FIELDDEF_WORDS_AT = FIELD_NAME_BYTES + 1;  // the words follow nam
 extern Handle fields[MAX_FIELDS];
 extern int fieldCount;
 extern uint16_t showNames;  // 1 placeholders show names, 0 formats
+// The picture input of the NEW FIELD form: 68 characters and a terminator.
+extern char fieldBuffer[FIELD_PICTURE_CHARS + 1];
 
 // Copies of a record through its Handle. Copies (not pointers) because any
 // GETSP may compact the pool and move the record.
@@ -68,8 +70,9 @@ void REVISEFIELD(int index);
 void MOVEFIELD(Handle field);
 void DELFIELD(int index);
 int FIELDFORM(FieldDef& f);
-// Writes the placeholder into destination, which holds f.length cells; never
-// more than limit cells are written (limit < 0: f.length).
+// Writes the placeholder into destination, which holds f.length cells: the
+// name or the template over a bar of blanks covering the whole extent, cut at
+// the extent; never more than limit cells are written (limit < 0: f.length).
 void RENDERFIELD(const FieldDef& f, uint8_t* destination, int limit = -1);
 void DRAWFIELD(Handle field);
 void REDRAWFIELDS();
@@ -83,6 +86,7 @@ void CLEARFIELDS();
 void NOFIELDSMSG();
 void TOGGLEFIELDS();
 void FIELDPREVIEW(uint16_t attr);
+void FIELDCOLOR();
 // Whether field index is on the carrier of the move in progress, and the
 // carrier itself (for tests and the screen file).
 bool FIELDCARRIED(int index);
