@@ -236,7 +236,8 @@ int READDBASE(ByteSource& in) {
 std::vector<uint8_t> EXPORTBYTES() {
   std::vector<uint8_t> out;
   for (int r = FIRST_ROW - 1; r < SCREEN_ROWS; ++r) {
-    for (int c = 0; c < SCREEN_COLS; ++c) out.push_back(static_cast<uint8_t>(videoMem[r * SCREEN_COLS + c] & 0xFF));
+    for (int c = 0; c < SCREEN_COLS; ++c)
+      out.push_back(static_cast<uint8_t>(videoMem[r * SCREEN_COLS + c] & 0xFF));
     out.push_back(CR);
     out.push_back(LF);
   }

@@ -304,7 +304,8 @@ PanelPlane snapPlane(const Plane* p, uint16_t tag) {
 std::string tintFirstCell(const PanelPlane& p) {
   for (int r = 0; r < SCREEN_ROWS; ++r)
     if (p.rows[r] && !p.rows[r]->empty() && p.rows[r]->front() == CELL_TINT)
-      return "char 255 starts a row at @" + std::to_string(p.top + r) + "," + std::to_string(p.left);
+      return "char 255 starts a row at @" + std::to_string(p.top + r) + "," +
+             std::to_string(p.left);
   return "";
 }
 
@@ -456,7 +457,8 @@ void resetScreenFile() {}
 
 std::string SNAPSHOTPANEL(PanelImage& image) {
   image = PanelImage();
-  for (int i = 0; i < fieldCount && i < MAX_FIELDS; ++i) image.fields.push_back(snapField(fields[i]));
+  for (int i = 0; i < fieldCount && i < MAX_FIELDS; ++i)
+    image.fields.push_back(snapField(fields[i]));
   for (int i = 0; i < COUNTPL(); ++i) {
     int tag = tagOf(smx[i]);
     if (tag < 0) return "a plane belongs to no box";
