@@ -86,12 +86,12 @@ TEST_F(DbfDir, SelectThenExistingPlacesTheFieldsAsGetDatabaseFields) {
   FieldDef f = GETFIELDDEF(fields[0]);
   EXPECT_STREQ(f.name, "AGE");
   EXPECT_EQ(f.type, 'N');
-  EXPECT_EQ(f.length, 3);
-  EXPECT_EQ(f.isField, 1);
-  EXPECT_EQ(f.isGet, 1);
-  EXPECT_EQ(f.picture, NULL_HANDLE);
-  EXPECT_EQ(f.row, 7);
-  EXPECT_EQ(f.col, 19);
+  EXPECT_EQ(+f.length, 3);
+  EXPECT_EQ(+f.isField, 1);
+  EXPECT_EQ(+f.isGet, 1);
+  EXPECT_EQ(+f.picture, NULL_HANDLE);
+  EXPECT_EQ(+f.row, 7);
+  EXPECT_EQ(+f.col, 19);
   EXPECT_EQ(cells(8, 20, 3), "AGE");
   EXPECT_EQ(curRow, 8);
   EXPECT_EQ(curCol, 20);
@@ -106,7 +106,7 @@ TEST_F(DbfDir, ExistingWithoutAWorkingDbfAsksForOneFirst) {
   FieldDef f = GETFIELDDEF(fields[0]);
   EXPECT_STREQ(f.name, "BODY");
   EXPECT_EQ(f.type, 'M');
-  EXPECT_EQ(f.length, 10);
+  EXPECT_EQ(+f.length, 10);
 }
 
 TEST_F(DbfDir, SixteenFieldsAndDecimalsAreReadFromTheRealFiles) {
@@ -115,11 +115,11 @@ TEST_F(DbfDir, SixteenFieldsAndDecimalsAreReadFromTheRealFiles) {
   session({KEY_ALT_F, 'S', 'W', KEY_ENTER, KEY_ESC});
   ASSERT_EQ(dbfFieldCount, 16);
   EXPECT_STREQ(dbfFields[14].name, "F15");
-  EXPECT_EQ(dbfFields[15].length, 16);
+  EXPECT_EQ(+dbfFields[15].length, 16);
   session({KEY_ALT_F, 'S', 'P', KEY_ENTER, KEY_ESC});
   ASSERT_EQ(dbfFieldCount, 2);
   EXPECT_EQ(dbfFields[1].type, 'N');
-  EXPECT_EQ(dbfFields[1].length, 8);
+  EXPECT_EQ(+dbfFields[1].length, 8);
 }
 
 TEST_F(DbfDir, NoDbfFilesShowsTheMessageAndNoneBecomesCurrent) {
@@ -138,9 +138,11 @@ TEST_F(DbfDir, EscInTheListLeavesNoDbfCurrentSoEAsksAgain) {
   EXPECT_EQ(dbfName[0], 0);
   EXPECT_EQ(dbfFieldCount, 3) << "the table keeps the last selection";
   EXPECT_EQ(fieldMenu.startItem, 0);
-  keys({KEY_F4, 'E'});
-  EXPECT_NE(rowText(24).find("PEOPLE.DBF"), std::string::npos) << "the .DBF list, not the field list";
-  EXPECT_NE(rowText(23).find(".DBF files in directory"), std::string::npos) << rowText(23);
+  // E opens the .DBF list again: Enter there picks the file, Esc leaves the
+  // field list that follows.
+  keys({KEY_F4, 'E', KEY_ENTER, KEY_ESC});
+  EXPECT_EQ(std::string(dbfName), dosDir + "PEOPLE.DBF");
+  EXPECT_EQ(fieldCount, 0);
 }
 
 TEST_F(DbfDir, EmptyDirectorySettingSearchesTheCurrentDirectory) {

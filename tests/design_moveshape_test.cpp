@@ -3,6 +3,7 @@
 // absolute rows while shaping, and what travels with a moving box.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "core/planes.h"
 #include "design/boxes.h"
 #include "design/draw.h"
+#include "design/fields.h"
 #include "design/moveshape.h"
 #include "design_testkit.h"
 #include "support/testscreen.h"
@@ -369,6 +371,53 @@ TEST(Moving, CarriesTextAndTheBoxesLyingWhollyOnItAboveIt) {
   EXPECT_EQ(charAt(8, 13), 0xC9);
   // The lower box is hidden by the moved box; the screen shows the big box.
   EXPECT_EQ(charAt(9, 20), ' ');
+}
+
+// A field placed as the field commands place one (0-based row and column).
+Handle placeField(const char* name, int length, int row, int col) {
+  FieldDef f{};
+  std::strncpy(f.name, name, FIELD_NAME_BYTES - 1);
+  f.type = 'C';
+  f.length = static_cast<uint16_t>(length);
+  f.isField = 1;
+  f.isGet = 1;
+  f.row = static_cast<uint16_t>(row);
+  f.col = static_cast<uint16_t>(col);
+  Handle h = NEWFIELDDEF(f);
+  fields[fieldCount++] = h;
+  DRAWFIELD(h);
+  return h;
+}
+
+TEST(Moving, CarriesTheFieldsShownByTheBoxOnly) {
+  auto& b = freshEditor();
+  newBox(b, STYLE_SINGLE, 5, 10, 6, 20);   // columns 10..29
+  newBox(b, STYLE_NONE, 8, 25, 2, 11);     // above it, only partly on it
+  Handle onBox = placeField("NAME", 6, 6, 12);   // screen row 7, columns 13..18
+  Handle onOther = placeField("AB", 3, 8, 25);   // shown over the upper box
+  HookedBackend hooked;
+  std::string during;
+  int attrDuring = 0;
+  hooked.beforeKey = [&](int read) {
+    if (read == 1) {
+      during = rowText(8).substr(12, 6);
+      attrDuring = attrAt(8, 13);
+    }
+  };
+  hooked.push({KEY_DOWN, KEY_ESC});
+  setBackend(&hooked);
+  bool ended = runOp([] { MOVEBOX(&boxes[0]); });
+  setBackend(nullptr);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(during, "NAME  ");
+  EXPECT_EQ(attrDuring, 0xF0);  // the carrier blinks in the field colour
+  EXPECT_EQ(int{GETFIELDDEF(onBox).row}, 7);  // copied: the record is packed
+  EXPECT_EQ(int{GETFIELDDEF(onBox).col}, 12);
+  EXPECT_EQ(int{GETFIELDDEF(onOther).row}, 8);
+  EXPECT_EQ(rowText(8).substr(12, 6), "NAME  ");
+  EXPECT_EQ(attrAt(8, 13), 0x70);
+  EXPECT_EQ(rowText(9).substr(25, 3), "AB ");
+  EXPECT_EQ(COUNTPL(), 5);  // the carrier is gone again
 }
 
 }  // namespace

@@ -46,12 +46,12 @@ TEST(FieldNew, LowerCaseNameAndTypeBecomeAnUpperCaseGetField) {
   FieldDef f = field(0);
   EXPECT_STREQ(f.name, "CUST");
   EXPECT_EQ(f.type, 'C');
-  EXPECT_EQ(f.length, 8);
-  EXPECT_EQ(f.isField, 1);
-  EXPECT_EQ(f.isGet, 1);
-  EXPECT_EQ(f.row, 4);
-  EXPECT_EQ(f.col, 9);
-  EXPECT_EQ(f.picture, NULL_HANDLE);
+  EXPECT_EQ(+f.length, 8);
+  EXPECT_EQ(+f.isField, 1);
+  EXPECT_EQ(+f.isGet, 1);
+  EXPECT_EQ(+f.row, 4);
+  EXPECT_EQ(+f.col, 9);
+  EXPECT_EQ(+f.picture, NULL_HANDLE);
   EXPECT_EQ(cells(5, 10, 8), "CUST    ");
   for (int c = 10; c < 18; ++c) EXPECT_EQ(attrAt(5, c), 0x70) << c;
   EXPECT_EQ(curRow, 5);
@@ -111,9 +111,9 @@ TEST(FieldNew, FormRefusesBadTypeFieldOrMemoryAndLength) {
   ASSERT_EQ(fieldCount, 1);
   FieldDef f = field(0);
   EXPECT_EQ(f.type, 'N');
-  EXPECT_EQ(f.length, 12);
-  EXPECT_EQ(f.isField, 0);
-  EXPECT_EQ(f.isGet, 0);
+  EXPECT_EQ(+f.length, 12);
+  EXPECT_EQ(+f.isField, 0);
+  EXPECT_EQ(+f.isGet, 0);
 }
 
 TEST(FieldMenu, MoveDeleteReviseWithoutFieldsShowTheMessage) {
@@ -178,7 +178,7 @@ TEST(FieldRevise, ShorterLengthLeavesNoTraceAndPictureGrows) {
   b.push(KEY_CTRL_W);
   ASSERT_TRUE(test::runKeys());
   FieldDef f = field(0);
-  EXPECT_EQ(f.length, 4);
+  EXPECT_EQ(+f.length, 4);
   EXPECT_STREQ(FIELDPICTURE(f), "@! XXXXXXXX");
   EXPECT_STREQ(f.name, "LONGNAME");
   EXPECT_EQ(cells(6, 5, 10), "LONG      ");
@@ -193,7 +193,7 @@ TEST(FieldRevise, EmptyPictureReleasesTheText) {
   SETPOS(6, 5);
   b.push({KEY_F4, 'R', KEY_UP, KEY_DEL, KEY_DEL, KEY_DEL, KEY_CTRL_W});
   ASSERT_TRUE(test::runKeys());
-  EXPECT_EQ(field(0).picture, NULL_HANDLE);
+  EXPECT_EQ(+field(0).picture, NULL_HANDLE);
 }
 
 TEST(FieldDelete, RemovesTheNearestFieldAtOnce) {
@@ -228,8 +228,8 @@ TEST(FieldMove, MoveKeysCarryTheFieldAndDropItAtEsc) {
   EXPECT_EQ(cells(10, 1, 6), "under ");
   fieldOnText(b, {KEY_DOWN, KEY_DOWN, KEY_RIGHT, KEY_ESC});
   FieldDef f = field(0);
-  EXPECT_EQ(f.row, 11);
-  EXPECT_EQ(f.col, 1);
+  EXPECT_EQ(+f.row, 11);
+  EXPECT_EQ(+f.col, 1);
   EXPECT_EQ(cells(12, 2, 6), "NAME  ");
   EXPECT_EQ(attrAt(12, 2), 0x70);
   EXPECT_EQ(cells(10, 1, 6), "under ");

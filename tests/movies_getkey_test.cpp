@@ -3,6 +3,7 @@
 // is the current directory of each test.
 #include <gtest/gtest.h>
 
+#include "files/filelayer.h"
 #include "movies_support.h"
 
 namespace pano {
@@ -148,6 +149,29 @@ TEST_F(MovieTest, LongNamesAreShortenedOrRefused) {
   ASSERT_EQ(recordState, REC_ON);
   EXPECT_STREQ(recordName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ.MOV");
   EXPECT_STREQ(movieStatus[0], "  (currently recording to ..UVWXYZ.MOV)");
+}
+
+// A second FROM or TO replaces the first: the first play file is closed and
+// the first recording ends with its end mark instead of being lost.
+TEST_F(MovieTest, RepeatedWordsReplaceTheFirstFile) {
+  writeHostFile("one.mov", "1");
+  writeHostFile("two.mov", "2");
+  startFrom("one.mov");
+  const int first = playFile;
+  startFrom("two.mov");
+  const int probe = OPEN("one.mov", MODE_READ);
+  EXPECT_EQ(probe, first);  // the first file number was given back
+  CLOSE(probe);
+  EXPECT_STREQ(playSlots[0].name, "TWO.MOV");
+  startTo("x.mov");
+  keys.push('a');
+  EXPECT_EQ(readKeys(2), (std::vector<int>{'2', 'a'}));
+  startTo("y.mov");
+  keys.push('b');
+  EXPECT_EQ(readKeys(1), (std::vector<int>{'b'}));
+  MOVIEEXIT();
+  EXPECT_EQ(hostFile("x.mov"), "2a\x1A");
+  EXPECT_EQ(hostFile("y.mov"), "b\x1A");
 }
 
 TEST_F(MovieTest, ExitClosesAPausedRecordingWithItsEndMark) {

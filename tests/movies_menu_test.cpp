@@ -146,6 +146,13 @@ TEST_F(MovieTest, F8OpensTheMenuFromPromptsAndMessages) {
   keys.push({KEY_F8, KEY_ESC, KEY_ESC});  // inside the main menu
   EXPECT_EQ(MAINMENU(1), 0);
   EXPECT_EQ(keys.keysRead, 10);
+  const std::string before = test::screenText();
+  keys.push({KEY_DOWN, KEY_ENTER});
+  const AttrWord plain = PICKCOLOR("COLOR", 0x0700, nullptr, 0);
+  EXPECT_NE(plain, 0x0700);
+  keys.push({KEY_F8, KEY_ESC, KEY_DOWN, KEY_F8, KEY_ESC, KEY_ENTER});  // inside the colour dialog
+  EXPECT_EQ(PICKCOLOR("COLOR", 0x0700, nullptr, 0), plain);
+  EXPECT_EQ(test::screenText(), before);
   EXPECT_EQ(saveDepth, 0);
 }
 
