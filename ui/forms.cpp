@@ -62,7 +62,11 @@ bool oneOf(const void* value, const char* set) {
 
 int CHECKCOLORMODE(void* value) { return oneOf(value, "CM"); }
 int CHECKFIELDTYPE(void* value) { return oneOf(value, "DCNL"); }
-int CHECKLENGTH(void* value) { return *static_cast<const uint16_t*>(value) < 256; }
+int CHECKLENGTH(void* value) {
+  uint16_t n;
+  std::memcpy(&n, value, sizeof n);  // the value may sit in a packed record
+  return n < 256;
+}
 int CHECKFIELDMEM(void* value) { return oneOf(value, "FM"); }
 
 // ---- the two forms ----

@@ -44,6 +44,15 @@ bool typeTest(char type, int k) {
 
 bool isNumber(char type) { return type == 'N' || type == 'B'; }
 
+// Values may sit in packed records: words are copied, never dereferenced.
+uint16_t loadWord(const void* p) {
+  uint16_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+void storeWord(void* p, uint16_t w) { std::memcpy(p, &w, sizeof w); }
+
 // A logical value is one character whatever width the caller gives.
 int fieldWidth(int width, char type) {
   if (type == 'L') return 1;
@@ -55,12 +64,11 @@ void formatValue(char* text, const void* value, int width, char type) {
   std::memset(text, ' ', width);
   text[width] = 0;
   if (type == 'L') {
-    text[0] = *static_cast<const uint16_t*>(value) ? 'Y' : 'N';
+    text[0] = loadWord(value) ? 'Y' : 'N';
     return;
   }
   if (isNumber(type)) {
-    unsigned n = type == 'B' ? *static_cast<const uint8_t*>(value)
-                             : *static_cast<const uint16_t*>(value);
+    unsigned n = type == 'B' ? *static_cast<const uint8_t*>(value) : loadWord(value);
     char digits[8];
     int len = UTOA(digits, n);
     // A number wider than its field keeps its last digits, within the buffer.
@@ -209,11 +217,11 @@ bool numberFirstKey(Edit& e, int k) {
 
 void storeValue(const Edit& e, void* value) {
   switch (e.type) {
-    case 'N': *static_cast<uint16_t*>(value) = static_cast<uint16_t>(ATOI(e.text)); break;
+    case 'N': storeWord(value, static_cast<uint16_t>(ATOI(e.text))); break;
     case 'B': *static_cast<uint8_t*>(value) = static_cast<uint8_t>(ATOI(e.text)); break;
     case 'L': {
       int c = UPCASE(static_cast<unsigned char>(e.text[0]));
-      *static_cast<uint16_t*>(value) = (c == 'Y' || c == 'T') ? 1 : 0;
+      storeWord(value, (c == 'Y' || c == 'T') ? 1 : 0);
       break;
     }
     default: std::memcpy(value, e.text, e.width + 1); break;
