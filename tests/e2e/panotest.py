@@ -46,7 +46,8 @@ API
 The environment of the pane: LANG=C.UTF-8, TERM as tmux sets it (tmux-256color
 here) unless term= is given. The tmux server is private (its own -L socket and
 its own config: no status line, remain-on-exit on). pano runs under a small
-shell that records its pid, its exit status and the tty settings around it.
+shell that records its pid, its exit status and the tty settings around it,
+then keeps the pane open, so the last screen stays readable after pano ends.
 """
 
 import os
@@ -156,9 +157,11 @@ class Pano:
             # exec: the pid written is pano's own.
             inner = "echo $$ > %s; exec env %s %s" % (f("pid"), exports, cmd)
         # A small shell around pano records the tty settings before and after
-        # and pano's exit status (tmux itself does not always reap in time).
+        # and pano's exit status (tmux itself does not always reap in time),
+        # then keeps the pane open, since tmux may drop the last output of a
+        # pane whose process has ended.
         shell = ("cd %s && stty -g > %s; sh -c %s; s=$?; stty -g > %s; echo $s > %s.tmp; "
-                 "mv %s.tmp %s" % (shlex.quote(self.cwd), f("stty-before"), shlex.quote(inner),
+                 "mv %s.tmp %s; exec sleep 3600" % (shlex.quote(self.cwd), f("stty-before"), shlex.quote(inner),
                                    f("stty-after"), f("status"), f("status"), f("status")))
         self._tmux("-f", self._conf.name, "new-session", "-d", "-x", str(width),
                    "-y", str(height), "-s", "pano", shell)
@@ -293,6 +296,7 @@ class Pano:
         while time.time() < end:
             st = self.exit_status()
             if st is not None:
+                self.wait_stable(quiet=0.1, timeout=2)  # its last output shown
                 return st
             time.sleep(0.03)
         raise AssertionError("pano did not exit; screen:\n%s" % "\n".join(self.text()))
