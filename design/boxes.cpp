@@ -35,14 +35,17 @@ constexpr const char* OUTLINE_COLOR_TITLE = "BOX OUTLINE COLOR";
 constexpr int DIALOG_LEFT_LIMIT = 33;
 constexpr int PREVIEW_RIGHT_END = 48;
 constexpr int BLANK_FILL = 0x20;
+// Distance from the cursor to a box's upper-left cell: a row counts 5, a
+// column 2.
+constexpr int ROW_WEIGHT = 5, COL_WEIGHT = 2;
 
 enum BoxCommand {
   BOX_SINGLE, BOX_DOUBLE, BOX_PLAIN, BOX_MOVE, BOX_SHAPE, BOX_POP, BOX_PUSH,
   BOX_ERASE, BOX_UNBOX, BOX_FILL, BOX_OUTLINE_COLOR, BOX_INSIDE_COLOR
 };
 
-// The Planes of a box in smx taken off the top of the stack down to and
-// including its inside Plane, so that lookups see only what lies below.
+// The Planes taken off the top of smx down to and including a box's inside
+// Plane, so that lookups see only what lies below the box.
 struct TakenOff {
   Plane* planes[MAX_PLANES];
   int count = 0;
@@ -252,7 +255,7 @@ int PICKBOX() {
       continue;
     }
     if (topIndex != -1) continue;
-    int d = 5 * std::abs(r - in->top) + 2 * std::abs(c - in->left);
+    int d = ROW_WEIGHT * std::abs(r - in->top) + COL_WEIGHT * std::abs(c - in->left);
     if (best == -1 || d < bestDist) {
       bestDist = d;
       best = slot;

@@ -411,9 +411,9 @@ TEST(Moving, CarriesTheFieldsShownByTheBoxOnly) {
   ASSERT_TRUE(ended);
   EXPECT_EQ(during, "NAME  ");
   EXPECT_EQ(attrDuring, 0xF0);  // the carrier blinks in the field colour
-  EXPECT_EQ(GETFIELDDEF(onBox).row, 7);
-  EXPECT_EQ(GETFIELDDEF(onBox).col, 12);
-  EXPECT_EQ(GETFIELDDEF(onOther).row, 8);
+  EXPECT_EQ(int{GETFIELDDEF(onBox).row}, 7);  // copied: the record is packed
+  EXPECT_EQ(int{GETFIELDDEF(onBox).col}, 12);
+  EXPECT_EQ(int{GETFIELDDEF(onOther).row}, 8);
   EXPECT_EQ(rowText(8).substr(12, 6), "NAME  ");
   EXPECT_EQ(attrAt(8, 13), 0x70);
   EXPECT_EQ(rowText(9).substr(25, 3), "AB ");
