@@ -244,14 +244,14 @@ std::vector<uint8_t> EXPORTBYTES() {
   return out;
 }
 
-void IMPORTASCII() { importFile("Name of ASCII import file?", "", "...", READASCII); }
+void IMPORTASCII() { importFile("Name of ASCII import file?", nullptr, "...", READASCII); }
 
 void IMPORTDBASE() { importFile("Name of dBASE import file?", ".PRG", " ... ", READDBASE); }
 
 void EXPORTASCII() {
   char name[NAME_SIZE];
   std::snprintf(name, sizeof name, "%s", settings.screenDir);
-  int f = OPENOUT("What file to save in? ", name, "", NAME_PROMPT_SIZE);
+  int f = OPENOUT("What file to save in? ", name, nullptr, NAME_PROMPT_SIZE);
   if (f < 0) return;
   MESSAGE(0, "   SAVING ", name, " ... ");
   std::vector<uint8_t> bytes = EXPORTBYTES();

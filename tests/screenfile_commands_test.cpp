@@ -160,7 +160,7 @@ TEST_F(ScreenFileCommands, ATintCellAtARowStartRefusesTheSave) {
   typeAt(5, 0, "X");
   ROWPTR(&screenPlane, 5)[0] = CELL_TINT;
   menu('S');
-  EXPECT_EQ(topLine().substr(0, 54), "Can't save this design: a row starts with a tint cell ");
+  EXPECT_EQ(topLine().substr(0, 55), "Can't save this design: char 255 starts a row at @5,0 (");
   headless().type("T1\r");  // the message takes a key; no name prompt follows
   runKeys();
   EXPECT_FALSE(exists("T1.PN"));

@@ -233,7 +233,7 @@ TEST(ScreenFileFormat, ARowStartingWithATintCellCannotBeSaved) {
   typeAt(3, 0, "X");
   *GETCELL(3, 0, 0) = CELL_TINT;
   PanelImage image;
-  EXPECT_EQ(SNAPSHOTPANEL(image), "a row starts with a tint cell");
+  EXPECT_EQ(SNAPSHOTPANEL(image), "char 255 starts a row at @3,0");
   // A tint cell elsewhere in the row is stored as it is.
   typeAt(4, 1, "Y");
   ROWPTR(&screenPlane, 3)[0] = 'X';
