@@ -237,7 +237,10 @@ void TerminalBackend::flushScreen() {
   cellsLast = writer.update(videoMem, cursorRow, cursorCol, s);
   if (bellPending) s += '\a';
   bellPending = false;
-  if (!s.empty()) writeOut(s);
+  if (s.empty()) return;
+  cellsTotal += static_cast<uint64_t>(cellsLast);
+  ++flushesTotal;
+  writeOut(s);
 }
 
 void TerminalBackend::applySize() {
