@@ -143,6 +143,13 @@ def main(binary):
             expect_row(screen, 20, "    99999")
             expect_row(screen, 10, " " * 14 + side)
             expect_row(screen, 15, "")
+
+            # Leave the program so that it writes nothing into the directory
+            # when the terminal goes away.
+            keys(p, "Escape")
+            p.wait_for("Are you sure")
+            p.send("y")
+            assert p.wait_exit(10) == 0
     return 0
 
 
