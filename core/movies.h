@@ -1,10 +1,50 @@
 // Key input and keystroke movies: GETKEY with playback, recording and the
-// F8 movie menu.
+// F8 movie menu, the movie byte format, and the command-line words FROM and
+// TO. Only this file's GETKEY may read a movie or write a recording.
 #pragma once
+#include <functional>
+#include <string>
+
+#include "core/dispatch.h"  // MOVIEARG, MOVIEEXIT
 #include "core/keys.h"
+#include "ui/menus.h"  // movieStatus: the status lines
 
 namespace pano {
 
+// Record states.
+constexpr int REC_OFF = 0;
+constexpr int REC_ON = 1;
+constexpr int REC_PAUSED = 2;
+
+constexpr int PLAY_SLOTS = 3;
+constexpr int MOVIE_NAME_LEN = 41;   // longest name a name buffer holds
+constexpr int MOVIE_ASK_SIZE = 13;   // name prompt: 12 characters + terminator
+constexpr int MOVIE_LINE_KEYS = 78;  // keys per recorded line
+
+struct PlaySlot {
+  int fileNo = -1;
+  char name[MOVIE_NAME_LEN + 1] = {};
+};
+
+extern int recordState;
+extern int recordFile;
+extern char recordName[MOVIE_NAME_LEN + 1];
+extern PlaySlot playSlots[PLAY_SLOTS];
+extern int playSlot;  // the slot being read, -1 for the keyboard
+extern int playFile;  // file number of the playing slot, -1 for none
+extern bool singleStep;
+extern int recordLineCount;
+
 void resetMovies();
+
+// The movie format, apart from any file. nextByte gives 0..255, or -1 at the
+// end of the file. Returns the next KeyCode, or -1 at the end of the movie.
+int MOVIEKEY(const std::function<int()>& nextByte);
+// The bytes that record one key, updating the line counter; empty for a key
+// the format cannot hold (Ctrl-Z).
+std::string MOVIEBYTES(KeyCode key, int& lineCount);
+
+void RECORDKEY(KeyCode key);
+void MOVIEMENU();
 
 }  // namespace pano

@@ -1,11 +1,15 @@
 // Reset of the design subsystem's state.
 #include "core/session.h"
 #include "design/boxes.h"
+#include "design/draw.h"
+#include "design/fields.h"
 
 namespace pano {
 
 void resetDesignState() {
   resetBoxes();
+  resetDraw();
+  resetFields();
 }
 
 }  // namespace pano

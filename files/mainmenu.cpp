@@ -1,8 +1,158 @@
-// Main menu commands (F2 / Alt-M).
-#include "core/dispatch.h"
+// Main menu commands (F2 / Alt-M): the dispatcher of the eleven commands, the
+// file-name prompt and output-file routine the file commands share, and the
+// two commands that touch no file (screen colour, zap). The file formats
+// themselves belong to the screen file, import/export and code generator.
+#include "files/mainmenu.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/display.h"
+#include "core/planes.h"
+#include "core/screensave.h"
+#include "design/boxes.h"
+#include "design/fields.h"
+#include "files/codegen.h"
+#include "files/filelayer.h"
+#include "files/importexport.h"
+#include "files/screenfile.h"
+#include "ui/colordlg.h"
+#include "ui/lineedit.h"
+#include "ui/menus.h"
 
 namespace pano {
 
-int MAINMENU(int) { return 0; }
+char screenName[NAME_BUFFER_SIZE];
+uint16_t nameKnown;
+char outName[NAME_BUFFER_SIZE];
+
+namespace {
+
+constexpr AttrWord PROMPT_LINE_ATTR = 0x0900;
+constexpr AttrWord COMPLETED_NAME_ATTR = 0x7000;
+constexpr AttrWord AFTER_NAME_ATTR = 0x0F00;
+
+void loadPanel() { READPANEL(1); }
+void overlayPanel() { READPANEL(0); }
+void generatePrg() { GENMENU(".PRG CODE"); }
+void generateFmt() { GENERATE(KIND_FMT); }
+void generateMrd() { GENMENU(".MRD CODE"); }
+
+// One command of the menu: whether the dispatcher restores the screen before
+// it runs (otherwise the command restores it at its own moment).
+struct MainCommand {
+  bool restoreFirst;
+  void (*run)();
+};
+
+const MainCommand commands[] = {
+    {false, loadPanel},    // L  Load
+    {false, overlayPanel}, // O  Overlay
+    {false, IMPORTASCII},  // A  import ASCII
+    {false, IMPORTDBASE},  // D  import dBASE program
+    {true, WRITEPANEL},    // S  Save
+    {true, EXPORTASCII},   // X  export ASCII
+    {false, generatePrg},  // P  .PRG code
+    {true, generateFmt},   // F  .FMT file
+    {false, generateMrd},  // M/I .MRD code
+    {true, SCREENCOLOR},   // C  screen background colour
+    {true, ZAP},           // Z  zap
+};
+constexpr int COMMAND_COUNT = sizeof commands / sizeof commands[0];
+
+void trimName(char* name) {
+  size_t start = 0, len = std::strlen(name);
+  while (start < len && (name[start] == ' ' || name[start] == '\t')) ++start;
+  while (len > start && (name[len - 1] == ' ' || name[len - 1] == '\t')) --len;
+  std::memmove(name, name + start, len - start);
+  name[len - start] = 0;
+}
+
+}  // namespace
+
+int MAINMENU(int fromMenu) {
+  int pos = GETPOS();
+  SAVSCREEN();
+  int choice = fromMenu ? PULLDOWN(mainMenu) : QUICKMENU(mainQuick);
+  if (choice >= 0 && choice < COMMAND_COUNT) {
+    if (commands[choice].restoreFirst) RESTSCREEN();
+    commands[choice].run();
+  } else {
+    if (choice == KEY_F1) BEEP();  // the quick form has already sounded a wrong key
+    RESTSCREEN();
+  }
+  RESTPOS(pos);
+  TOPLINE();
+  return 0;
+}
+
+int ASKFILE(const char* prompt, char* name, const char* defaultExt, int size) {
+  int width = std::min(size - 1, FIELD_MAX);
+  size_t len = std::strlen(name);
+  if (static_cast<int>(len) > width) len = width;
+  std::memset(name + len, ' ', width - len);
+  name[width] = 0;
+  char picture[FIELD_MAX + 1];
+  std::memset(picture, '!', width);
+  picture[width] = 0;
+  SETPOS(1, 1);
+  curAttr = PROMPT_LINE_ATTR;
+  int key = ASKLINE(prompt, name, width, 'C', 1, 1, picture);
+  trimName(name);  // also on Esc, so that no padding stays in a caller's name
+  if (key == KEY_ESC || !name[0]) return 0;
+  if (!std::strchr(name, '.') && defaultExt) {
+    // The extension is added as far as the buffer holds it.
+    size_t room = width - std::strlen(name);
+    std::strncat(name, defaultExt, room);
+    SETPOS(1, static_cast<int>(std::strlen(prompt)) + 2);
+    curAttr = COMPLETED_NAME_ATTR;
+    PUTSTR(name);
+    curAttr = AFTER_NAME_ATTR;
+  }
+  return 1;
+}
+
+int OPENOUT(const char* prompt, char* name, const char* defaultExt, int size) {
+  if (!ASKFILE(prompt, name, defaultExt, size)) return -1;
+  FileControl fcb;
+  // A refused name is reported once here (a device name on row 25), not
+  // again by each of the opens below.
+  bool valid = PARSENAME(name, &fcb) == 0;
+  int f = valid ? OPEN(name, MODE_READ) : -1;
+  if (f >= 0) {
+    CLOSE(f);
+    if (!ASKYN("File already exists, overwrite it?")) return -1;
+    MESSAGE(0, "Creating backup copy (.BAK)");
+    // Without its backup the old file would be lost to the new one.
+    if (BACKUP(name) < 0) {
+      MESSAGE(1, " CAN'T MAKE BACKUP OF ", name, ", please re-specify. ");
+      return -1;
+    }
+  }
+  f = valid && CREATE(name) == 0 ? OPEN(name, MODE_WRITE) : -1;
+  if (f < 0) MESSAGE(1, " CAN'T CREATE FILE ", name, ", please re-specify. ");
+  return f;
+}
+
+void SCREENCOLOR() {
+  previewPlane = &screenPlane;
+  previewFrom = FINDPL(&screenPlane);
+  screenPlane.attr = PICKCOLOR("SCREEN COLOR", screenPlane.attr, BOXPREVIEW, 1);
+  REPAINT(0, 0, SCREEN_ROWS, SCREEN_COLS, COUNTPL());
+}
+
+void ZAP() {
+  if (!ASKYN("ZAP: Are you sure?")) return;
+  CLEARFIELDS();
+  RESETPL();
+  REPAINT(0, 0, SCREEN_ROWS, SCREEN_COLS, COUNTPL());
+  nameKnown = 0;
+}
+
+void resetMainMenuState() {
+  std::memset(screenName, 0, sizeof screenName);
+  std::memset(outName, 0, sizeof outName);
+  nameKnown = 0;
+}
 
 }  // namespace pano

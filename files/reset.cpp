@@ -1,8 +1,16 @@
-// Reset of the file subsystem's state.
+// Reset of the file subsystem's state: open files and their buffers, and the
+// main menu's name buffers.
 #include "core/session.h"
+#include "files/filelayer.h"
+#include "files/mainmenu.h"
+#include "files/screenfile.h"
 
 namespace pano {
 
-void resetFilesState() {}
+void resetFilesState() {
+  resetFileLayer();
+  resetMainMenuState();
+  resetScreenFile();
+}
 
 }  // namespace pano

@@ -1,6 +1,7 @@
 // The 44-byte settings record kept in the program's initialised data (and,
 // through setup, in its executable file).
 #pragma once
+#include <cstdint>
 
 namespace pano {
 
@@ -10,6 +11,19 @@ struct Settings {
   char colorMode[2];   // "C" colour, anything else monochrome
 };
 static_assert(sizeof(Settings) == 44, "Settings is stored byte for byte");
+
+// The record as the executable file holds it: a marker that setup checks
+// before it rewrites the record, then the record. It lives in a section of
+// its own (SETTINGS_SECTION) of initialised data, so the file really contains
+// it and a new start loads it with the program image. It is never changed at
+// run time; `settings` is the working copy taken from it.
+constexpr int SETTINGS_MARKER_BYTES = 16;
+struct SettingsArea {
+  char marker[SETTINGS_MARKER_BYTES];
+  Settings record;
+};
+extern SettingsArea settingsArea;
+constexpr const char* SETTINGS_SECTION = ".pano_settings";
 
 extern Settings settings;
 

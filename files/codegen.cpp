@@ -1,0 +1,286 @@
+// Code generator: .FMT, .PRG and .MRD source from the design. Each section
+// appends its lines to a string; GENERATE writes the whole text through the
+// buffered writer. Nothing here changes the design.
+#include "files/codegen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/display.h"
+#include "core/planes.h"
+#include "core/screensave.h"
+#include "design/fields.h"
+#include "files/filelayer.h"
+#include "files/mainmenu.h"
+#include "files/sif.h"
+#include "ui/menus.h"
+#include "ui/settings.h"
+
+namespace pano {
+
+namespace {
+
+constexpr const char* colorLetters[8] = {" ", "B", "G", "BG", "R", "BR", "GR", "W"};
+constexpr int COLOR_LIST_MAX = 40;
+constexpr int CUT_EXTENSION = 4;  // ".MRD": the image name is what precedes it
+constexpr const char* EXTENSIONS[3] = {".FMT", ".PRG", ".MRD"};
+
+char colorText[25];
+
+std::string number(unsigned n) {
+  char buf[8];
+  UTOA(buf, n);
+  return buf;
+}
+
+std::string position(int row, int col) {
+  return std::string("\r\n@ ") + number(static_cast<unsigned>(row)) + "," +
+         number(static_cast<unsigned>(col));
+}
+
+uint8_t charOf(uint16_t cell) { return static_cast<uint8_t>(cell & 0xFF); }
+uint8_t attrOf(uint16_t cell) { return static_cast<uint8_t>(cell >> 8); }
+
+std::string sayLine(int row, int col, const std::string& text) {
+  return position(row, col) + " SAY " + QUOTESTR(text) + " ";
+}
+
+// The delimiters that can enclose a text: double quotes, single quotes or
+// brackets, each usable when the text does not hold its closing character.
+const char* delimiterFor(const std::string& text) {
+  if (text.find('"') == std::string::npos) return "\"\"";
+  if (text.find('\'') == std::string::npos) return "''";
+  if (text.find(']') == std::string::npos) return "[]";
+  return nullptr;
+}
+
+// ---- GENDISPLAY ----
+
+struct RunColor {
+  uint8_t attr;
+  bool sameBack;
+  bool visible(uint16_t cell) const {
+    return attrOf(cell) == attr && !(sameBack && charOf(cell) == ' ');
+  }
+};
+
+std::vector<uint16_t> colorList() {
+  std::vector<uint16_t> list;
+  for (int i = COUNTPL() - 1; i >= 1 && list.size() < COLOR_LIST_MAX; --i)
+    if (std::find(list.begin(), list.end(), smx[i]->attr) == list.end())
+      list.push_back(smx[i]->attr);
+  return list;
+}
+
+void sayRuns(std::string& out, const uint16_t* image, const RunColor& rc) {
+  for (int r = 0; r < SCREEN_ROWS; ++r) {
+    const uint16_t* row = image + r * SCREEN_COLS;
+    int last = SCREEN_COLS - 1;
+    while (last >= 0 && !rc.visible(row[last])) --last;
+    for (int col = 0; col <= last;) {
+      while (col <= last && !rc.visible(row[col])) ++col;
+      if (col > last) break;
+      std::string text;
+      int start = col;
+      for (; col <= last && attrOf(row[col]) == rc.attr; ++col)
+        text.push_back(static_cast<char>(charOf(row[col])));
+      out += sayLine(r, start, text);
+    }
+  }
+}
+
+// ---- names ----
+
+// The name without the extension of its last component, when it has one.
+std::string withoutExtension(const char* name) {
+  std::string s(name);
+  size_t dot = s.rfind('.');
+  size_t sep = s.find_last_of("\\:");
+  if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) s.resize(dot);
+  return s;
+}
+
+void offerName(int kind) {
+  std::string offer =
+      nameKnown ? withoutExtension(screenName) + EXTENSIONS[kind] : settings.screenDir;
+  // The prompt edits NAME_PROMPT_SIZE - 1 characters; a longer offer is cut.
+  offer.resize(std::min<size_t>(offer.size(), NAME_PROMPT_SIZE - 1));
+  std::snprintf(outName, NAME_BUFFER_SIZE, "%s", offer.c_str());
+}
+
+// OPENOUT's steps after the prompt, for a name already asked and checked
+// (kept the same as OPENOUT's: overwrite question, backup, create).
+int openAsked(char* name) {
+  FileControl fcb;
+  bool valid = PARSENAME(name, &fcb) == 0;
+  int f = valid ? OPEN(name, MODE_READ) : -1;
+  if (f >= 0) {
+    CLOSE(f);
+    if (!ASKYN("File already exists, overwrite it?")) return -1;
+    MESSAGE(0, "Creating backup copy (.BAK)");
+    if (BACKUP(name) < 0) {
+      MESSAGE(1, " CAN'T MAKE BACKUP OF ", name, ", please re-specify. ");
+      return -1;
+    }
+  }
+  f = valid && CREATE(name) == 0 ? OPEN(name, MODE_WRITE) : -1;
+  if (f < 0) MESSAGE(1, " CAN'T CREATE FILE ", name, ", please re-specify. ");
+  return f;
+}
+
+// The output file of a kind; .MRD code also names the image file by cutting
+// its last four characters, so a name with nothing left after them is
+// refused before any file is touched.
+int openOutput(int kind) {
+  std::string prompt = std::string("What name for generated ") + EXTENSIONS[kind] + " file?";
+  if (kind != KIND_MRD) return OPENOUT(prompt.c_str(), outName, EXTENSIONS[kind], NAME_PROMPT_SIZE);
+  if (!ASKFILE(prompt.c_str(), outName, EXTENSIONS[kind], NAME_PROMPT_SIZE)) return -1;
+  if (std::strlen(outName) <= CUT_EXTENSION) {
+    MESSAGE(1, "Name too short to cut its extension, please re-specify. ");
+    return -1;
+  }
+  return openAsked(outName);
+}
+
+void writeText(int fileNo, const std::string& text) {
+  BPUTN(fileNo, text.data(), static_cast<int>(text.size()));
+}
+
+}  // namespace
+
+std::string QUOTESTR(const std::string& text) {
+  if (const char* d = delimiterFor(text)) return d[0] + text + d[1];
+  // Every delimiter occurs in the text: the longest pieces that one of them
+  // can enclose, joined into one expression.
+  std::string out, piece;
+  for (char c : text) {
+    if (!delimiterFor(piece + c)) {
+      const char* d = delimiterFor(piece);
+      out += (out.empty() ? "" : "+") + (d[0] + piece + d[1]);
+      piece.clear();
+    }
+    piece.push_back(c);
+  }
+  const char* d = delimiterFor(piece);
+  return out + "+" + (d[0] + piece + d[1]);
+}
+
+const char* COLORSTR(uint16_t attr) {
+  colorText[0] = 0;
+  if (attr & 0x8000) std::strcat(colorText, "*");
+  if (attr & 0x0800) std::strcat(colorText, "+");
+  std::strcat(colorText, colorLetters[(attr >> 8) & 7]);
+  std::strcat(colorText, "/");
+  std::strcat(colorText, colorLetters[(attr >> 12) & 7]);
+  return colorText;
+}
+
+void COMPOSE(uint16_t* image) {
+  std::fill(image, image + SCREEN_CELLS, 0);
+  for (int i = COUNTPL() - 1; i >= 1; --i) PAINTPL(smx[i], 0, 0, SCREEN_ROWS, SCREEN_COLS, image);
+}
+
+void GENDISPLAY(std::string& out) {
+  out += "\r\n*** MAIN DISPLAY ***\r\nPROC MAIN\r\n\r\nSET TALK OFF";
+  out += std::string("\r\nSET COLOR TO ") + COLORSTR(screenPlane.attr) + "\r\nCLEAR\r\n";
+  uint16_t image[SCREEN_CELLS];
+  COMPOSE(image);
+  std::vector<uint16_t> list = colorList();
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    out += std::string("\r\nSET COLOR TO ") + COLORSTR(*it);
+    RunColor rc{static_cast<uint8_t>(*it >> 8), (*it & 0x7000) == (screenPlane.attr & 0x7000)};
+    sayRuns(out, image, rc);
+  }
+}
+
+void GENPLAIN(std::string& out) {
+  uint16_t image[SCREEN_CELLS];
+  COMPOSE(image);
+  for (int r = 0; r < SCREEN_ROWS; ++r) {
+    const uint16_t* row = image + r * SCREEN_COLS;
+    int first = 0, last = SCREEN_COLS - 1;
+    while (first < SCREEN_COLS && charOf(row[first]) == ' ') ++first;
+    if (first == SCREEN_COLS) continue;
+    while (charOf(row[last]) == ' ') --last;
+    std::string text;
+    for (int c = first; c <= last; ++c) text.push_back(static_cast<char>(charOf(row[c])));
+    out += sayLine(r, first, text);
+  }
+}
+
+void GENMEMVARS(std::string& out) {
+  bool noted = false, headed = false;
+  for (int i = 0; i < fieldCount; ++i) {
+    FieldDef f = GETFIELDDEF(fields[i]);
+    if (f.isField == 1) {
+      if (!noted) out += "\r\n\r\n*** Note: Append USE statements for file variables ***";
+      noted = true;
+      continue;
+    }
+    if (!headed) out += "\r\n\r\n*** MEMORY VARIABLE DECLARATIONS ***";
+    headed = true;
+    std::string value;
+    switch (f.type) {
+      case 'C': value = "\"" + std::string(f.length, ' ') + "\""; break;
+      case 'N': case 'D': value = "0"; break;
+      case 'L': value = ".F."; break;
+      default: break;
+    }
+    out += "\r\nSTORE " + value + " TO " + std::string(f.name, strnlen(f.name, FIELD_NAME_BYTES));
+  }
+}
+
+void GENFIELDS(std::string& out, bool withRead) {
+  out += std::string("\r\nSET COLOR TO ") + COLORSTR(screenPlane.attr) + ",";
+  out += std::string(COLORSTR(fieldPlane.attr)) + "\r\n";
+  std::vector<FieldDef> sorted;
+  for (int i = 0; i < fieldCount; ++i) sorted.push_back(GETFIELDDEF(fields[i]));
+  std::stable_sort(sorted.begin(), sorted.end(), [](const FieldDef& a, const FieldDef& b) {
+    return a.row * SCREEN_COLS + a.col < b.row * SCREEN_COLS + b.col;
+  });
+  for (const FieldDef& f : sorted) {
+    out += position(f.row, f.col) + (f.isGet == 1 ? " GET " : " SAY ");
+    out += std::string(f.name, strnlen(f.name, FIELD_NAME_BYTES));
+    std::string picture = FIELDPICTURE(f);
+    if (!picture.empty()) out += " PICTURE " + QUOTESTR(picture) + " ";
+  }
+  out += withRead ? "\r\nREAD\r\n" : "\r\n\r\n";
+}
+
+void GENMRDHEAD(std::string& out) {
+  std::string image(outName);
+  image.resize(image.size() > CUT_EXTENSION ? image.size() - CUT_EXTENSION : 0);
+  out += std::string("\r\n\r\nSET TALK OFF\r\nCLEAR\r\n! ") + settings.screenDir + "MRD " + image;
+}
+
+std::string GENTEXT(int kind) {
+  std::string text;
+  switch (kind) {
+    case KIND_FMT: GENPLAIN(text); GENFIELDS(text, false); break;
+    case KIND_PRG: GENDISPLAY(text); GENMEMVARS(text); GENFIELDS(text, true); break;
+    default: GENMRDHEAD(text); GENMEMVARS(text); GENFIELDS(text, true); break;
+  }
+  text.push_back(0x1A);
+  return text;
+}
+
+void GENERATE(int kind) {
+  offerName(kind);
+  int fileNo = openOutput(kind);
+  if (fileNo < 0) return;
+  MESSAGE(0, "    GENERATING ", outName, " ... ");
+  writeText(fileNo, GENTEXT(kind));
+  BPUT(fileNo, -1);
+  if (kind == KIND_MRD) WRITESIF();
+}
+
+void GENMENU(const char* title) {
+  std::snprintf(genMenuTitle, GEN_TITLE_SIZE, "%s", title);
+  int r = GENERATEMENU();
+  RESTSCREEN();
+  if (r == 0) GENERATE(std::strcmp(title, ".MRD CODE") == 0 ? KIND_MRD : KIND_PRG);
+}
+
+}  // namespace pano

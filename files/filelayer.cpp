@@ -1,0 +1,665 @@
+// File layer over POSIX file calls: DOS names resolved onto the host file
+// system, the 20 file slots with their 512-byte records, the buffered reader
+// and writer, and the memory blocks. Internal misuse ends the program through
+// FATAL; a failed write never does (see filelayer.h).
+#include "files/filelayer.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/display.h"
+#include "core/pool.h"
+
+namespace pano {
+
+namespace {
+
+constexpr int NAME_FIELD = 8;
+constexpr int EXT_FIELD = 3;
+constexpr int NAME_AND_EXT = NAME_FIELD + EXT_FIELD;
+constexpr int MAX_DRIVE = 15;  // letters A to O
+constexpr uint32_t ALLOC_LIMIT = 0xFF00;
+constexpr uint32_t ALLOC_MAGIC = 0x414C4F43;
+// Room the file lists size their tables from: a name buffer of half of it
+// minus 500 bytes stays within one ALLOC and holds about 5000 names.
+constexpr uint32_t MEMORY_FIGURE = 2 * ALLOC_LIMIT + 500;
+constexpr int TOP_MESSAGE_ROOM = 58;  // row 1 less "(any key to continue)"
+const char* const deviceNames[] = {"CON", "COM1", "COM2", "AUX", "LPT1", "LPT2", "LPT3", "PRN", "NUL"};
+const char* const deviceMessage = " contains a DOS device name -- cannot open. Type any key..";
+
+struct FileSlot {
+  int fd;          // -1 when the slot is free or its file was cut off
+  bool inUse;
+  int mode;
+  int error;       // errno of the first failed write, 0 when none
+  bool regular;    // lengths are only set on regular files
+  int32_t record;  // next record read or written
+  char name[FILE_NAME_SIZE];
+};
+
+struct ReadState {
+  bool live;
+  int pos;
+  int32_t notLoaded;
+  int left;
+  bool lastWasByte;
+  uint8_t buffer[READ_BUFFER_BYTES];
+};
+
+struct WriteState {
+  bool live;
+  int pos;
+  uint32_t flushed;
+  int room;
+  uint8_t buffer[WRITE_BUFFER_BYTES];
+};
+
+struct BlockHeader {
+  uint32_t magic;
+  uint32_t size;
+  BlockHeader* self;
+  uint64_t pad;  // keeps the block's data 16-byte aligned
+};
+
+FileSlot slots[MAX_FILES];
+ReadState readStates[BUFFERED_FILES];
+WriteState writeStates[BUFFERED_FILES];
+int currentReader = -1;
+
+// ---- names -------------------------------------------------------------
+
+bool legalNameChar(int c) {
+  return (c >= 0x30 && c <= 0x5A) || (c != 0 && std::strchr("!$#%&@-_", c) != nullptr);
+}
+
+bool endOfName(int c) { return c == 0 || c == ' ' || c == '\t'; }
+
+// Case-insensitive lookup of one entry in a host directory, exact match first.
+bool findEntry(const char* dir, const char* want, char* found, size_t size) {
+  DIR* d = opendir(dir[0] ? dir : ".");
+  if (!d) return false;
+  bool any = false;
+  while (dirent* e = readdir(d)) {
+    if (std::strcmp(e->d_name, want) == 0) {
+      std::snprintf(found, size, "%s", e->d_name);
+      any = true;
+      break;
+    }
+    if (!any && strcasecmp(e->d_name, want) == 0) {
+      std::snprintf(found, size, "%s", e->d_name);
+      any = true;
+    }
+  }
+  closedir(d);
+  return any;
+}
+
+// Only regular files are renamed or deleted: a directory or a device node
+// that happens to carry a matching name is never moved or removed.
+bool isRegular(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isDirectory(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// \A\B (the DOS directory without its closing backslash) to /a/b.
+bool resolveDirectory(const char* dirText, char* host, size_t size) {
+  std::snprintf(host, size, "/");
+  const char* p = dirText;
+  while (*p) {
+    while (*p == '\\') ++p;
+    if (!*p) break;
+    char part[DIR_TEXT_SIZE];
+    size_t n = std::strcspn(p, "\\");
+    std::snprintf(part, sizeof part, "%.*s", static_cast<int>(n), p);
+    p += n;
+    char found[256];
+    if (!findEntry(host, part, found, sizeof found)) return false;
+    size_t used = std::strlen(host);
+    std::snprintf(host + used, size - used, "%s%s", used > 1 ? "/" : "", found);
+    if (!isDirectory(host)) return false;
+  }
+  return true;
+}
+
+// Step 3 of the name: the directory, when the name has one. Returns the
+// start of the file part, or nullptr when the directory is refused.
+const char* parseDirectory(const char* p, FileControl* fcb) {
+  if (*p != '\\') return p;
+  const char* last = std::strrchr(p, '\\');
+  size_t n = last == p ? 1 : static_cast<size_t>(last - p);
+  if (n >= DIR_TEXT_SIZE) return nullptr;
+  std::memcpy(fcb->dirText, p, n);
+  fcb->dirText[n] = 0;
+  if (!resolveDirectory(fcb->dirText, fcb->hostDir, sizeof fcb->hostDir)) return nullptr;
+  return last + 1;
+}
+
+// One run of name characters into the 11 bytes from field offset at; limit
+// characters are stored, further ones are checked (name) or ignored (ext).
+const char* parseRun(const char* p, FileControl* fcb, int at, int limit, bool checkAll) {
+  int stored = 0;
+  for (; !endOfName(*p) && *p != '.'; ++p) {
+    int raw = *p & 0x7F;
+    int c = UPCASE(raw);
+    if (stored >= limit && !checkAll) continue;
+    if (!legalNameChar(c)) return nullptr;
+    if (stored < limit && at + stored < NAME_AND_EXT) {
+      fcb->name[at + stored] = static_cast<char>(c);
+      fcb->given[at + stored] = static_cast<char>(raw);
+    }
+    ++stored;
+  }
+  return p;
+}
+
+bool isDeviceName(const FileControl* fcb) {
+  for (const char* word : deviceNames) {
+    char padded[NAME_FIELD];
+    std::memset(padded, ' ', NAME_FIELD);
+    std::memcpy(padded, word, std::strlen(word));
+    if (std::memcmp(padded, fcb->name, NAME_FIELD) == 0) return true;
+  }
+  return false;
+}
+
+void reportDevice(const char* filePart) {
+  int pos = GETPOS();
+  AttrWord saved = curAttr;
+  SETPOS(SCREEN_ROWS, 1);
+  curAttr = 0x0F00;
+  char typed[SCREEN_COLS + 1];
+  size_t n = std::strcspn(filePart, " \t");
+  std::snprintf(typed, sizeof typed, "%.*s", static_cast<int>(n), filePart);
+  PUTSTR(typed);
+  PUTSTR(deviceMessage);
+  if (curCol <= SCREEN_COLS) CLREOL();
+  GETKEY();
+  curAttr = 0x0700;
+  SETPOS(SCREEN_ROWS, 1);
+  CLREOL();
+  curAttr = saved;
+  RESTPOS(pos);
+}
+
+int parseName(const char* name, FileControl* fcb, bool report) {
+  std::memset(fcb, 0, sizeof *fcb);
+  std::memset(fcb->name, ' ', NAME_AND_EXT);
+  std::memset(fcb->given, ' ', NAME_AND_EXT);
+  const char* p = name;
+  if (p[0] && p[1] == ':') {
+    int drive = UPCASE(p[0] & 0x7F) - 'A' + 1;
+    if (drive < 0 || drive > MAX_DRIVE) return -1;
+    fcb->drive = static_cast<uint8_t>(drive);
+    p += 2;
+  }
+  p = parseDirectory(p, fcb);
+  if (!p) return -1;
+  const char* filePart = p;
+  p = parseRun(p, fcb, 0, NAME_AND_EXT, true);
+  if (!p || p == filePart) return -1;
+  if (report && isDeviceName(fcb)) {
+    reportDevice(filePart);
+    return -1;
+  }
+  if (*p == '.') {
+    std::memset(fcb->name + NAME_FIELD, ' ', EXT_FIELD);
+    std::memset(fcb->given + NAME_FIELD, ' ', EXT_FIELD);
+    if (!parseRun(p + 1, fcb, NAME_FIELD, EXT_FIELD, false)) return -1;
+  }
+  return 0;
+}
+
+// NAME.EXT of a parsed name, in upper case or as typed.
+void shortName(const FileControl* fcb, bool asTyped, char* out) {
+  const char* src = asTyped ? fcb->given : fcb->name;
+  int n = 0;
+  for (int i = 0; i < NAME_FIELD && src[i] != ' '; ++i) out[n++] = src[i];
+  if (src[NAME_FIELD] != ' ') {
+    out[n++] = '.';
+    for (int i = NAME_FIELD; i < NAME_AND_EXT && src[i] != ' '; ++i) out[n++] = src[i];
+  }
+  out[n] = 0;
+}
+
+void joinPath(const FileControl* fcb, const char* file, char* path, size_t size) {
+  if (!fcb->hostDir[0])
+    std::snprintf(path, size, "%s", file);
+  else
+    std::snprintf(path, size, "%s%s%s", fcb->hostDir, std::strcmp(fcb->hostDir, "/") ? "/" : "", file);
+}
+
+// The host path of a parsed name; exists tells whether an entry matched.
+void hostFile(const FileControl* fcb, char* path, size_t size, bool* exists) {
+  char want[NAME_AND_EXT + 2], found[256];
+  shortName(fcb, true, want);
+  *exists = findEntry(fcb->hostDir, want, found, sizeof found);
+  if (!*exists) shortName(fcb, true, found);
+  joinPath(fcb, found, path, size);
+}
+
+// ---- slots ---------------------------------------------------------------
+
+FileSlot* slotOf(int fileNo) {
+  if (fileNo < 0 || fileNo >= MAX_FILES || !slots[fileNo].inUse) return nullptr;
+  return &slots[fileNo];
+}
+
+void freeSlot(int fileNo) {
+  slots[fileNo] = FileSlot{-1, false, 0, 0, false, 0, {0}};
+  if (fileNo < BUFFERED_FILES) {
+    readStates[fileNo].live = false;
+    writeStates[fileNo].live = false;
+    if (currentReader == fileNo) currentReader = -1;
+  }
+}
+
+// Writes all of n bytes at offset; the bytes really written come back.
+ssize_t writeAll(int fd, const uint8_t* data, size_t n, off_t offset, int* error) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = pwrite(fd, data + done, n - done, offset + static_cast<off_t>(done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      *error = r < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += static_cast<size_t>(r);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+ssize_t readAll(int fd, uint8_t* data, size_t n, off_t offset) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = pread(fd, data + done, n - done, offset + static_cast<off_t>(done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    done += static_cast<size_t>(r);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+// ---- the writer's failure --------------------------------------------------
+
+void reportWriteFailure(const FileSlot& s) {
+  char text[SCREEN_COLS * 2];
+  if (s.error == ENOSPC)
+    std::snprintf(text, sizeof text, "DISC FULL.  %s not fully written. ", s.name);
+  else
+    std::snprintf(text, sizeof text, "%s: %s not fully written. ", std::strerror(s.error), s.name);
+  text[TOP_MESSAGE_ROOM] = 0;
+  MESSAGE(1, text);
+}
+
+// The file ends at the bytes that reached it; the slot stays taken (fd -1)
+// so that the caller's later BPUTs and its close request find it.
+void cutOff(int fileNo, uint32_t written) {
+  FileSlot& s = slots[fileNo];
+  if (s.regular) (void)ftruncate(s.fd, static_cast<off_t>(written));
+  close(s.fd);
+  s.fd = -1;
+  writeStates[fileNo].live = false;
+  reportWriteFailure(s);
+}
+
+void flush(int fileNo) {
+  WriteState& w = writeStates[fileNo];
+  int n = WRITE_BUFFER_BYTES - w.room;
+  w.pos = 0;
+  w.room = WRITE_BUFFER_BYTES;
+  if (n == 0) return;
+  int records = (n + RECORD_SIZE - 1) / RECORD_SIZE;
+  int wrote = WRITE(fileNo, w.buffer, records);
+  uint32_t before = w.flushed;
+  w.flushed += static_cast<uint32_t>(n);
+  if (wrote < records) {
+    uint32_t reached = before + static_cast<uint32_t>(wrote) * RECORD_SIZE;
+    struct stat st;
+    if (slots[fileNo].regular && fstat(slots[fileNo].fd, &st) == 0 &&
+        static_cast<uint64_t>(st.st_size) > reached)
+      reached = static_cast<uint32_t>(std::min<uint64_t>(st.st_size, before + static_cast<uint32_t>(n)));
+    cutOff(fileNo, reached);
+  }
+}
+
+WriteState* writerOf(int fileNo) {
+  if (fileNo < 0 || fileNo >= BUFFERED_FILES) FATAL("BPUT: Bad FD");
+  FileSlot* s = slotOf(fileNo);
+  if (!s) FATAL("WRITE: Bad FD");
+  if (s->error) return nullptr;
+  if (s->mode == MODE_READ) FATAL("WRITE: Read only file");
+  WriteState& w = writeStates[fileNo];
+  if (!w.live) {
+    w.live = true;
+    w.pos = 0;
+    w.flushed = 0;
+    w.room = WRITE_BUFFER_BYTES;
+  }
+  return &w;
+}
+
+ReadState& readerOf(int fileNo) {
+  if (fileNo < 0 || fileNo >= BUFFERED_FILES) FATAL("BGET: Bad FD");
+  FileSlot* s = slotOf(fileNo);
+  if (!s) FATAL("READ: Bad FD");
+  if (s->mode == MODE_WRITE) FATAL("READ: Write only file");
+  ReadState& r = readStates[fileNo];
+  currentReader = fileNo;
+  if (!r.live) {
+    r.live = true;
+    r.pos = 0;
+    r.left = 0;
+    r.lastWasByte = false;
+    r.notLoaded = FILESIZE(fileNo);
+  }
+  return r;
+}
+
+}  // namespace
+
+// ---- record layer ----------------------------------------------------------
+
+int PARSENAME(const char* name, FileControl* fcb) { return parseName(name, fcb, true); }
+
+bool HOSTPATH(const char* name, char* path, int size) {
+  FileControl fcb;
+  if (parseName(name, &fcb, false) < 0) return false;
+  bool exists;
+  hostFile(&fcb, path, static_cast<size_t>(size), &exists);
+  return true;
+}
+
+int OPEN(const char* name, int mode) {
+  static const int flags[] = {O_RDONLY, O_WRONLY, O_RDWR};
+  if (mode < MODE_READ || mode > MODE_READWRITE) FATAL("OPEN: BAD MODE");
+  int fileNo = 0;
+  while (fileNo < MAX_FILES && slots[fileNo].inUse) ++fileNo;
+  if (fileNo == MAX_FILES) FATAL("OPEN: OUT OF FCB's");
+  FileControl fcb;
+  if (PARSENAME(name, &fcb) < 0) return -1;
+  char path[HOST_PATH_SIZE];
+  bool exists;
+  hostFile(&fcb, path, sizeof path, &exists);
+  if (!exists) return -1;
+  // Opened without waiting, so that a FIFO with a matching name cannot
+  // hang the program; the file itself is then used blocking as usual.
+  int fd = open(path, flags[mode] | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  freeSlot(fileNo);
+  FileSlot& s = slots[fileNo];
+  s.fd = fd;
+  s.inUse = true;
+  s.mode = mode;
+  s.regular = S_ISREG(st.st_mode);
+  std::snprintf(s.name, sizeof s.name, "%s", name);
+  return fileNo;
+}
+
+int CREATE(const char* name) {
+  FileControl fcb;
+  if (PARSENAME(name, &fcb) < 0) return -1;
+  char path[HOST_PATH_SIZE];
+  bool exists;
+  hostFile(&fcb, path, sizeof path, &exists);
+  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  return close(fd) == 0 ? 0 : -1;
+}
+
+int CLOSE(int fileNo) {
+  FileSlot* s = slotOf(fileNo);
+  if (!s) return 0;
+  int result = s->error ? -1 : 0;
+  if (s->fd >= 0 && close(s->fd) != 0) result = -1;
+  freeSlot(fileNo);
+  return result;
+}
+
+int CLOSESIZE(int fileNo, int32_t length) {
+  FileSlot* s = slotOf(fileNo);
+  if (!s) return 0;
+  int result = 0;
+  if (s->fd >= 0 && s->regular && ftruncate(s->fd, length) != 0) result = -1;
+  return CLOSE(fileNo) < 0 ? -1 : result;
+}
+
+int READ(int fileNo, void* buffer, int n) {
+  FileSlot* s = slotOf(fileNo);
+  if (!s) FATAL("READ: Bad FD");
+  if (s->mode == MODE_WRITE) FATAL("READ: Write only file");
+  if (s->fd < 0) return 0;
+  auto* out = static_cast<uint8_t*>(buffer);
+  int count = 0;
+  while (count < n) {
+    uint8_t* record = out + count * RECORD_SIZE;
+    ssize_t got = readAll(s->fd, record, RECORD_SIZE, static_cast<off_t>(s->record) * RECORD_SIZE);
+    if (got <= 0) break;
+    ++count;
+    ++s->record;
+    if (got < RECORD_SIZE) {
+      std::memset(record + got, 0, RECORD_SIZE - static_cast<size_t>(got));
+      break;
+    }
+  }
+  return count;
+}
+
+int WRITE(int fileNo, const void* buffer, int n) {
+  FileSlot* s = slotOf(fileNo);
+  if (!s) FATAL("WRITE: Bad FD");
+  if (s->mode == MODE_READ) FATAL("WRITE: Read only file");
+  if (s->fd < 0) return 0;
+  const auto* in = static_cast<const uint8_t*>(buffer);
+  int count = 0;
+  for (; count < n; ++count) {
+    int error = 0;
+    ssize_t put = writeAll(s->fd, in + count * RECORD_SIZE, RECORD_SIZE,
+                           static_cast<off_t>(s->record) * RECORD_SIZE, &error);
+    if (put < RECORD_SIZE) {
+      if (!s->error) s->error = error;
+      break;
+    }
+    ++s->record;
+  }
+  return count;
+}
+
+int SEEK(int fileNo, int record) {
+  FileSlot* s = slotOf(fileNo);
+  if (!s) FATAL("sEEK:Bad FD");
+  s->record = record;
+  return 1;
+}
+
+int32_t FILESIZE(int fileNo) {
+  FileSlot* s = slotOf(fileNo);
+  struct stat st;
+  if (!s || s->fd < 0 || fstat(s->fd, &st) != 0) return -1;
+  return static_cast<int32_t>(st.st_size);
+}
+
+int DELETE(const char* name) {
+  FileControl fcb;
+  if (PARSENAME(name, &fcb) < 0) return 0;
+  char path[HOST_PATH_SIZE];
+  bool exists;
+  hostFile(&fcb, path, sizeof path, &exists);
+  return exists && isRegular(path) && unlink(path) == 0 ? 1 : 0;
+}
+
+int RENAME(const char* name, const char* newName) {
+  FileControl from, to;
+  if (PARSENAME(name, &from) < 0) FATAL("RENAME: Bad file name");
+  const char* last = newName;
+  if (last[0] && last[1] == ':') last += 2;
+  if (const char* slash = std::strrchr(last, '\\')) last = slash + 1;
+  if (PARSENAME(last, &to) < 0) FATAL("RENAME: Bad file name");
+  char source[HOST_PATH_SIZE], target[HOST_PATH_SIZE], typed[NAME_AND_EXT + 2];
+  bool exists, taken;
+  hostFile(&from, source, sizeof source, &exists);
+  std::memcpy(to.hostDir, from.hostDir, sizeof to.hostDir);
+  shortName(&to, false, typed);
+  char found[256];
+  taken = findEntry(to.hostDir, typed, found, sizeof found);
+  shortName(&to, true, typed);
+  joinPath(&to, typed, target, sizeof target);
+  if (!exists || taken || !isRegular(source)) return -1;
+  return rename(source, target) == 0 ? 0 : -1;
+}
+
+int BACKUP(const char* name) {
+  char bak[FILE_NAME_SIZE + 4];
+  const char* slash = std::strrchr(name, '\\');
+  const char* fileStart = slash ? slash + 1 : name;
+  // The period is looked for in the file part only: a period in a directory
+  // name must not cut the name short (C:\MY.DIR\X.PN backs up to X.BAK).
+  const char* period = std::strchr(fileStart, '.');
+  size_t keep = period ? static_cast<size_t>(period - name) : std::strlen(name);
+  if (keep > FILE_NAME_SIZE - 1) keep = FILE_NAME_SIZE - 1;
+  std::snprintf(bak, sizeof bak, "%.*s.BAK", static_cast<int>(keep), name);
+  DELETE(bak);
+  return RENAME(name, bak);
+}
+
+int WRITEFAILED(int fileNo) {
+  FileSlot* s = slotOf(fileNo);
+  return s ? s->error : 0;
+}
+
+// ---- buffered reader -------------------------------------------------------
+
+int BGET(int fileNo) {
+  ReadState& r = readerOf(fileNo);
+  r.lastWasByte = false;
+  if (r.left == 0) {
+    if (r.notLoaded <= 0) return -1;
+    int records = READ(fileNo, r.buffer, READ_BUFFER_BYTES / RECORD_SIZE);
+    if (records == 0) {
+      r.notLoaded = 0;
+      return -1;
+    }
+    r.left = records * RECORD_SIZE;
+    r.notLoaded -= r.left;
+    if (r.notLoaded < 0) r.left += r.notLoaded;
+    r.pos = 0;
+    if (r.left <= 0) {
+      r.left = 0;
+      return -1;
+    }
+  }
+  --r.left;
+  r.lastWasByte = true;
+  return r.buffer[r.pos++];
+}
+
+int BGETW(int fileNo) {
+  int low = BGET(fileNo);
+  int high = BGET(fileNo);
+  return ((high & 0xFF) << 8) | (low & 0xFF);
+}
+
+void BGETN(int fileNo, void* buffer, int n) {
+  auto* out = static_cast<uint8_t*>(buffer);
+  for (int i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(BGET(fileNo));
+}
+
+void BUNGET() {
+  if (currentReader < 0) return;
+  ReadState& r = readStates[currentReader];
+  if (!r.lastWasByte) return;
+  --r.pos;
+  ++r.left;
+  r.lastWasByte = false;
+}
+
+void BGETEND(int fileNo) {
+  if (fileNo < 0 || fileNo >= BUFFERED_FILES) return;
+  readStates[fileNo].live = false;
+  if (currentReader == fileNo) currentReader = -1;
+}
+
+// ---- buffered writer -------------------------------------------------------
+
+int BPUT(int fileNo, int value) {
+  WriteState* w = writerOf(fileNo);
+  if (value == -1) {
+    if (w) {
+      flush(fileNo);
+      if (writeStates[fileNo].live) {
+        writeStates[fileNo].live = false;
+        return CLOSESIZE(fileNo, static_cast<int32_t>(w->flushed));
+      }
+    }
+    CLOSE(fileNo);
+    return -1;
+  }
+  if (!w) return -1;
+  w->buffer[w->pos++] = static_cast<uint8_t>(value);
+  if (--w->room == 0) flush(fileNo);
+  return slots[fileNo].error ? -1 : 0;
+}
+
+void BPUTW(int fileNo, int word) {
+  BPUT(fileNo, word & 0xFF);
+  BPUT(fileNo, (word >> 8) & 0xFF);
+}
+
+void BPUTS(int fileNo, const char* text) {
+  for (; *text; ++text) BPUT(fileNo, static_cast<unsigned char>(*text));
+}
+
+void BPUTN(int fileNo, const void* buffer, int n) {
+  const auto* in = static_cast<const uint8_t*>(buffer);
+  for (int i = 0; i < n; ++i) BPUT(fileNo, in[i]);
+}
+
+// ---- memory ----------------------------------------------------------------
+
+void* ALLOC(uint32_t n) {
+  if (n > ALLOC_LIMIT) FATAL("ALLOC");
+  auto* h = static_cast<BlockHeader*>(std::calloc(1, sizeof(BlockHeader) + n));
+  if (!h) FATAL("ALLOC");
+  h->magic = ALLOC_MAGIC;
+  h->size = n;
+  h->self = h;
+  return h + 1;
+}
+
+void FREE(void* block) {
+  if (!block) FATAL("FREE");
+  BlockHeader* h = static_cast<BlockHeader*>(block) - 1;
+  if (h->self != h || h->magic != ALLOC_MAGIC) FATAL("FREE");
+  h->magic = 0;
+  std::free(h);
+}
+
+uint32_t MEMFREE() { return MEMORY_FIGURE; }
+
+void resetFileLayer() {
+  for (int i = 0; i < MAX_FILES; ++i) {
+    if (slots[i].inUse && slots[i].fd >= 0) close(slots[i].fd);
+    freeSlot(i);
+  }
+  currentReader = -1;
+}
+
+}  // namespace pano

@@ -1,0 +1,27 @@
+// Main menu commands (F2 / Alt-M): the dispatcher, the file-name prompt and
+// the output-file routine every file command shares, screen colour and zap.
+#pragma once
+#include <cstdint>
+
+#include "core/dispatch.h"  // MAINMENU
+
+namespace pano {
+
+constexpr int NAME_BUFFER_SIZE = 40;  // 39 characters + NUL
+constexpr int NAME_PROMPT_SIZE = 39;  // the size the file commands pass to ASKFILE
+
+extern char screenName[NAME_BUFFER_SIZE];  // current screen file name
+extern uint16_t nameKnown;                 // 1 when screenName names a screen file
+extern char outName[NAME_BUFFER_SIZE];     // name of the code file being generated
+
+// Name prompt on the top line: name (a buffer of size bytes) holds the
+// starting text and, on 1, the final name; 0 when cancelled or left empty.
+int ASKFILE(const char* prompt, char* name, const char* defaultExt, int size);
+// Asks for a name and gives a new, empty file open for writing, or -1.
+int OPENOUT(const char* prompt, char* name, const char* defaultExt, int size);
+void SCREENCOLOR();
+void ZAP();
+
+void resetMainMenuState();
+
+}  // namespace pano

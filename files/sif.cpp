@@ -1,0 +1,52 @@
+// Screen image file (.SIF): video memory as displayed, top line cleared, in
+// eight 512-byte records. No overwrite question: the image always goes with
+// the .MRD code just written.
+#include "files/sif.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/display.h"
+#include "core/limits.h"
+#include "files/filelayer.h"
+#include "files/mainmenu.h"
+#include "platform/backend.h"
+
+namespace pano {
+
+namespace {
+constexpr int IMAGE_NAME_SIZE = 50;
+constexpr int CUT_EXTENSION = 4;
+}  // namespace
+
+void BUILDSIF(uint8_t* image) {
+  std::memset(image, 0, SIF_BYTES);
+  std::memcpy(image, SIF_MAGIC, SIF_MAGIC_BYTES);
+  uint8_t* screen = image + SIF_MAGIC_BYTES;
+  for (int i = SCREEN_COLS; i < SCREEN_CELLS; ++i) {
+    screen[2 * i] = static_cast<uint8_t>(videoMem[i] & 0xFF);
+    screen[2 * i + 1] = static_cast<uint8_t>(videoMem[i] >> 8);
+  }
+}
+
+void WRITESIF() {
+  char name[IMAGE_NAME_SIZE] = {};
+  size_t len = std::strlen(outName);
+  // GENERATE refuses .MRD names that leave nothing before the cut.
+  if (len <= CUT_EXTENSION) return;
+  std::memcpy(name, outName, len - CUT_EXTENSION);
+  std::strcat(name, ".SIF");
+  int f = CREATE(name) == 0 ? OPEN(name, MODE_WRITE) : -1;
+  if (f < 0) {
+    MESSAGE(1, "Can't create screen image file ", name, ", please re-specify.");
+    return;
+  }
+  uint8_t image[SIF_BYTES];
+  BUILDSIF(image);
+  int written = WRITE(f, image, SIF_BYTES / RECORD_SIZE);
+  CLOSE(f);
+  // A short image would show a torn screen; say so rather than keep quiet.
+  if (written < SIF_BYTES / RECORD_SIZE) MESSAGE(1, "Can't write screen image file ", name, " ");
+}
+
+}  // namespace pano

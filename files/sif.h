@@ -1,0 +1,17 @@
+// Screen image file (.SIF): the displayed screen, characters and attributes,
+// in a fixed 4096-byte layout, written after .MRD code.
+#pragma once
+#include <cstdint>
+
+namespace pano {
+
+constexpr int SIF_BYTES = 4096;
+constexpr const char* SIF_MAGIC = "DUH HEY!";
+constexpr int SIF_MAGIC_BYTES = 8;
+
+// The image of the current video memory (top line cleared).
+void BUILDSIF(uint8_t* image);
+// Writes the image beside the .MRD file named by outName.
+void WRITESIF();
+
+}  // namespace pano

@@ -1,0 +1,26 @@
+
+*** MAIN DISPLAY ***
+PROC MAIN
+
+SET TALK OFF
+SET COLOR TO W/ 
+CLEAR
+
+SET COLOR TO W/ 
+
+*** Note: Append USE statements for file variables ***
+
+*** MEMORY VARIABLE DECLARATIONS ***
+STORE "     " TO NAME
+STORE 0 TO AGE
+STORE .F. TO OK
+STORE  TO X
+SET COLOR TO W/ , /W
+
+@ 2,70 GET NAME PICTURE "@!" 
+@ 4,2 SAY AGE PICTURE "999" 
+@ 4,10 GET CUST
+@ 6,0 GET OK
+@ 7,0 GET X
+READ
+

@@ -1,0 +1,18 @@
+
+*** MAIN DISPLAY ***
+PROC MAIN
+
+SET TALK OFF
+SET COLOR TO W/ 
+CLEAR
+
+SET COLOR TO +W/R
+@ 4,3 SAY " " 
+@ 5,3 SAY " " 
+SET COLOR TO W/ 
+@ 4,0 SAY "AB " 
+@ 4,5 SAY "CD" 
+SET COLOR TO W/ , /W
+
+READ
+

@@ -1,0 +1,127 @@
+// Generated .PRG, .FMT and .MRD text of small designs against fixtures, the
+// colour texts and the quoting of runs that hold quote characters.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "files/codegen.h"
+#include "files/importexport.h"
+#include "files/mainmenu.h"
+#include "files/sif.h"
+#include "screenfile_design.h"
+#include "support/testscreen.h"
+#include "ui/settings.h"
+
+namespace pano::test {
+namespace {
+
+TEST(CodegenColor, ColourTextsOfAttributeWords) {
+  EXPECT_STREQ(COLORSTR(0x0700), "W/ ");
+  EXPECT_STREQ(COLORSTR(0x1F00), "+W/B");
+  EXPECT_STREQ(COLORSTR(0x7000), " /W");
+  EXPECT_STREQ(COLORSTR(0xCE00), "*+GR/R");
+  EXPECT_STREQ(COLORSTR(0x3500), "BR/BG");
+}
+
+TEST(CodegenQuote, RunsAreWrittenAsValidLiterals) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"HELLO", "\"HELLO\""},
+      {"say \"hi\"", "'say \"hi\"'"},
+      {"it's \"x\"", "[it's \"x\"]"},
+      {"a\"b'c]d", "[a\"b'c]+\"]d\""},
+      {"\"']", "[\"']+\"]\""},
+      {"", "\"\""},
+  };
+  for (const auto& [text, quoted] : cases) EXPECT_EQ(QUOTESTR(text), quoted) << text;
+}
+
+struct Design {
+  const char* name;
+  void (*build)();
+  const char* prg;
+  const char* fmt;
+};
+
+void zapped() {}
+void hello() { typeAt(2, 4, "HELLO"); }
+void boxOnBlack() { addBox(5, 10, 3, 10, 0, 0x1F00); }
+void boxOnBlue() {
+  screenPlane.attr = 0x1700;
+  addBox(5, 10, 3, 10, 0, 0x1F00);
+}
+void unsplit() { typeAt(4, 0, "AB   CD"); }
+void split() {
+  typeAt(4, 0, "AB   CD");
+  addBox(4, 3, 2, 1, 0, 0x4F00);
+}
+void someFields() {
+  addField("CUST", 'C', 8, 1, 4, 10);
+  addField("NAME", 'C', 5, 0, 2, 70, "@!");
+  addField("AGE", 'N', 3, 0, 4, 2, "999", 0);
+  addField("OK", 'L', 1, 0, 6, 0);
+  addField("X", 'M', 4, 0, 7, 0, "");
+}
+void quotes() {
+  typeAt(1, 0, "say \"hi\"");
+  typeAt(2, 0, "it's \"x\"");
+  typeAt(3, 0, "a\"b'c]d");
+  addField("Q", 'C', 2, 1, 9, 0, "X\"X");
+}
+
+TEST(CodegenOutput, DesignsGiveTheFixtureText) {
+  const Design designs[] = {
+      {"zapped", zapped, "zapped.prg", "zapped.fmt"},
+      {"hello", hello, "hello.prg", "hello.fmt"},
+      {"box on black", boxOnBlack, "box_black.prg", nullptr},
+      {"box on blue", boxOnBlue, "box_blue.prg", nullptr},
+      {"two words", unsplit, "unsplit.prg", nullptr},
+      {"split by a box cell", split, "split.prg", "split.fmt"},
+      {"fields", someFields, "fields.prg", "fields.fmt"},
+      {"quotes", quotes, nullptr, "quotes.fmt"},
+  };
+  for (const auto& d : designs) {
+    freshEditor();
+    d.build();
+    if (d.prg) {
+      EXPECT_EQ(GENTEXT(KIND_PRG), fixtureText(d.prg)) << d.name;
+    }
+    if (d.fmt) {
+      EXPECT_EQ(GENTEXT(KIND_FMT), fixtureText(d.fmt)) << d.name;
+    }
+  }
+}
+
+TEST(CodegenOutput, MrdNamesTheImageAfterTheScreenDirectory) {
+  freshEditor();
+  someFields();
+  std::strcpy(settings.screenDir, "C:\\SCR\\");
+  std::strcpy(outName, "C:\\SCR\\FORM.MRD");
+  EXPECT_EQ(GENTEXT(KIND_MRD), fixtureText("fields.mrd"));
+}
+
+TEST(CodegenOutput, ImageAndExportOfTheDisplayedScreen) {
+  freshEditor();
+  hello();
+  REPAINT(1, 0, 24, 80, COUNTPL());
+  MESSAGE(0, "    GENERATING X.MRD ... ");  // the top line is not part of either file
+  std::vector<uint8_t> sif(SIF_BYTES);
+  BUILDSIF(sif.data());
+  EXPECT_EQ(sif, fixture("hello.sif"));
+  EXPECT_EQ(EXPORTBYTES(), fixture("hello.txt"));
+}
+
+TEST(CodegenOutput, GenerationLeavesTheDesignAlone) {
+  freshEditor();
+  buildSample();
+  REPAINT(1, 0, 24, 80, COUNTPL());
+  std::string screen = screenText();
+  int count = COUNTPL();
+  GENTEXT(KIND_PRG);
+  GENTEXT(KIND_FMT);
+  EXPECT_EQ(COUNTPL(), count);
+  REPAINT(1, 0, 24, 80, COUNTPL());
+  EXPECT_EQ(screenText().substr(81), screen.substr(81));
+}
+
+}  // namespace
+}  // namespace pano::test

@@ -1,0 +1,155 @@
+// The display layer: writes, wrapping and scrolling, the position indicator,
+// the yes/no question and the text helpers.
+#include <gtest/gtest.h>
+
+#include "core/display.h"
+#include "support/testscreen.h"
+
+using namespace pano;
+using namespace pano::test;
+
+namespace {
+
+TEST(Display, WriteInColumn80WrapsOnTheNextWrite) {
+  freshSession();
+  SETPOS(3, 80);
+  PUTCHR('a');
+  EXPECT_EQ(curCol, 81);
+  EXPECT_EQ(videoOffset, 3 * 160);
+  PUTCHR('b');
+  EXPECT_EQ(charAt(4, 1), 'b');
+  SETPOS(25, 80);
+  PUTCHR('y');
+  PUTCHR('z');  // scrolls
+  EXPECT_EQ(charAt(25, 1), 'z');
+  EXPECT_EQ(charAt(24, 80), 'y');
+  EXPECT_EQ(charAt(3, 1), 'b');
+}
+
+TEST(Display, ShowCurPastTheEndScrolls) {
+  auto& b = freshSession();
+  SETPOS(2, 1);
+  PUTCHR('m');
+  SETPOS(25, 81);
+  SHOWCUR();
+  EXPECT_EQ(charAt(1, 1), 'm');
+  EXPECT_EQ(b.cursorRow, 24);
+  EXPECT_EQ(b.cursorCol, 0);
+}
+
+TEST(Display, LineFeedInStringAndClearToEnd) {
+  freshSession();
+  SETPOS(5, 3);
+  PUTSTR("ab\ncd");
+  EXPECT_EQ(charAt(5, 3), 'a');
+  EXPECT_EQ(charAt(6, 1), 'c');
+  SETPOS(6, 80);
+  curAttr = 0x1F00;
+  PUTCHR('Q');
+  SETPOS(6, 81);
+  CLREOL();
+  EXPECT_EQ(charAt(6, 80), 'Q');
+  SETPOS(6, 80);
+  CLREOL();
+  EXPECT_EQ(charAt(6, 80), ' ');
+  EXPECT_EQ(curCol, 80);
+}
+
+TEST(Display, GetPosRestPosRoundTrip) {
+  freshSession();
+  for (int r = 1; r <= 25; ++r)
+    for (int c = 1; c <= 81; ++c) {
+      SETPOS(r, c);
+      int p = GETPOS();
+      SETPOS(1, 1);
+      RESTPOS(p);
+      ASSERT_EQ(curRow, r);
+      ASSERT_EQ(curCol, c);
+    }
+}
+
+struct PosCase {
+  int row, col;
+  const char* text;
+};
+
+TEST(Display, ShowPosRightAligns) {
+  const PosCase cases[] = {
+      {10, 10, "@ 9, 9"}, {11, 11, "@10,10"}, {25, 80, "@24,79"}, {2, 1, "@ 1, 0"}, {13, 6, "@12, 5"}};
+  for (const auto& c : cases) {
+    freshSession();
+    SETPOS(c.row, c.col);
+    SHOWPOS();
+    std::string want = c.text;
+    EXPECT_EQ(rowText(1).substr(74), want) << c.row << "," << c.col;
+    EXPECT_EQ(attrAt(1, 75), 0x70);
+    EXPECT_EQ(curRow, c.row);
+  }
+}
+
+struct AskCase {
+  std::vector<int> keys;
+  int result;
+  int beeps;
+};
+
+TEST(Display, AskYnAnswers) {
+  const AskCase cases[] = {
+      {{'T'}, 1, 0},   {{'f'}, 0, 0},        {{0x0D}, 0, 0},      {{'y'}, 1, 0},
+      {{'5', 0xBB, 'Y'}, 1, 2}, {{0xD3, 0x0D}, 0, 0}, {{0xD2, 'n'}, 0, 0}, {{0x1B}, 0, 0}};
+  for (const auto& c : cases) {
+    auto& b = freshSession();
+    for (int k : c.keys) b.push(k);
+    EXPECT_EQ(ASKYN("EXIT: Are you sure?"), c.result);
+    EXPECT_EQ(b.beeps, c.beeps);
+    EXPECT_EQ(rowText(1).substr(0, 25), "EXIT: Are you sure?(Y/N) ");
+    EXPECT_EQ(charAt(1, 26), c.result ? 'Y' : 'N');
+  }
+}
+
+TEST(Display, MessageWaitsAndRestoresGuide) {
+  auto& b = freshSession();
+  SETPOS(7, 7);
+  b.push('x');
+  MESSAGE(1, "Hello ", nullptr, "there ");
+  EXPECT_EQ(b.beeps, 1);
+  EXPECT_EQ(rowText(1).substr(0, 9), " F1:Help ");
+  EXPECT_EQ(curRow, 7);
+  MESSAGE(0, "abc");
+  EXPECT_EQ(rowText(1), "abc" + std::string(77, ' '));
+}
+
+TEST(Display, NoteHoldsBetweenOneAndTwoSeconds) {
+  auto& b = freshSession();
+  b.clock = 500;
+  NOTE("wait");
+  EXPECT_GE(b.clock - 500, 1000);
+  EXPECT_LE(b.clock - 500, 2000);
+}
+
+TEST(Display, TextHelpers) {
+  char buf[8];
+  EXPECT_EQ(UTOA(buf, 0), 1);
+  EXPECT_STREQ(buf, "0");
+  EXPECT_EQ(UTOA(buf, 65535), 5);
+  EXPECT_STREQ(buf, "65535");
+  EXPECT_EQ(ATOI("  -12"), -12);
+  EXPECT_EQ(ATOI("12a"), 0x8000);
+  EXPECT_EQ(ATOI(""), 0);
+  EXPECT_EQ(ATOI("12 34"), 12);
+  EXPECT_EQ(UPCASE('q'), 'Q');
+  EXPECT_EQ(UPCASE(0x84), 0x84);
+  EXPECT_EQ(LASTPOS("BPREBPRES", 'B'), 5);
+  EXPECT_EQ(LASTPOS("ABC", 'Z'), 0);
+}
+
+TEST(Display, KeyGuides) {
+  freshSession();
+  EXPECT_EQ(std::string(topLineText[0]).size(), 74u);
+  EXPECT_EQ(std::string(topLineText[2]),
+            "SINGLE LINES: \x18 \x19 \x1A \x1B PgUp PgDn ^Home ^End to draw, ESC when done");
+  EXPECT_EQ(topLineText[4][SPECIAL_CHAR_POS], ' ');
+  EXPECT_EQ(topLineText[4][SPECIAL_CHAR_POS - 1], '(');
+}
+
+}  // namespace

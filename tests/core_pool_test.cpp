@@ -1,0 +1,92 @@
+// The handle space pool: bump allocation, holes reclaimed by compaction,
+// contents kept across it, and the fatal limits.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/pool.h"
+#include "platform/backend.h"
+#include "support/testscreen.h"
+
+using namespace pano;
+
+namespace {
+
+class PoolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::freshSession();
+    INITSP(1000, 512);
+  }
+};
+
+TEST_F(PoolTest, ZeroRequestGivesNullAndChangesNothing) {
+  EXPECT_EQ(GETSP(0), NULL_HANDLE);
+  EXPECT_EQ(pool.freeBytes, 1000u);
+  EXPECT_EQ(pool.top, 0u);
+}
+
+TEST_F(PoolTest, RequestEqualToFreeSucceedsAfterCompaction) {
+  Handle a = GETSP(400);
+  GETSP(300);
+  FREESP(a);
+  EXPECT_EQ(pool.contiguous, 300u);
+  Handle c = GETSP(700);
+  EXPECT_NE(c, NULL_HANDLE);
+  EXPECT_EQ(pool.freeBytes, 0u);
+  EXPECT_EQ(pool.collections, 1);
+}
+
+TEST_F(PoolTest, HoleIsReusedOnlyAfterCompaction) {
+  Handle a = GETSP(100);
+  Handle b = GETSP(100);
+  std::memset(SPADDR(b), 'b', 100);
+  FREESP(a);
+  Handle c = GETSP(100);  // fits above top: no compaction, hole stays
+  EXPECT_EQ(pool.collections, 0);
+  EXPECT_GT(SPADDR(c), SPADDR(b));
+  std::memset(SPADDR(c), 'c', 100);
+  GETSP(650);  // leaves 150 free but only 50 above top
+  Handle e = GETSP(100);  // does not fit above top: compaction closes the hole
+  EXPECT_EQ(pool.collections, 1);
+  EXPECT_EQ(SPADDR(b), pool.memory.data());
+  EXPECT_EQ(SPADDR(e), pool.memory.data() + 850);
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_EQ(SPADDR(b)[i], 'b');
+    ASSERT_EQ(SPADDR(c)[i], 'c');
+  }
+}
+
+TEST_F(PoolTest, EmptyPoolCompactsToBase) {
+  Handle a = GETSP(600);
+  FREESP(a);
+  Handle b = GETSP(500);
+  EXPECT_EQ(SPADDR(b), pool.memory.data());
+  EXPECT_EQ(pool.top, 500u);
+}
+
+TEST_F(PoolTest, FatalLimits) {
+  Handle a = GETSP(10);
+  FREESP(a);
+  EXPECT_THROW(FREESP(a), FatalError);
+  EXPECT_THROW(GETSP(1001), FatalError);
+  INITSP(10000, 512);
+  for (int i = 0; i < 512; ++i) GETSP(1);
+  try {
+    GETSP(1);
+    FAIL() << "the 513th block must be fatal";
+  } catch (const FatalError& e) {
+    EXPECT_STREQ(e.what(), "GETSP: pointer table full, death");
+  }
+}
+
+TEST_F(PoolTest, FatalWritesMessageOnANewLine) {
+  try {
+    GETSP(5000);
+  } catch (const FatalError& e) {
+    EXPECT_STREQ(e.what(), "GETSP: not enough remaining space");
+  }
+  EXPECT_EQ(test::rowText(2).substr(0, 33), "GETSP: not enough remaining space");
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// Choosing the working .DBF from the .DBF directory over the real file layer:
+// F4 S and E with files written by a dBASE III writer (fixtures), the
+// messages of the failures, and broken headers refused on the top line.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/display.h"
+#include "core/keys.h"
+#include "design/dbf.h"
+#include "design/fields.h"
+#include "support/testscreen.h"
+#include "ui/menus.h"
+#include "ui/settings.h"
+
+namespace pano {
+namespace {
+
+namespace fs = std::filesystem;
+using test::rowText;
+
+std::string cells(int row, int col, int n) { return rowText(row).substr(col - 1, n); }
+
+// A fresh host directory named by settings.dbfDir as a DOS directory.
+class DbfDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/pdbfXXXXXX";
+    dir = mkdtemp(pattern);
+    dosDir = "\\TMP\\" + fs::path(dir).filename().string() + "\\";
+    for (char& c : dosDir) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ASSERT_LT(dosDir.size(), sizeof settings.dbfDir);
+    restart();
+  }
+  // A fresh editor whose .DBF directory is this test's directory.
+  void restart() {
+    test::freshEditor();
+    std::strcpy(settings.dbfDir, dosDir.c_str());
+  }
+  // A fresh editor running one script of keys to its end.
+  void session(std::initializer_list<int> ks) {
+    restart();
+    keys(ks);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void copyFixture(const std::string& name, const std::string& as = "") {
+    fs::copy_file(std::string(PANO_SOURCE_DIR) + "/tests/fixtures/dbf/" + name,
+                  dir + "/" + (as.empty() ? name : as));
+  }
+  void writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(dir + "/" + name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  void keys(std::initializer_list<int> ks) {
+    headless().push(ks);
+    ASSERT_TRUE(test::runKeys());
+  }
+
+  std::string dir, dosDir;
+};
+
+TEST_F(DbfDir, SelectThenExistingPlacesTheFieldsAsGetDatabaseFields) {
+  copyFixture("PEOPLE.DBF");
+  session({KEY_F4, 'S', KEY_ENTER});
+  EXPECT_EQ(dbfFieldCount, 3);
+  EXPECT_EQ(std::string(dbfName), dosDir + "PEOPLE.DBF");
+  EXPECT_EQ(fieldMenu.startItem, 1) << "the menu reopens on E";
+  std::string remark = "  (working .DBF is " + dosDir + "PEOPLE.DBF)";
+  EXPECT_EQ(cells(4, 14, static_cast<int>(remark.size())), remark);
+  // E from the reopened menu: the list shows the names in file order.
+  session({KEY_F4, 'S', KEY_ENTER, KEY_ENTER});
+  std::string listRow = rowText(24);
+  EXPECT_NE(listRow.find("NAME         AGE          BORN"), std::string::npos) << listRow;
+  restart();
+  SETPOS(8, 20);
+  keys({KEY_F4, 'S', KEY_ENTER, KEY_ENTER, KEY_RIGHT, KEY_ENTER});
+  ASSERT_EQ(fieldCount, 1);
+  FieldDef f = GETFIELDDEF(fields[0]);
+  EXPECT_STREQ(f.name, "AGE");
+  EXPECT_EQ(f.type, 'N');
+  EXPECT_EQ(+f.length, 3);
+  EXPECT_EQ(+f.isField, 1);
+  EXPECT_EQ(+f.isGet, 1);
+  EXPECT_EQ(+f.picture, NULL_HANDLE);
+  EXPECT_EQ(+f.row, 7);
+  EXPECT_EQ(+f.col, 19);
+  EXPECT_EQ(cells(8, 20, 3), "AGE");
+  EXPECT_EQ(curRow, 8);
+  EXPECT_EQ(curCol, 20);
+}
+
+TEST_F(DbfDir, ExistingWithoutAWorkingDbfAsksForOneFirst) {
+  copyFixture("NOTES.DBF");
+  copyFixture("NOTES.DBT");
+  SETPOS(3, 1);
+  keys({KEY_F4, 'E', KEY_ENTER, 'B', KEY_ENTER});
+  ASSERT_EQ(fieldCount, 1);
+  FieldDef f = GETFIELDDEF(fields[0]);
+  EXPECT_STREQ(f.name, "BODY");
+  EXPECT_EQ(f.type, 'M');
+  EXPECT_EQ(+f.length, 10);
+}
+
+TEST_F(DbfDir, SixteenFieldsAndDecimalsAreReadFromTheRealFiles) {
+  copyFixture("WIDE.DBF");
+  copyFixture("PRICES.DBF");
+  session({KEY_ALT_F, 'S', 'W', KEY_ENTER, KEY_ESC});
+  ASSERT_EQ(dbfFieldCount, 16);
+  EXPECT_STREQ(dbfFields[14].name, "F15");
+  EXPECT_EQ(+dbfFields[15].length, 16);
+  session({KEY_ALT_F, 'S', 'P', KEY_ENTER, KEY_ESC});
+  ASSERT_EQ(dbfFieldCount, 2);
+  EXPECT_EQ(dbfFields[1].type, 'N');
+  EXPECT_EQ(+dbfFields[1].length, 8);
+}
+
+TEST_F(DbfDir, NoDbfFilesShowsTheMessageAndNoneBecomesCurrent) {
+  copyFixture("PEOPLE.DBF", "PEOPLE.TXT");
+  keys({KEY_F4, 'S'});
+  std::string want = "No .DBF files in directory " + dosDir + ", check F7:Setup.(any key to continue)";
+  want.resize(80, ' ');
+  EXPECT_EQ(rowText(1), want);
+  EXPECT_EQ(headless().beeps, 1);
+  EXPECT_EQ(dbfName[0], 0);
+}
+
+TEST_F(DbfDir, EscInTheListLeavesNoDbfCurrentSoEAsksAgain) {
+  copyFixture("PEOPLE.DBF");
+  keys({KEY_F4, 'S', KEY_ENTER, KEY_UP, KEY_ENTER, KEY_ESC, KEY_ESC});
+  EXPECT_EQ(dbfName[0], 0);
+  EXPECT_EQ(dbfFieldCount, 3) << "the table keeps the last selection";
+  EXPECT_EQ(fieldMenu.startItem, 0);
+  // E opens the .DBF list again: Enter there picks the file, Esc leaves the
+  // field list that follows.
+  keys({KEY_F4, 'E', KEY_ENTER, KEY_ESC});
+  EXPECT_EQ(std::string(dbfName), dosDir + "PEOPLE.DBF");
+  EXPECT_EQ(fieldCount, 0);
+}
+
+TEST_F(DbfDir, EmptyDirectorySettingSearchesTheCurrentDirectory) {
+  copyFixture("PEOPLE.DBF");
+  settings.dbfDir[0] = 0;
+  fs::path was = fs::current_path();
+  fs::current_path(dir);
+  keys({KEY_F4, 'S', KEY_ENTER});
+  fs::current_path(was);
+  EXPECT_STREQ(dbfName, "PEOPLE.DBF");
+  EXPECT_EQ(dbfFieldCount, 3);
+}
+
+// PEOPLE.DBF cut to n bytes.
+std::vector<uint8_t> peopleCut(size_t n) {
+  std::ifstream in(std::string(PANO_SOURCE_DIR) + "/tests/fixtures/dbf/PEOPLE.DBF", std::ios::binary);
+  std::vector<uint8_t> b{std::istreambuf_iterator<char>(in), {}};
+  b.resize(n);
+  return b;
+}
+
+TEST_F(DbfDir, BrokenHeadersAreRefusedOnTheTopLineAndChangeNothing) {
+  copyFixture("WIDE.DBF");
+  struct Case {
+    size_t size;
+    const char* head;
+  } cases[] = {{20, "Too short for a .DBF: "},
+               {100, "Field list cut short: "},
+               {128, "Field list cut short: "}};
+  std::string remark = "  (working .DBF is " + dosDir + "WIDE.DBF)";
+  for (const Case& c : cases) {
+    writeBytes("BAD.DBF", peopleCut(c.size));
+    // WIDE.DBF first, then the broken file (BAD.DBF sorts first).
+    session({KEY_F4, 'S', 'W', KEY_ENTER, 'S', KEY_ENTER});
+    std::string want = std::string(c.head) + dosDir + "BAD.DBF (any key to continue)";
+    EXPECT_EQ(cells(1, 1, static_cast<int>(want.size())), want) << c.size;
+    session({KEY_F4, 'S', 'W', KEY_ENTER, 'S', KEY_ENTER, ' ', KEY_ESC});
+    EXPECT_EQ(dbfName[0], 0) << c.size;
+    EXPECT_EQ(dbfFieldCount, 16) << c.size;
+    EXPECT_STREQ(dbfStatus, remark.c_str());
+    EXPECT_EQ(fieldMenu.startItem, 0);
+  }
+}
+
+TEST_F(DbfDir, MoreThan128DescriptorsReadTheFirst128) {
+  std::vector<uint8_t> b(32, 0);
+  b[0] = 3;
+  for (int i = 0; i < 140; ++i) {
+    std::vector<uint8_t> d(32, 0);
+    std::string name = "X" + std::to_string(i);
+    std::copy(name.begin(), name.end(), d.begin());
+    d[11] = 'C';
+    d[16] = 1;
+    b.insert(b.end(), d.begin(), d.end());
+  }
+  b.push_back(0x0D);
+  writeBytes("MANY.DBF", b);
+  session({KEY_F4, 'S', KEY_ENTER, KEY_ESC});
+  EXPECT_EQ(dbfFieldCount, DBF_MAX_FIELDS);
+  EXPECT_STREQ(dbfFields[127].name, "X127");
+}
+
+}  // namespace
+}  // namespace pano

@@ -1,0 +1,200 @@
+// Main menu over the headless backend: the letter prompt, the name prompt,
+// output files with their backup, screen colour and zap.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/display.h"
+#include "core/keys.h"
+#include "core/planes.h"
+#include "files/filelayer.h"
+#include "files/mainmenu.h"
+#include "support/testscreen.h"
+
+using namespace pano;
+using namespace pano::test;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class MainMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    freshEditor();
+    char templ[] = "/tmp/panomm.XXXXXX";
+    dir = mkdtemp(templ);
+    getcwd(saved, sizeof saved);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+  }
+  void TearDown() override {
+    resetFileLayer();
+    chdir(saved);
+    std::string cmd = "rm -rf '" + dir + "'";
+    (void)system(cmd.c_str());
+  }
+  HeadlessBackend& keys() { return headless(); }
+
+  std::string dir;
+  char saved[4096];
+};
+
+TEST_F(MainMenu, QuickLetterMBeepsAndChangesNothing) {
+  for (int key : {int('M'), int('m'), int('Q'), int(KEY_ESC)}) {
+    freshEditor();
+    SETPOS(7, 9);
+    std::string before = screenText();
+    keys().push(key);
+    MAINMENU(0);
+    EXPECT_EQ(keys().beeps, 1) << key;
+    EXPECT_EQ(screenText().substr(81), before.substr(81)) << key;  // the painted area
+    EXPECT_EQ(rowText(1).substr(0, 74), before.substr(0, 74)) << "key guide back";
+    EXPECT_EQ(curRow * 100 + curCol, 709);
+  }
+}
+
+TEST_F(MainMenu, PullDownEscAndF1) {
+  keys().push(KEY_ESC);
+  MAINMENU(1);
+  EXPECT_EQ(keys().beeps, 0);
+  keys().push(KEY_F1);
+  MAINMENU(1);
+  EXPECT_EQ(keys().beeps, 1);
+}
+
+TEST_F(MainMenu, AskFileAddsTheDefaultExtensionOnlyWithoutAPeriod) {
+  struct Case {
+    const char* start;
+    const char* typed;
+    const char* ext;
+    int result;
+    const char* name;
+  } cases[] = {
+      {"", "screen1\r", ".PN", 1, "SCREEN1.PN"},
+      {"", "  data.txt  \r", ".PN", 1, "DATA.TXT"},
+      {"", "c:\\my.dir\\x\r", ".PN", 1, "C:\\MY.DIR\\X"},
+      {"\\WORK\\", "\r", nullptr, 1, "\\WORK\\"},
+      {"", "   \r", ".PN", 0, ""},
+      {"OLD", "\x1b", ".PN", 0, "OLD"},
+  };
+  for (const auto& c : cases) {
+    freshEditor();
+    char name[NAME_BUFFER_SIZE];
+    std::snprintf(name, sizeof name, "%s", c.start);
+    keys().type(c.typed);
+    EXPECT_EQ(ASKFILE("What file to save in? ", name, c.ext, NAME_PROMPT_SIZE), c.result) << c.typed;
+    EXPECT_STREQ(name, c.name) << c.typed;
+  }
+  // The prompt and the completed name on row 1.
+  freshEditor();
+  char name[NAME_BUFFER_SIZE] = "";
+  keys().type("s1\r");
+  ASKFILE("What file to save in? ", name, ".PN", NAME_PROMPT_SIZE);
+  EXPECT_EQ(rowText(1).substr(0, 28), "What file to save in?  S1.PN");
+  EXPECT_EQ(attrAt(1, 24), 0x70);
+}
+
+TEST_F(MainMenu, AskFileKeepsWithinASmallBuffer) {
+  char buffer[13 + 8];
+  std::memset(buffer, '#', sizeof buffer);
+  buffer[0] = 0;
+  keys().type("ABCDEFGHIJKL\r");
+  EXPECT_EQ(ASKFILE("Movie? ", buffer, ".MOV", 13), 1);
+  EXPECT_STREQ(buffer, "ABCDEFGHIJKL");
+  EXPECT_EQ(buffer[13], '#');
+}
+
+TEST_F(MainMenu, OpenOutAsksBeforeOverwritingAndKeepsABackup) {
+  std::ofstream(dir + "/SCREEN1.PN") << "old";
+  char name[NAME_BUFFER_SIZE] = "";
+  keys().type("screen1\rN");
+  EXPECT_EQ(OPENOUT("What file to save in? ", name, ".PN", NAME_PROMPT_SIZE), -1);
+  EXPECT_EQ(slurp(dir + "/SCREEN1.PN"), "old");
+
+  name[0] = 0;
+  keys().type("screen1\rY");
+  int f = OPENOUT("What file to save in? ", name, ".PN", NAME_PROMPT_SIZE);
+  ASSERT_GE(f, 0);
+  BPUTS(f, "new");
+  EXPECT_EQ(BPUT(f, -1), 0);
+  EXPECT_EQ(slurp(dir + "/SCREEN1.PN"), "new");
+  EXPECT_EQ(slurp(dir + "/SCREEN1.BAK"), "old");
+}
+
+TEST_F(MainMenu, AFailedWriteLeavesThePreviousVersionInItsBackup) {
+  std::ofstream(dir + "/SCREEN1.PN") << "previous version";
+  char name[NAME_BUFFER_SIZE] = "";
+  keys().type("screen1\rY");
+  int f = OPENOUT("What file to save in? ", name, ".PN", NAME_PROMPT_SIZE);
+  ASSERT_GE(f, 0);
+  struct rlimit old, small;
+  getrlimit(RLIMIT_FSIZE, &old);
+  small = old;
+  small.rlim_cur = 1000;
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  keys().push('x');  // for the failure's message
+  for (int i = 0; i < 5000; ++i) BPUT(f, 'n');
+  int closed = BPUT(f, -1);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(closed, -1);
+  EXPECT_TRUE(keys().keys.empty());
+  EXPECT_EQ(slurp(dir + "/SCREEN1.PN"), std::string(1000, 'n'));
+  EXPECT_EQ(slurp(dir + "/SCREEN1.BAK"), "previous version");
+}
+
+TEST_F(MainMenu, OpenOutThatCannotCreate) {
+  char name[NAME_BUFFER_SIZE] = "";
+  keys().type("\\no_such_dir\\x\r");
+  EXPECT_THROW(OPENOUT("What file to save in? ", name, ".PN", NAME_PROMPT_SIZE), ScriptEnd);
+  EXPECT_EQ(rowText(1).substr(0, 57), " CAN'T CREATE FILE \\NO_SUCH_DIR\\X.PN, please re-specify. ");
+
+  // A device name: one row-25 message, then the same refusal.
+  freshEditor();
+  name[0] = 0;
+  keys().type("prn\rxy");
+  EXPECT_EQ(OPENOUT("What file to save in? ", name, ".PN", NAME_PROMPT_SIZE), -1);
+  EXPECT_TRUE(keys().keys.empty());
+  EXPECT_EQ(keys().beeps, 1);
+}
+
+TEST_F(MainMenu, ZapAnsweredNoThenYes) {
+  SETPOS(5, 5);
+  keys().type("HELLO");
+  runKeys();
+  screenPlane.attr = 0x1700;
+  nameKnown = 1;
+  std::string before = screenText();
+  keys().push('N');
+  ZAP();
+  EXPECT_EQ(screenText().substr(81), before.substr(81));
+  EXPECT_EQ(nameKnown, 1);
+
+  keys().push('Y');
+  ZAP();
+  EXPECT_EQ(rowText(5), std::string(80, ' '));
+  EXPECT_EQ(screenPlane.attr, 0x0700);
+  EXPECT_EQ(attrAt(5, 5), 0x07);
+  EXPECT_EQ(nameKnown, 0);
+}
+
+TEST_F(MainMenu, ScreenColorRepaintsTheBackground) {
+  keys().push({KEY_RIGHT, KEY_DOWN, KEY_ENTER});
+  SCREENCOLOR();
+  EXPECT_NE(screenPlane.attr, 0x0700);
+  EXPECT_EQ(attrAt(12, 10), screenPlane.attr >> 8);
+  EXPECT_EQ(attrAt(25, 80), screenPlane.attr >> 8);
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// Setup over the headless backend: the directory check, the form, and the
+// settings record written into a copy of this test program's own executable.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/display.h"
+#include "core/keys.h"
+#include "support/testscreen.h"
+#include "ui/settings.h"
+#include "ui/setup.h"
+
+using namespace pano;
+using namespace pano::test;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string ownBytes() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  return slurp(std::string(path, n > 0 ? n : 0));
+}
+
+std::string recordBytes(const Settings& s) { return std::string(reinterpret_cast<const char*>(&s), sizeof s); }
+
+TEST(SetupCheck, DirectoryCheckCompletesPrefixes) {
+  struct Case {
+    const char* in;
+    int ok;
+    const char* out;
+  } cases[] = {
+      {"\\WORK", 1, "\\WORK\\"},     {"  \\WORK\\  ", 1, "\\WORK\\"}, {"B", 1, "B:"},
+      {"A:", 1, "A:"},               {"    ", 1, ""},                 {"C:\\DBASE", 1, "C:\\DBASE\\"},
+      {"DBASE", 0, "DBASE"},         {"C:DBASE", 0, "C:DBASE"},
+      {"\\ABCDEFGHIJKLMNOPQR", 1, "\\ABCDEFGHIJKLMNOPQR\\"},  // 19 characters: room for one more
+      {"\\ABCDEFGHIJKLMNOPQRS", 0, "\\ABCDEFGHIJKLMNOPQRS"},  // 20: no room
+  };
+  for (const auto& c : cases) {
+    char value[21];
+    std::snprintf(value, sizeof value, "%s", c.in);
+    EXPECT_EQ(CHECKDIRECTORY(value), c.ok) << c.in;
+    EXPECT_STREQ(value, c.out) << c.in;
+  }
+}
+
+TEST(SetupRecord, TheExecutableFileHoldsTheInitialRecord) {
+  freshSession();
+  Settings initial;
+  std::memset(&initial, 0, sizeof initial);
+  std::memset(initial.screenDir, ' ', 20);
+  std::memset(initial.dbfDir, ' ', 20);
+  initial.colorMode[0] = 'C';
+  EXPECT_EQ(recordBytes(settings), recordBytes(initial));
+  std::string exe = ownBytes();
+  std::string area = std::string(settingsArea.marker, SETTINGS_MARKER_BYTES) + recordBytes(initial);
+  size_t at = exe.find(area);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(exe.find(area, at + 1), std::string::npos) << "the record must be unique in the file";
+}
+
+// A copy of this test program to be patched, in a scratch directory.
+class Setup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    freshEditor();
+    TRIMSETTINGS();
+    char templ[] = "/tmp/panost.XXXXXX";
+    dir = mkdtemp(templ);
+    copy = dir + "/pano_copy";
+    original = ownBytes();
+    std::ofstream(copy, std::ios::binary) << original;
+    chmod(copy.c_str(), 0751);
+    setupExecutable = copy;
+  }
+  void TearDown() override {
+    umount2(dir.c_str(), MNT_DETACH);
+    std::string cmd = "rm -rf '" + dir + "'";
+    (void)system(cmd.c_str());
+  }
+  // Accepts the form after making the .DBF directory \work and the mode M.
+  void acceptWorkAndMono() {
+    headless().push(KEY_ENTER);
+    headless().type("\\work");
+    headless().push(KEY_ENTER);
+    headless().type("m");
+    headless().push(0x17);
+  }
+
+  std::string dir, copy, original;
+};
+
+TEST_F(Setup, AcceptedFormPatchesOnlyTheRecord) {
+  std::string before = screenText();
+  acceptWorkAndMono();
+  SETUP();
+  EXPECT_STREQ(settings.dbfDir, "\\WORK\\");
+  EXPECT_STREQ(settings.colorMode, "M");
+  EXPECT_STREQ(settings.screenDir, "");
+  EXPECT_EQ(screenText().substr(81), before.substr(81)) << "the form was not taken away";
+
+  std::string patched = slurp(copy);
+  ASSERT_EQ(patched.size(), original.size());
+  size_t record = original.find(std::string(settingsArea.marker, SETTINGS_MARKER_BYTES)) +
+                  SETTINGS_MARKER_BYTES;
+  for (size_t i = 0; i < original.size(); ++i)
+    if (patched[i] != original[i]) {
+      ASSERT_GE(i, record);
+      ASSERT_LT(i, record + sizeof(Settings));
+    }
+  EXPECT_EQ(patched.substr(record, sizeof(Settings)), recordBytes(settings));
+  struct stat st;
+  stat(copy.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 07777, 0751u);
+}
+
+TEST_F(Setup, FormLayoutAndEsc) {
+  headless().push(KEY_ESC);
+  Settings before = settings;
+  std::string screenBefore = screenText();
+  // Stop inside the form to see it.
+  std::deque<int> keys = headless().keys;
+  headless().keys.clear();
+  EXPECT_THROW(SETUP(), ScriptEnd);
+  EXPECT_EQ(rowText(3).substr(33, 24), "        PANO drive:dir: ");
+  EXPECT_EQ(rowText(4).substr(33, 24), "   .DBF file drive:dir: ");
+  EXPECT_EQ(rowText(5).substr(33, 24), "Color/Monochrome (C/M): ");
+  EXPECT_EQ(rowText(6).substr(33, 26), "(^W to save, Esc to abort)");
+  EXPECT_EQ(rowText(5).substr(58, 1), "C");
+
+  freshEditor();
+  TRIMSETTINGS();
+  headless().keys = keys;
+  SETUP();
+  EXPECT_EQ(recordBytes(settings), recordBytes(before));
+  EXPECT_EQ(slurp(copy), original);
+}
+
+// Runs setup (its keys already pushed) against a file that cannot take the record and
+// returns the top line shown while the message waits for its key.
+std::string failedSetupMessage() {
+  try {
+    SETUP();
+  } catch (const ScriptEnd&) {
+    return rowText(1);
+  }
+  return "(no message)";
+}
+
+TEST_F(Setup, FilesThatCannotTakeTheRecordAreMessagesNotEnds) {
+  std::ofstream(dir + "/text") << "not a program";
+  setupExecutable = dir + "/text";
+  headless().push(0x17);
+  EXPECT_EQ(failedSetupMessage().substr(0, dir.size() + 32), dir + "/text not an executable program ");
+
+  setupExecutable = dir + "/missing";
+  headless().push(0x17);
+  EXPECT_EQ(failedSetupMessage().substr(0, 22), "Cannot read header in ");
+
+  std::string plain = dir + "/plain";
+  std::string cmd = "cp /bin/true '" + plain + "'";
+  ASSERT_EQ(system(cmd.c_str()), 0);
+  setupExecutable = plain;
+  headless().push(0x17);
+  EXPECT_EQ(failedSetupMessage().substr(0, 47), "*WARNING* Initialization area was not reserved ");
+  EXPECT_EQ(slurp(plain), slurp("/bin/true"));
+}
+
+TEST_F(Setup, ReadOnlyFileSystemGetsAClearMessage) {
+  if (mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64m") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  std::ofstream(copy, std::ios::binary) << original;
+  if (mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+    GTEST_SKIP() << "cannot remount read-only";
+  acceptWorkAndMono();
+  std::string shown = failedSetupMessage();
+  EXPECT_STREQ(settings.colorMode, "M") << "the new settings stay in force";
+  EXPECT_EQ(shown.substr(0, 13), "Cannot write ");
+  EXPECT_NE(shown.find("Read-only file system"), std::string::npos) << shown;
+  EXPECT_EQ(slurp(copy), original);
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+// The field-entry line editor: edits one value in place under a picture
+// template and returns the key that ended the edit. Only insertMode (core
+// display layer) outlives a call.
+#pragma once
+
+namespace pano {
+
+constexpr int FIELD_MAX = 255;
+
+// value points at storage of the type: 'C' text of width+1 bytes, 'N' a
+// uint16_t/int16_t, 'B' a uint8_t, 'L' a uint16_t (0 or 1). picture may be
+// null (the type's default template). rawChars types ^W, Esc, ^J, Ins, Del and
+// Backspace as characters and draws every character as a glyph.
+int GETFIELD(void* value, int width, char type, int row, int col, const char* picture,
+             bool rawChars = false);
+
+// Writes the value formatted at (row, col) in the current attribute.
+void SHOWFIELD(const void* value, int width, char type, int row, int col, const char* picture,
+               bool rawChars = false);
+
+}  // namespace pano

@@ -1,0 +1,40 @@
+// Setup (F7 / Alt-S): the setup form over a work copy of the settings, and
+// storing the accepted record into the program's own executable file.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/dispatch.h"  // SETUP
+#include "ui/settings.h"
+
+namespace pano {
+
+// The directory check of the two directory inputs: trims the value in place
+// and completes it to a prefix ending in ':' or '\' ("\WORK" gives "\WORK\",
+// "B" gives "B:", "C:\DBASE" gives "C:\DBASE\"). A relative directory, or one
+// without room for its closing character, is refused.
+int CHECKDIRECTORY(void* value);
+
+// The executable being patched: its bytes, where the record lies in them,
+// and its file name for messages.
+struct ExeFile {
+  std::string path;
+  std::string name;
+  std::vector<uint8_t> bytes;
+  size_t recordOffset = 0;
+};
+
+// Reads the executable and finds the record; returns the place of the record
+// inside exe.bytes, or nullptr after showing why not (with MESSAGE, waiting).
+uint8_t* OPENINIT(ExeFile& exe);
+// Writes a complete copy beside the executable, flushes it and renames it over
+// the original with the original's mode. 1 on success; 0 after a message.
+int WRITEINIT(ExeFile& exe);
+
+// The file setup writes: empty means the running program's own executable.
+// Tests point it at a copy.
+extern std::string setupExecutable;
+void resetSetup();
+
+}  // namespace pano
