@@ -41,6 +41,7 @@ char emergencyReset[512];
 size_t emergencyLength = 0;
 struct termios savedTermios;
 bool termiosSaved = false;
+bool leavingLost = false;  // the process is on its way out after a lost terminal
 
 const int fatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT, SIGINT};
 const int lostSignals[] = {SIGHUP, SIGTERM};
@@ -237,7 +238,10 @@ void TerminalBackend::flushScreen() {
   cellsLast = writer.update(videoMem, cursorRow, cursorCol, s);
   if (bellPending) s += '\a';
   bellPending = false;
-  if (!s.empty()) writeOut(s);
+  if (s.empty()) return;
+  cellsTotal += static_cast<uint64_t>(cellsLast);
+  ++flushesTotal;
+  writeOut(s);
 }
 
 void TerminalBackend::applySize() {
@@ -273,6 +277,8 @@ void TerminalBackend::showTooSmall() {
 }
 
 void TerminalBackend::terminalLost(int sig) {
+  if (leavingLost) std::_Exit(128 + sig);  // saving the design must not start this again
+  leavingLost = true;
   close();
   std::string path = RECOVERDESIGN();
   const char* why = sig == SIGTERM ? "terminated" : "the terminal was lost";
@@ -286,6 +292,7 @@ void TerminalBackend::terminalLost(int sig) {
 
 void TerminalBackend::handleEvents() {
   if (lostSignal) terminalLost(lostSignal);
+  if (outputLost && opened) terminalLost(SIGHUP);  // writes fail once the terminal hung up
   if (!opened) return;
   bool redraw = false;
   if (contFlag) {  // back from a stop: the shell may have reset the tty
@@ -424,6 +431,10 @@ int RUNTERMINAL(int argc, char** argv) {
   } catch (const std::exception& e) {
     term.close();
     std::fprintf(stderr, "pano: %s\n", e.what());
+    status = 1;
+  } catch (...) {
+    term.close();
+    std::fprintf(stderr, "pano: internal error\n");
     status = 1;
   }
   setBackend(nullptr);

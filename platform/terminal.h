@@ -53,6 +53,8 @@ class TerminalBackend : public Backend {
   // Figures for the benchmarks.
   uint64_t bytesWritten() const { return written; }
   int lastCells() const { return cellsLast; }
+  uint64_t cellsSent() const { return cellsTotal; }
+  uint64_t screenFlushes() const { return flushesTotal; }
 
  private:
   void handleEvents();
@@ -71,7 +73,7 @@ class TerminalBackend : public Backend {
   int cursorRow = 0, cursorCol = 0;
   int cols = SCREEN_COLS, rows = SCREEN_ROWS;
   bool opened = false, tooSmall = false, bellPending = false, outputLost = false;
-  uint64_t written = 0;
+  uint64_t written = 0, cellsTotal = 0, flushesTotal = 0;
   int cellsLast = 0;
 };
 

@@ -1,0 +1,34 @@
+// Shared by the benchmarks: the editing loop's set-up without its title, on
+// whatever backend is selected, and the loop's step for one key.
+#pragma once
+#include "core/dispatch.h"
+#include "core/display.h"
+#include "core/editloop.h"
+#include "core/planes.h"
+#include "core/pool.h"
+#include "core/session.h"
+
+namespace pano::bench {
+
+inline void startEditor() {
+  RESETSESSION();
+  VIDEOINIT();
+  SETCOLORS();
+  INITSP(EDITOR_POOL_BYTES, EDITOR_POOL_SLOTS);
+  INITBASEPLANES();
+  BUILDMENUS();
+  CLRSCR();
+  TOPLINE();
+  SETPOS(2, 1);
+  SHOWPOS();
+}
+
+// One turn of the loop; false when the exit question was answered yes.
+inline bool loopStep() {
+  int key = GETKEY();
+  if (!DISPATCHKEY(key)) return false;
+  SHOWPOS();
+  return true;
+}
+
+}  // namespace pano::bench

@@ -1,0 +1,183 @@
+// The real terminal backend on a pseudo-terminal (xterm-256color, 80x25):
+// bytes written per typed character at human pace (one key, then the screen
+// is brought up to date), and bulk typing through the tty (a paste), with
+// the cells sent per flush.
+#include <benchmark/benchmark.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "bench/editor.h"
+#include "platform/terminal.h"
+
+namespace pano {
+namespace {
+
+struct Pty {
+  int master = -1, slave = -1;
+  Pty() {
+    struct winsize ws = {SCREEN_ROWS, SCREEN_COLS, 0, 0};
+    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) master = slave = -1;
+  }
+  ~Pty() {
+    if (master >= 0) close(master);
+    if (slave >= 0) close(slave);
+  }
+  // Reads what the backend wrote; returns the byte count.
+  size_t drain(int waitMs = 0) {
+    char buf[16384];
+    size_t total = 0;
+    pollfd p{master, POLLIN, 0};
+    while (poll(&p, 1, waitMs) > 0) {
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      total += static_cast<size_t>(n);
+      waitMs = 0;
+    }
+    return total;
+  }
+};
+
+bool openTerminal(benchmark::State& state, Pty& pty, TerminalSetup& setup) {
+  std::string error;
+  if (pty.master < 0 || !LOADTERMINFO("xterm-256color", pty.slave, setup, error)) {
+    state.SkipWithError(("no pseudo-terminal or terminfo: " + error).c_str());
+    return false;
+  }
+  return true;
+}
+
+// The bytes a user types: lines of text, each ended by Enter, restarting at
+// the top with a new text when the screen is full.
+std::string humanText(size_t keys) {
+  const std::string words = "Name  Street  City  Amount due  Order date  Remarks  Phone  Fax  ";
+  std::string s;
+  for (size_t line = 0; s.size() < keys; ++line) {
+    for (size_t i = 0; i < 40; ++i) s += words[(i + line * 5) % words.size()];
+    s += (line % 23 == 22) ? "\x1b[1~" : "\r";  // Home after the last row, else Enter
+  }
+  s.resize(keys);
+  return s;
+}
+
+void BM_TypingAtHumanPace(benchmark::State& state) {
+  Pty pty;
+  TerminalSetup setup;
+  if (!openTerminal(state, pty, setup)) return;
+  TerminalBackend term(pty.slave, pty.slave, setup);
+  term.open();
+  setBackend(&term);
+  bench::startEditor();
+  term.flush();
+  pty.drain(20);
+  const std::string text = humanText(4000);
+  size_t bytes = 0, keys = 0, cells = 0;
+  for (auto _ : state) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      // Home arrives as one escape sequence; everything else is one byte.
+      size_t len = text[i] == '\x1b' ? 4 : 1;
+      if (i + len > text.size()) break;
+      if (write(pty.master, text.data() + i, len) != static_cast<ssize_t>(len)) break;
+      i += len - 1;
+      bench::loopStep();
+      term.flush();  // what the next key wait does before it blocks
+      cells += static_cast<size_t>(term.lastCells());
+      bytes += pty.drain();
+      ++keys;
+    }
+  }
+  state.counters["bytes/key"] = static_cast<double>(bytes) / static_cast<double>(keys);
+  state.counters["cells/flush"] = static_cast<double>(cells) / static_cast<double>(keys);
+  state.counters["keys/s"] = benchmark::Counter(static_cast<double>(keys), benchmark::Counter::kIsRate);
+  term.close();
+  setBackend(nullptr);
+  RELEASESP();
+}
+BENCHMARK(BM_TypingAtHumanPace)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Typing and moving keys as a paste sends them, arrows and word jumps as
+// escape sequences.
+std::string bulkInput(size_t keys, size_t& keyCount) {
+  const std::string words = "Customer name  Street  City  Amount due  Order date  Remarks ";
+  const char* moves[] = {"\x1b[1;5D", "\x1b[1;5C", "\x1b[D", "\x1b[C", "\x1b[A", "\x1b[B", "\t", "\x7f",
+                         "\x1b[2~", "\x1b[3~", "\x1b[4~", "\x1b[5~", "\x1b[6~", "\x1b[1;5H", "\x1b[1;5F"};
+  std::string s;
+  keyCount = 0;
+  for (size_t line = 0; keyCount < keys; ++line) {
+    for (size_t i = 0; i < 50; ++i, ++keyCount) s += words[(i + line * 7) % words.size()];
+    for (const char* m : moves) {
+      s += m;
+      ++keyCount;
+    }
+    s += "\x1b[1~";
+    ++keyCount;
+    for (size_t i = 0; i <= line % 23; ++i, ++keyCount) s += "\x1b[B";
+  }
+  return s;
+}
+
+void BM_BulkTypingThroughPty(benchmark::State& state) {
+  Pty pty;
+  TerminalSetup setup;
+  if (!openTerminal(state, pty, setup)) return;
+  TerminalBackend term(pty.slave, pty.slave, setup);
+  term.open();
+  setBackend(&term);
+  size_t keyCount = 0;
+  const std::string input = bulkInput(static_cast<size_t>(state.range(0)), keyCount);
+  uint64_t bytesBefore = 0, cellsBefore = 0, flushesBefore = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench::startEditor();
+    term.flush();
+    pty.drain(20);
+    bytesBefore = term.bytesWritten();
+    cellsBefore = term.cellsSent();
+    flushesBefore = term.screenFlushes();
+    std::atomic<bool> done{false};
+    // The terminal side: feeds the paste and swallows the screen output.
+    std::thread feeder([&] {
+      size_t off = 0;
+      while (off < input.size()) {
+        pollfd p[2] = {{pty.master, POLLOUT, 0}, {pty.master, POLLIN, 0}};
+        poll(p, 2, 10);
+        if (p[1].revents & POLLIN) pty.drain();
+        if (p[0].revents & POLLOUT) {
+          ssize_t n = write(pty.master, input.data() + off, std::min<size_t>(1024, input.size() - off));
+          if (n > 0) off += static_cast<size_t>(n);
+        }
+      }
+      while (!done) pty.drain(5);
+    });
+    state.ResumeTiming();
+    bool ok = true;
+    for (size_t k = 0; k < keyCount && ok; ++k) ok = bench::loopStep();
+    term.flush();
+    state.PauseTiming();
+    done = true;
+    feeder.join();
+    pty.drain(20);
+    state.ResumeTiming();
+    if (!ok) {
+      state.SkipWithError("the input ended the program");
+      break;
+    }
+  }
+  state.counters["keys/s"] = benchmark::Counter(static_cast<double>(keyCount), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["bytes/key"] = static_cast<double>(term.bytesWritten() - bytesBefore) / static_cast<double>(keyCount);
+  uint64_t flushes = term.screenFlushes() - flushesBefore;
+  state.counters["flushes"] = static_cast<double>(flushes);
+  state.counters["cells/flush"] = flushes ? static_cast<double>(term.cellsSent() - cellsBefore) / static_cast<double>(flushes) : 0;
+  term.close();
+  setBackend(nullptr);
+  RELEASESP();
+}
+BENCHMARK(BM_BulkTypingThroughPty)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pano

@@ -1,0 +1,156 @@
+// The terminal backend on a pseudo-terminal: raw mode and its restoring,
+// keys through the real tty, flushing only when input is idle, the bell,
+// and the way out when the terminal goes away.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "platform/terminal.h"
+
+namespace pano {
+namespace {
+
+struct PtyFixture : ::testing::Test {
+  int master = -1, slave = -1;
+  TerminalSetup setup;
+
+  void SetUp() override {
+    struct winsize ws = {SCREEN_ROWS, SCREEN_COLS, 0, 0};
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+    std::string error;
+    ASSERT_TRUE(LOADTERMINFO("xterm-256color", slave, setup, error)) << error;
+    for (auto& c : videoMem) c = 0x0720;
+  }
+  void TearDown() override {
+    if (master >= 0) ::close(master);
+    if (slave >= 0) ::close(slave);
+  }
+  void type(const std::string& bytes) { ASSERT_EQ(write(master, bytes.data(), bytes.size()), (ssize_t)bytes.size()); }
+  // Everything the backend has written so far.
+  std::string drain() {
+    std::string s;
+    char buf[8192];
+    pollfd p{master, POLLIN, 0};
+    while (poll(&p, 1, 30) > 0) {
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      s.append(buf, static_cast<size_t>(n));
+    }
+    return s;
+  }
+};
+
+TEST_F(PtyFixture, RawModeWhileOpenAndRestoredAfter) {
+  struct termios before;
+  tcgetattr(slave, &before);
+  {
+    TerminalBackend t(slave, slave, setup);
+    ASSERT_TRUE(t.open());
+    struct termios raw;
+    tcgetattr(slave, &raw);
+    EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN));
+    EXPECT_FALSE(raw.c_iflag & (IXON | ICRNL | INLCR));
+    EXPECT_FALSE(raw.c_oflag & OPOST);
+    std::string start = drain();
+    EXPECT_EQ(start.rfind(setup.smcup + setup.smkx, 0), 0u) << "alternate screen and keypad mode first";
+    t.close();
+    std::string end = drain();
+    EXPECT_EQ(end, setup.sgr0 + setup.cnorm + setup.rmkx + setup.rmcup);
+  }
+  struct termios after;
+  tcgetattr(slave, &after);
+  EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << "termios exactly as it was";
+}
+
+TEST_F(PtyFixture, KeysComeDecodedAndTheScreenWaitsForIdleInput) {
+  TerminalBackend t(slave, slave, setup);
+  ASSERT_TRUE(t.open());
+  drain();
+  type("\x1b[1;5C\x03\x1a\x7f\x1bOP");
+  videoMem[5] = 'Z' | 0x0700;
+  EXPECT_EQ(t.readKey(), KEY_CTRL_RIGHT);
+  EXPECT_EQ(t.readKey(), 0x03);
+  EXPECT_EQ(t.readKey(), KEY_CTRL_Z);
+  EXPECT_TRUE(t.keyWaiting());
+  EXPECT_EQ(t.readKey(), KEY_BS);
+  EXPECT_EQ(t.readKey(), KEY_F1);
+  EXPECT_EQ(drain(), "") << "no output while keys were waiting";
+  EXPECT_FALSE(t.keyWaiting());
+  t.flush();
+  EXPECT_EQ(drain(), "\x1b[37m\x1b[5CZ\r") << "one changed cell, then the cursor home";
+  type("\x1b");  // Esc alone comes after the escape delay
+  int64_t t0 = t.nowMs();
+  EXPECT_EQ(t.readKey(), KEY_ESC);
+  EXPECT_GE(t.nowMs() - t0, ESCAPE_DELAY_MS - 1);
+  t.close();
+}
+
+TEST_F(PtyFixture, BellGoesOutWithTheNextFlush) {
+  TerminalBackend t(slave, slave, setup);
+  ASSERT_TRUE(t.open());
+  drain();
+  t.beep();
+  t.setCursor(3, 4);
+  t.flush();
+  EXPECT_EQ(drain(), "\x1b[4;5H\a");
+  t.close();
+}
+
+TEST_F(PtyFixture, TooSmallShowsTheMessageAndComesBack) {
+  TerminalBackend t(slave, slave, setup);
+  ASSERT_TRUE(t.open());
+  videoMem[0] = 'Q' | 0x0700;
+  t.flush();
+  drain();
+  struct winsize small = {24, 80, 0, 0};
+  ioctl(master, TIOCSWINSZ, &small);
+  raise(SIGWINCH);  // this pty has no foreground process group to tell
+  t.flush();
+  std::string s = drain();
+  EXPECT_NE(s.find("PANO needs a terminal of at least 80x25; this one is 80x24. Please enlarge it."), std::string::npos);
+  EXPECT_EQ(s.find('Q'), std::string::npos);
+  struct winsize ok = {25, 80, 0, 0};
+  ioctl(master, TIOCSWINSZ, &ok);
+  raise(SIGWINCH);
+  t.flush();
+  s = drain();
+  EXPECT_NE(s.find('Q'), std::string::npos) << "full redraw";
+  EXPECT_GT(s.size(), 2000u);
+  t.close();
+}
+
+TEST_F(PtyFixture, LostTerminalExitsAfterRestoring) {
+  EXPECT_EXIT(
+      {
+        int m = -1;  // a terminal of the child's own, which nobody else holds open
+        int s = -1;
+        openpty(&m, &s, nullptr, nullptr, nullptr);
+        TerminalBackend t(s, s, setup);
+        t.open();
+        ::close(m);  // the terminal goes away: reads fail
+        t.readKey();
+      },
+      ::testing::ExitedWithCode(128 + SIGHUP), "pano: the terminal was lost");
+}
+
+TEST_F(PtyFixture, TerminationSignalExitsAtTheKeyWait) {
+  EXPECT_EXIT(
+      {
+        TerminalBackend t(slave, slave, setup);
+        t.open();
+        raise(SIGTERM);  // only recorded by the handler
+        t.readKey();
+      },
+      ::testing::ExitedWithCode(128 + SIGTERM), "pano: terminated; the design");
+}
+
+}  // namespace
+}  // namespace pano
