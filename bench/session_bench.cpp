@@ -107,7 +107,7 @@ struct MovieBuilder {
   void key(int k, int times = 1) {
     for (int i = 0; i < times; ++i) keys->push_back(k);
   }
-  void keys_(std::initializer_list<int> ks) { keys->insert(keys->end(), ks); }
+  void press(std::initializer_list<int> ks) { keys->insert(keys->end(), ks); }
   void type(const std::string& s) {
     for (unsigned char c : s) keys->push_back(c);
   }
@@ -162,7 +162,7 @@ void drawSteps(MovieBuilder& m) {
     return all({expectChar(15, 10, 0xC4), expectChar(17, 35, 0xB3), expectChar(20, 10, 0xC4)});
   });
   m.at(15, 5);
-  m.keys_({KEY_F6, 'S'});
+  m.press({KEY_F6, 'S'});
   m.key(KEY_RIGHT, 30);
   m.key(KEY_DOWN, 5);
   m.key(KEY_LEFT, 30);
@@ -175,24 +175,24 @@ void drawSteps(MovieBuilder& m) {
                 expectChar(10, 80, 0xBA), expectChar(2, 30, 0xCD)});
   });
   m.at(22, 5);
-  m.keys_({KEY_F6, 'D'});
+  m.press({KEY_F6, 'D'});
   m.key(KEY_RIGHT, 10);
   m.key(KEY_DOWN, 2);
-  m.keys_({KEY_PGDN, KEY_CTRL_END, KEY_PGUP, KEY_CTRL_HOME, KEY_ESC});
+  m.press({KEY_PGDN, KEY_CTRL_END, KEY_PGUP, KEY_CTRL_HOME, KEY_ESC});
   m.step("join all", [] { return all({expectChar(15, 5, 0xDA), expectChar(20, 35, 0xD9)}); });
-  m.keys_({KEY_F6, 'A'});
+  m.press({KEY_F6, 'A'});
 }
 
 void boxSteps(MovieBuilder& m) {
   m.step("single-line box", [] { return all({expectBox(5, 11, 6, 21), expectChar(5, 11, 0xDA)}); });
   m.at(5, 11);
-  m.keys_({KEY_F5, 'S'});
+  m.press({KEY_F5, 'S'});
   m.key(KEY_DOWN, 5);
   m.key(KEY_RIGHT, 20);
   m.key(KEY_ESC);
   m.step("double-line box", [] { return all({expectBox(15, 45, 5, 16), expectChar(15, 45, 0xC9)}); });
   m.at(15, 45);
-  m.keys_({KEY_F5, 'D'});
+  m.press({KEY_F5, 'D'});
   m.key(KEY_DOWN, 4);
   m.key(KEY_RIGHT, 15);
   m.key(KEY_ESC);
@@ -205,7 +205,7 @@ void boxSteps(MovieBuilder& m) {
     return expectBox(21, 50, 4, 11);
   });
   m.at(21, 50);
-  m.keys_({KEY_F5, 'N'});
+  m.press({KEY_F5, 'N'});
   m.key(KEY_DOWN, 3);
   m.key(KEY_RIGHT);
   m.key(KEY_DOWN, 2);
@@ -215,18 +215,18 @@ void boxSteps(MovieBuilder& m) {
   m.key(KEY_ESC);
   m.step("move box", [] { return all({expectBox(7, 16, 6, 21), boxesInUse() == 3 ? "" : "box count"}); });
   m.at(6, 12);
-  m.keys_({KEY_F5, 'M'});
+  m.press({KEY_F5, 'M'});
   m.key(KEY_RIGHT, 7);
   m.key(KEY_DOWN, 4);
   m.key(KEY_LEFT, 2);
   m.key(KEY_UP, 2);
   m.key(KEY_ENTER);  // not a move key: ignored, without a tone
-  m.keys_({KEY_PGDN, KEY_PGUP, KEY_CTRL_END, KEY_CTRL_HOME});
+  m.press({KEY_PGDN, KEY_PGUP, KEY_CTRL_END, KEY_CTRL_HOME});
   m.key(KEY_DOWN, 5);
   m.key(KEY_RIGHT, 15);
   m.key(KEY_ESC);
   m.step("reshape box", [] { return expectBox(7, 16, 7, 23); });
-  m.keys_({KEY_F5, 'C'});
+  m.press({KEY_F5, 'C'});
   m.key(KEY_DOWN, 2);
   m.key(KEY_RIGHT, 3);
   m.key(KEY_LEFT);
@@ -239,7 +239,7 @@ void colourSteps(MovieBuilder& m) {
     const Box* b = boxAt(7, 16);
     return b && b->outline->attr == 0x0E00 ? "" : "outline colour not set";
   });
-  m.keys_({KEY_F5, 'O'});
+  m.press({KEY_F5, 'O'});
   m.key(KEY_DOWN, 2);
   m.key(KEY_ENTER);
   // With F10 the dialog is hidden while its keys still choose the colour.
@@ -249,15 +249,15 @@ void colourSteps(MovieBuilder& m) {
     return std::string(b && b->inside->attr == 0x2F00 ? "" : "hidden inside colour not set");
   });
   m.at(16, 46);
-  m.keys_({KEY_F10, KEY_F5, 'I', KEY_RIGHT});
+  m.press({KEY_F10, KEY_F5, 'I', KEY_RIGHT});
   m.key(KEY_DOWN, 6);
-  m.keys_({KEY_ENTER, KEY_F10});
+  m.press({KEY_ENTER, KEY_F10});
   m.step("inside colour", [] {
     const Box* b = boxAt(21, 50);
     return b && b->inside->attr == 0x6C00 ? "" : "inside colour not set";
   });
   m.at(22, 51);
-  m.keys_({KEY_F5, 'I'});
+  m.press({KEY_F5, 'I'});
   m.key(KEY_DOWN, 3);
   m.key(KEY_ENTER);
 }
@@ -267,7 +267,7 @@ void fieldStep(MovieBuilder& m, int row, int col, const std::string& name, int c
     return fieldCount == count ? "" : "fieldCount is " + std::to_string(fieldCount);
   });
   m.at(row, col);
-  m.keys_({KEY_F4, 'N'});
+  m.press({KEY_F4, 'N'});
   m.type(name);
   m.key(KEY_ENTER);
   m.type("C12");
@@ -285,7 +285,7 @@ void areaSteps(MovieBuilder& m, int round) {
     return std::string(r.compare(39, 10, "          ") == 0 ? "" : "area source not cleared");
   });
   m.at(3, 40);
-  m.keys_({KEY_F3, 'M'});
+  m.press({KEY_F3, 'M'});
   m.key(KEY_RIGHT, 9);
   m.key(KEY_DOWN, 2);
   m.key(KEY_ESC);
@@ -298,7 +298,7 @@ void areaSteps(MovieBuilder& m, int round) {
                : "area not copied";
   });
   m.at(9, 40);
-  m.keys_({KEY_F3, 'C'});
+  m.press({KEY_F3, 'C'});
   m.key(KEY_RIGHT, 7);
   m.key(KEY_DOWN);
   m.key(KEY_ESC);
@@ -306,14 +306,14 @@ void areaSteps(MovieBuilder& m, int round) {
   m.key(KEY_ESC);
   m.step("area delete", [] { return rowText(12).compare(0, 6, "      ") == 0 ? "" : "area not deleted"; });
   m.at(12, 1);
-  m.keys_({KEY_F3, 'D'});
+  m.press({KEY_F3, 'D'});
   m.key(KEY_RIGHT, 5);
   m.key(KEY_ESC);
 }
 
 void menuSteps(MovieBuilder& m) {
   m.step("menus opened and closed", [] { return ""; });
-  m.keys_({KEY_F2, KEY_DOWN, KEY_DOWN, KEY_ESC, KEY_F3, KEY_DOWN, KEY_ESC, KEY_F4, KEY_DOWN,
+  m.press({KEY_F2, KEY_DOWN, KEY_DOWN, KEY_ESC, KEY_F3, KEY_DOWN, KEY_ESC, KEY_F4, KEY_DOWN,
            KEY_DOWN, KEY_UP, KEY_ESC, KEY_F5, KEY_ESC, KEY_F6, KEY_UP, KEY_ESC});
 }
 
@@ -322,7 +322,7 @@ void zapStep(MovieBuilder& m) {
     if (boxesInUse() != 0 || fieldCount != 0) return std::string("boxes or fields left");
     return std::string(paintedArea() == std::string(24 * SCREEN_COLS, ' ') ? "" : "screen not blank");
   });
-  m.keys_({KEY_F2, 'Z', 'Y'});
+  m.press({KEY_F2, 'Z', 'Y'});
 }
 
 std::vector<Step> buildMovie() {
