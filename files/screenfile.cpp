@@ -550,15 +550,19 @@ void WRITEPANEL() {
   if (f < 0) return;
   MESSAGE(0, "   SAVING ", screenName, " ... ");
   BPUTN(f, data.data(), static_cast<int>(data.size()));
-  BPUT(f, -1);
-  nameKnown = 1;
+  // A failed write has already been reported by the file layer; the name is
+  // only taken as the design's own once the file really holds it.
+  if (BPUT(f, -1) >= 0) nameKnown = 1;
 }
 
 int CHOOSEPANEL() {
   char dir[DIR_TEXT_SIZE + 1];
   std::snprintf(dir, sizeof dir, "%s", settings.screenDir);
   size_t len = std::strlen(dir);
-  if (len > 0 && dir[len - 1] != '\\' && len + 1 < sizeof dir) std::strcat(dir, "\\");
+  // "B:" names the current directory of a drive; a backslash after it would
+  // turn it into the root, so only a directory name is completed.
+  if (len > 0 && dir[len - 1] != '\\' && dir[len - 1] != ':' && len + 1 < sizeof dir)
+    std::strcat(dir, "\\");
   int r = PICKFILE(dir, ".PN", ".PN files in directory ", screenName, NAME_BUFFER_SIZE);
   if (r == 1 || r == 0) return r;
   return -1;

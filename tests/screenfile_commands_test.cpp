@@ -2,7 +2,10 @@
 // files in a scratch directory: the files written, the offered names, the
 // refusal of bad files with the design unchanged, and the image file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -94,6 +97,29 @@ TEST_F(ScreenFileCommands, SaveZapLoadAndSaveAgainGiveTheSameBytes) {
   menu('S', "", {KEY_ENTER, 'Y'});  // the offered name S1.PN, then the overwrite question
   EXPECT_EQ(readFile("S1.PN"), fixture("sample.pn"));
   EXPECT_EQ(readFile("S1.BAK"), fixture("sample.pn"));
+}
+
+TEST_F(ScreenFileCommands, AFailedSaveDoesNotMakeTheNameTheDesigns) {
+  buildSample();
+  struct rlimit old, small;
+  getrlimit(RLIMIT_FSIZE, &old);
+  small = old;
+  small.rlim_cur = 40;  // the sample file is longer: the save runs out of room
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  menu('S', "S1", {KEY_ENTER, 'x'});  // 'x' answers the failure's message
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(readFile("S1.PN").size(), 40u);
+  EXPECT_EQ(nameKnown, 0);
+}
+
+TEST_F(ScreenFileCommands, ADrivePrefixListsThatDrivesDirectoryNotItsRoot) {
+  writeFile("THREE.PN", fixture("three.pn"));
+  std::strcpy(settings.screenDir, "B:");
+  headless().push(KEY_ENTER);
+  EXPECT_EQ(CHOOSEPANEL(), 1);
+  EXPECT_STREQ(screenName, "B:THREE.PN");
 }
 
 TEST_F(ScreenFileCommands, OverlayAddsTheFileBoxesAndNamesTheFile) {
