@@ -2,6 +2,7 @@
 in an 80x25 tmux pane; and the refusals before the screen is taken."""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -22,6 +23,7 @@ def indicator(p):
 class Startup(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="pano-startup-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
 
     def start(self, **kw):
         p = Pano(BINARY, cwd=self.dir, **kw)
