@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -177,12 +178,13 @@ struct MiniTerminal {
   };
   int cols, rows;
   std::vector<Cell> cells;
+  bool xenl;
   int row = 0, col = 0;
   bool wrapPending = false;
   ScreenWriter::Pen pen, savedPen;
   int savedRow = 0, savedCol = 0;
 
-  MiniTerminal(int c, int r) : cols(c), rows(r), cells(static_cast<size_t>(c * r)) {}
+  MiniTerminal(int c, int r, bool x) : cols(c), rows(r), cells(static_cast<size_t>(c * r)), xenl(x) {}
 
   void feed(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size();) i = step(bytes, i);
@@ -216,8 +218,14 @@ struct MiniTerminal {
       wrapPending = false;
     }
     cells[static_cast<size_t>(row * cols + col)] = {cp, pen};
-    if (col == cols - 1) wrapPending = true;
-    else ++col;
+    if (col < cols - 1) {
+      ++col;
+    } else if (xenl) {
+      wrapPending = true;
+    } else {  // wraps at once
+      col = 0;
+      row = std::min(row + 1, rows - 1);
+    }
   }
   size_t escape(const std::string& b, size_t i) {
     if (b[i] == '7') {
@@ -300,13 +308,16 @@ TEST(ScreenWriterModel, RandomChangesShowExactlyOnATerminal) {
   const unsigned char chars[] = {' ', 0x00, 0xFF, 'a', 'Z', '7', 0x01, 0x7F, 0xC9, 0xCD, 0xB3, 0xDB, 0x82};
   const int attrs[] = {0x07, 0x70, 0x0F, 0x1F, 0x3F, 0x06, 0x60, 0x0E, 0x87, 0x09, 0x4C, 0x17, 0x00};
   for (int colors : {256, 16, 8, 2}) {
-    for (int width : {80, 100}) {
+    for (int width : {80, 100, -80}) {  // -80: no pending wrap
+      bool xenl = width > 0;
+      width = std::abs(width);
       TerminalCaps caps;
       caps.colors = colors;
       caps.cols = width;
       caps.rows = 30;
+      caps.wrapPending = xenl;
       ScreenWriter w(caps);
-      MiniTerminal term(width, 30);
+      MiniTerminal term(width, 30, xenl);
       uint16_t mem[SCREEN_CELLS];
       for (auto& c : mem) c = 0x0720;
       std::string out;
