@@ -106,8 +106,9 @@ void TTYCHR(int ch) {
       while (videoOffset % 16 != 0);
       break;
     case 0x0D:
-      videoOffset -= (curCol - 1) * 2;
-      curCol = 1;
+      // POKECHR moves the video offset without curCol, so the start of the
+      // row is taken from the row, not from curCol.
+      SETPOS(curRow, 1);
       break;
     case 0x08:
       if (curCol > 1)

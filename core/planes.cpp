@@ -194,6 +194,9 @@ void PAINTPL(const Plane* p, int row, int col, int height, int width, uint16_t* 
 }
 
 void REPAINT(int row, int col, int height, int width, int from) {
+  // Callers rely on the bright attribute afterwards, even when the
+  // rectangle turns out empty.
+  curAttr = 0x0F00;
   // Clamp to the screen so that a caller's rectangle can never reach past
   // the composition buffer or video memory.
   if (row < 0) { height += row; row = 0; }
@@ -212,7 +215,6 @@ void REPAINT(int row, int col, int height, int width, int from) {
     if (OVERLAPPL(smx[i], &rect)) PAINTPL(smx[i], row, col, height, width, composeBuffer);
   for (int r = 0; r < height; ++r)
     VIDEOOUT(composeBuffer + r * width, (row + r) * ROW_BYTES + col * 2, width);
-  curAttr = 0x0F00;
 }
 
 Handle NEWROW(int width, int fillchar) {

@@ -296,7 +296,7 @@ ssize_t readAll(int fd, uint8_t* data, size_t n, off_t offset) {
 
 void reportWriteFailure(const FileSlot& s) {
   char text[SCREEN_COLS * 2];
-  if (s.error == ENOSPC)
+  if (s.error == ENOSPC || s.error == EDQUOT)
     std::snprintf(text, sizeof text, "DISC FULL.  %s not fully written. ", s.name);
   else
     std::snprintf(text, sizeof text, "%s: %s not fully written. ", std::strerror(s.error), s.name);

@@ -55,6 +55,38 @@ TEST(Display, LineFeedInStringAndClearToEnd) {
   EXPECT_EQ(curCol, 80);
 }
 
+struct TtyCase {
+  const char* name;
+  int row, col, pokes;  // start, then POKECHRs that move only the video offset
+  int ch;
+  int wantRow, wantCol, wantOffset;
+};
+
+TEST(Display, TtyChrControlCharacters) {
+  const TtyCase cases[] = {
+      {"tab from column 1", 5, 1, 0, 0x09, 5, 9, 4 * 160 + 16},
+      {"tab from column 8", 5, 8, 0, 0x09, 5, 9, 4 * 160 + 16},
+      {"tab from column 9", 5, 9, 0, 0x09, 5, 17, 4 * 160 + 32},
+      {"cr", 5, 30, 0, 0x0D, 5, 1, 4 * 160},
+      {"cr after pokes", 5, 1, 3, 0x0D, 5, 1, 4 * 160},
+      {"cr after column 80", 5, 81, 0, 0x0D, 5, 1, 4 * 160},
+      {"backspace", 5, 30, 0, 0x08, 5, 29, 4 * 160 + 56},
+      {"backspace at column 1", 5, 1, 0, 0x08, 4, 80, 3 * 160 + 158},
+      {"backspace at row 1 column 1", 1, 1, 0, 0x08, 1, 1, 0},
+      {"bell writes nothing", 5, 30, 0, 0x07, 5, 30, 4 * 160 + 58},
+  };
+  for (const auto& c : cases) {
+    auto& b = freshSession();
+    SETPOS(c.row, c.col);
+    for (int i = 0; i < c.pokes; ++i) POKECHR('p');
+    TTYCHR(c.ch);
+    EXPECT_EQ(curRow, c.wantRow) << c.name;
+    EXPECT_EQ(curCol, c.wantCol) << c.name;
+    EXPECT_EQ(videoOffset, c.wantOffset) << c.name;
+    EXPECT_EQ(b.bells, c.ch == 0x07 ? 1 : 0) << c.name;
+  }
+}
+
 TEST(Display, GetPosRestPosRoundTrip) {
   freshSession();
   for (int r = 1; r <= 25; ++r)

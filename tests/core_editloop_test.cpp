@@ -2,9 +2,11 @@
 // and the screen and cursor they leave.
 #include <gtest/gtest.h>
 
+#include "core/dispatch.h"
 #include "core/display.h"
 #include "core/editloop.h"
 #include "core/planes.h"
+#include "design/boxes.h"
 #include "support/testscreen.h"
 
 using namespace pano;
@@ -60,13 +62,118 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCase{"ctrl-left with no word beeps", 3, 5, {0xF3}, 2, 1, 1},
         LoopCase{"tint value is refused", 5, 5, {0xFF}, 5, 5, 1},
         LoopCase{"ctrl-j is refused", 5, 5, {0x0A}, 5, 5, 1},
-        LoopCase{"draw-mode arrows at the edge do nothing", 2, 1, {0xC8, 0xCB}, 2, 1, 0}),
+        LoopCase{"arrows at the edge do nothing", 2, 1, {0xC8, 0xCB}, 2, 1, 0}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (auto& ch : n)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
+
+struct Cell {
+  int row, col, ch;
+};
+
+struct DrawCase {
+  const char* name;
+  int startRow, startCol;
+  std::vector<int> keys;
+  int wantRow, wantCol;
+  std::vector<Cell> drawn;  // every other cell of rows 2..25 stays blank
+};
+
+// Draw mode with single lines: an arrow leaves its line character on the
+// starting cell and moves from there; at the edge it neither draws nor moves.
+TEST(EditLoop, DrawModeArrowKeys) {
+  const DrawCase cases[] = {
+      {"up", 12, 40, {0xC8}, 11, 40, {{12, 40, 0xB3}}},
+      {"down", 12, 40, {0xD0}, 13, 40, {{12, 40, 0xB3}}},
+      {"left", 12, 40, {0xCB}, 12, 39, {{12, 40, 0xC4}}},
+      {"right", 12, 40, {0xCD}, 12, 41, {{12, 40, 0xC4}}},
+      {"up then left", 12, 40, {0xC8, 0xCB}, 11, 39, {{12, 40, 0xB3}, {11, 40, 0xC4}}},
+      {"right to column 80", 12, 79, {0xCD, 0xCD}, 12, 80, {{12, 79, 0xC4}}},
+      {"up at row 2", 2, 5, {0xC8}, 2, 5, {}},
+      {"down at row 25", 25, 5, {0xD0}, 25, 5, {}},
+      {"left at column 1", 5, 1, {0xCB}, 5, 1, {}},
+      {"right at column 80", 5, 80, {0xCD}, 5, 80, {}},
+      {"home moves without drawing", 9, 9, {0xC7}, 2, 1, {}},
+      {"end moves without drawing", 9, 9, {0xCF}, 25, 80, {}},
+  };
+  for (const auto& c : cases) {
+    auto& b = freshEditor();
+    drawMode = 2;
+    lineChars.horiz = 0xC4;
+    lineChars.vert = 0xB3;
+    SETPOS(c.startRow, c.startCol);
+    for (int k : c.keys) b.push(k);
+    runKeys();
+    EXPECT_EQ(curRow, c.wantRow) << c.name;
+    EXPECT_EQ(curCol, c.wantCol) << c.name;
+    std::vector<std::string> want(24, std::string(80, ' '));
+    for (const Cell& d : c.drawn) want[d.row - 2][d.col - 1] = static_cast<char>(d.ch);
+    EXPECT_EQ(diffRows(2, want), "") << c.name;
+  }
+}
+
+// A box on screen rows 5..9, columns 11..30; a bordered one has its top
+// border drawn in the outline Plane, which shares the inside's rectangle.
+Box& placeBox(int border) {
+  Box& b = boxes[ALLOCBOX()];
+  b.border = static_cast<uint16_t>(border);
+  for (Plane* p : {b.inside, b.outline}) {
+    *p = Plane();
+    p->top = 4;
+    p->left = 10;
+    p->height = 5;
+    p->width = 20;
+    p->attr = 0x1F00;
+    p->relative = 1;
+  }
+  b.inside->fill = ' ';
+  ADDPL(b.inside, 1);
+  if (border) {
+    b.outline->rows[0] = NEWROW(20, 0xC4);
+    ADDPL(b.outline, 1);
+  }
+  REPAINT(0, 0, SCREEN_ROWS, SCREEN_COLS, COUNTPL());
+  return b;
+}
+
+struct EnterCase {
+  const char* name;
+  int border, startRow, startCol, wantCol;
+};
+
+TEST(EditLoop, EnterLandsOnTheFirstColumnOfWhatLiesBelow) {
+  const EnterCase cases[] = {
+      {"onto a top border", 2, 4, 15, 12},
+      {"inside a bordered box", 2, 6, 15, 12},
+      {"inside a borderless box", 0, 6, 15, 11},
+      {"screen text beside a box", 2, 6, 40, 1},
+  };
+  for (const auto& c : cases) {
+    auto& b = freshEditor();
+    placeBox(c.border);
+    SETPOS(c.startRow, c.startCol);
+    b.push(0x0D);
+    runKeys();
+    EXPECT_EQ(curRow, c.startRow + 1) << c.name;
+    EXPECT_EQ(curCol, c.wantCol) << c.name;
+  }
+}
+
+TEST(EditLoop, BackspaceInABoxBlanksTheBoxCell) {
+  auto& b = freshEditor();
+  Box& box = placeBox(2);
+  SETPOS(7, 15);
+  b.push({'X', 0x08});
+  runKeys();
+  EXPECT_EQ(curCol, 15);
+  EXPECT_EQ(charAt(7, 15), ' ');
+  EXPECT_EQ(attrAt(7, 15), 0x1F);
+  EXPECT_EQ(SPADDR(box.inside->rows[2])[4], ' ');
+  EXPECT_EQ(screenPlane.rows[6], NULL_HANDLE);
+}
 
 TEST(EditLoop, TypingWritesIntoScreenPlaneAndDisplay) {
   auto& b = freshEditor();

@@ -80,6 +80,16 @@ TEST(Planes, RepaintFromAnIndexOmitsPlanesBelow) {
   FREEPL(&box);
 }
 
+TEST(Planes, RepaintOfAnEmptyRectangleStillLeavesBrightAttribute) {
+  freshEditor();
+  const int rects[][4] = {{0, 0, 0, 0}, {3, 3, 0, 5}, {25, 0, 1, 80}, {0, 80, 25, 1}};
+  for (const auto& r : rects) {
+    curAttr = 0x1E00;
+    REPAINT(r[0], r[1], r[2], r[3], COUNTPL());
+    EXPECT_EQ(curAttr, 0x0F00) << r[0] << "," << r[1] << " " << r[2] << "x" << r[3];
+  }
+}
+
 TEST(Planes, StackLimitAndRemoval) {
   freshEditor();
   static Plane extra[34];

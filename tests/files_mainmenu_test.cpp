@@ -14,6 +14,7 @@
 #include "core/display.h"
 #include "core/keys.h"
 #include "core/planes.h"
+#include "core/screensave.h"
 #include "files/filelayer.h"
 #include "files/mainmenu.h"
 #include "support/testscreen.h"
@@ -60,6 +61,19 @@ TEST_F(MainMenu, QuickLetterMBeepsAndChangesNothing) {
     EXPECT_EQ(screenText().substr(81), before.substr(81)) << key;  // the painted area
     EXPECT_EQ(rowText(1).substr(0, 74), before.substr(0, 74)) << "key guide back";
     EXPECT_EQ(curRow * 100 + curCol, 709);
+  }
+}
+
+TEST_F(MainMenu, EveryCommandRestoresTheScreenOnce) {
+  for (char letter : std::string("LOADSXPFICZ")) {
+    freshEditor();
+    SETPOS(7, 9);
+    std::string before = screenText();
+    keys().push({0xB2, letter, KEY_ESC});
+    runKeys();
+    EXPECT_EQ(saveDepth, 0) << letter;
+    EXPECT_EQ(screenText().substr(81), before.substr(81)) << letter;
+    EXPECT_EQ(curRow * 100 + curCol, 709) << letter;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/keys.h"
 #include "files/filelayer.h"
 #include "support/testscreen.h"
 #include "ui/filepicker.h"
@@ -92,6 +93,8 @@ TEST_F(Picker, DirOutAndTheSearchedDirectory) {
   std::string first(buffer.data() + upper.size() + 1);
   EXPECT_TRUE(first == "SALES.DBF" || first == "STOCK.DBF") << first;
 
+  search("C:\\DBASE\\*.DBF", &out);  // dirOut comes from the text alone
+  EXPECT_EQ(out, "C:\\DBASE");
   EXPECT_EQ(search("B:*.DBF", &out), Names{"HERE.DBF"});
   EXPECT_EQ(out, "B:");
   search("\\*.DBF", &out);
@@ -105,6 +108,31 @@ TEST_F(Picker, ThousandsOfFiles) {
   EXPECT_EQ(all.front(), "F0.PN");
   EXPECT_EQ(all[1], "F1.PN");
   EXPECT_EQ(all[2], "F10.PN");
+
+  // The whole calling pattern lists every one of them.
+  char chosen[40];
+  headless().push({KEY_END, KEY_ENTER});
+  EXPECT_EQ(PICKFILE(dos.c_str(), ".PN", ".PN files in directory ", chosen, sizeof chosen), 1);
+  EXPECT_EQ(std::string(chosen), dos + "F999.PN");
+}
+
+TEST_F(Picker, PickFileResults) {
+  char chosen[40] = "unchanged";
+  EXPECT_EQ(PICKFILE("", ".PN", ".PN files in directory ", chosen, sizeof chosen), 0);
+  EXPECT_STREQ(chosen, "unchanged");
+  touch("b.pn");
+  touch("a.pn");
+  touch("A.PN");  // the same DOS name twice is listed once
+  headless().push({KEY_RIGHT, KEY_ENTER});
+  EXPECT_EQ(PICKFILE("B:", ".PN", ".PN files in directory ", chosen, sizeof chosen), 1);
+  EXPECT_STREQ(chosen, "B:B.PN");
+  EXPECT_EQ(rowText(24).substr(1, 30), "A.PN           B.PN           ");
+  EXPECT_NE(rowText(23).find(".PN files in directory B:"), std::string::npos) << rowText(23);
+  headless().push(KEY_ESC);
+  EXPECT_EQ(PICKFILE("", ".PN", "", chosen, sizeof chosen), -1);
+  headless().push(KEY_F1);
+  EXPECT_EQ(PICKFILE("", ".PN", "", chosen, sizeof chosen), KEY_F1);
+  EXPECT_STREQ(chosen, "B:B.PN");
 }
 
 }  // namespace

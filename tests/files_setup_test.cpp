@@ -143,7 +143,7 @@ TEST_F(Setup, FormLayoutAndEsc) {
   headless().keys = keys;
   SETUP();
   EXPECT_EQ(recordBytes(settings), recordBytes(before));
-  EXPECT_EQ(slurp(copy), original);
+  EXPECT_TRUE(slurp(copy) == original) << "Esc rewrote the executable";
 }
 
 // Runs setup (its keys already pushed) against a file that cannot take the record and
@@ -177,9 +177,11 @@ TEST_F(Setup, FilesThatCannotTakeTheRecordAreMessagesNotEnds) {
 }
 
 TEST_F(Setup, ReadOnlyFileSystemGetsAClearMessage) {
-  if (mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64m") != 0)
+  std::string size = "size=" + std::to_string(original.size() / 1024 + 1024) + "k";
+  if (mount("tmpfs", dir.c_str(), "tmpfs", 0, size.c_str()) != 0)
     GTEST_SKIP() << "cannot mount a tmpfs here";
   std::ofstream(copy, std::ios::binary) << original;
+  ASSERT_TRUE(slurp(copy) == original) << "the copy does not fit the tmpfs";
   if (mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
     GTEST_SKIP() << "cannot remount read-only";
   acceptWorkAndMono();
@@ -187,7 +189,7 @@ TEST_F(Setup, ReadOnlyFileSystemGetsAClearMessage) {
   EXPECT_STREQ(settings.colorMode, "M") << "the new settings stay in force";
   EXPECT_EQ(shown.substr(0, 13), "Cannot write ");
   EXPECT_NE(shown.find("Read-only file system"), std::string::npos) << shown;
-  EXPECT_EQ(slurp(copy), original);
+  EXPECT_TRUE(slurp(copy) == original) << "the read-only copy changed";
 }
 
 }  // namespace
