@@ -1,7 +1,5 @@
 // The pano front end: checks the command line and the terminal, hands the
 // screen to the terminal backend and runs the program.
-#include <cstdio>
-
 #include "platform/terminal.h"
 
 int main(int argc, char** argv) { return pano::RUNTERMINAL(argc, argv); }

@@ -210,7 +210,7 @@ bool ScreenWriter::fitsPen(const State& s, uint16_t cell) const {
   if (!s.penKnown) return false;
   Pen n = penFor(cell);
   if (s.pen == n) return true;
-  if (!isBlank(cell & 0xFF)) return tc.colors >= 8 && s.pen == Pen{n.bg, n.fg, false, n.blink, true};
+  if (!isBlank(cell & 0xFF)) return tc.colors >= 8 && !n.bold && s.pen == Pen{n.bg, n.fg, false, n.blink, true};
   if (tc.colors < 8) return s.pen.reverse == n.reverse;
   return s.pen.reverse ? !s.pen.bold && s.pen.fg == n.bg : s.pen.bg == n.bg;
 }

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/screenwriter.h"
@@ -163,6 +167,190 @@ TEST_F(WriterFixture, GlyphsAreCodePage437) {
   mem[2 * SCREEN_COLS + 7] = 0x1700;  // an empty cell is a blank
   std::string s = flush(2, 8);
   EXPECT_NE(s.find("╔═╗☺⌂░ß\x1b[44m "), std::string::npos) << printable(s);
+}
+
+// A small ANSI terminal with pending wrap, enough for everything the writer
+// sends: what it shows is compared with video memory cell by cell.
+struct MiniTerminal {
+  struct Cell {
+    char32_t ch = U' ';
+    ScreenWriter::Pen pen;
+  };
+  int cols, rows;
+  std::vector<Cell> cells;
+  bool xenl;
+  int row = 0, col = 0;
+  bool wrapPending = false;
+  ScreenWriter::Pen pen, savedPen;
+  int savedRow = 0, savedCol = 0;
+
+  MiniTerminal(int c, int r, bool x) : cols(c), rows(r), cells(static_cast<size_t>(c * r)), xenl(x) {}
+
+  void feed(const std::string& bytes) {
+    for (size_t i = 0; i < bytes.size();) i = step(bytes, i);
+  }
+  size_t step(const std::string& b, size_t i) {
+    unsigned char c = static_cast<unsigned char>(b[i]);
+    if (c == 0x1b) return escape(b, i + 1);
+    if (c == '\r') {
+      col = 0;
+      wrapPending = false;
+    } else if (c == '\n') {
+      row = std::min(row + 1, rows - 1);
+      wrapPending = false;
+    } else if (c == '\b') {
+      col = std::max(col - 1, 0);
+      wrapPending = false;
+    } else if (c == '\a') {
+    } else {
+      size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      char32_t cp = n == 1 ? c : c & (0x7F >> n);
+      for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(b[i + k]) & 0x3F);
+      print(cp);
+      return i + n;
+    }
+    return i + 1;
+  }
+  void print(char32_t cp) {
+    if (wrapPending) {
+      col = 0;
+      row = std::min(row + 1, rows - 1);
+      wrapPending = false;
+    }
+    cells[static_cast<size_t>(row * cols + col)] = {cp, pen};
+    if (col < cols - 1) {
+      ++col;
+    } else if (xenl) {
+      wrapPending = true;
+    } else {  // wraps at once
+      col = 0;
+      row = std::min(row + 1, rows - 1);
+    }
+  }
+  size_t escape(const std::string& b, size_t i) {
+    if (b[i] == '7') {
+      savedRow = row, savedCol = col, savedPen = pen;
+      return i + 1;
+    }
+    if (b[i] == '8') {
+      row = savedRow, col = savedCol, pen = savedPen, wrapPending = false;
+      return i + 1;
+    }
+    EXPECT_EQ(b[i], '[') << "unexpected escape";
+    std::vector<int> ps(1, -1);
+    size_t j = i + 1;
+    for (; j < b.size() && (isdigit(b[j]) || b[j] == ';'); ++j) {
+      if (b[j] == ';') ps.push_back(-1);
+      else ps.back() = std::max(ps.back(), 0) * 10 + (b[j] - '0');
+    }
+    csi(b[j], ps);
+    return j + 1;
+  }
+  static int arg(const std::vector<int>& ps, size_t k, int dflt) { return k < ps.size() && ps[k] > 0 ? ps[k] : dflt; }
+  void csi(char final, const std::vector<int>& ps) {
+    wrapPending = false;
+    switch (final) {
+      case 'A': row = std::max(0, row - arg(ps, 0, 1)); break;
+      case 'B': row = std::min(rows - 1, row + arg(ps, 0, 1)); break;
+      case 'C': col = std::min(cols - 1, col + arg(ps, 0, 1)); break;
+      case 'D': col = std::max(0, col - arg(ps, 0, 1)); break;
+      case 'H': row = arg(ps, 0, 1) - 1, col = arg(ps, 1, 1) - 1; break;
+      case 'J': for (auto& c : cells) c = {U' ', pen}; break;
+      case 'm': sgr(ps); break;
+      default: ADD_FAILURE() << "unexpected CSI " << final;
+    }
+  }
+  void sgr(const std::vector<int>& ps) {
+    for (size_t k = 0; k < ps.size(); ++k) {
+      int p = std::max(ps[k], 0);
+      if (p == 0) pen = {};
+      else if (p == 1) pen.bold = true;
+      else if (p == 22) pen.bold = false;
+      else if (p == 5) pen.blink = true;
+      else if (p == 25) pen.blink = false;
+      else if (p == 7) pen.reverse = true;
+      else if (p == 27) pen.reverse = false;
+      else if (p >= 30 && p <= 37) pen.fg = p - 30;
+      else if (p >= 90 && p <= 97) pen.fg = p - 90 + 8;
+      else if (p == 39) pen.fg = ScreenWriter::DEFAULT;
+      else if (p >= 40 && p <= 47) pen.bg = p - 40;
+      else if (p == 49) pen.bg = ScreenWriter::DEFAULT;
+      else if ((p == 38 || p == 48) && k + 2 < ps.size() && ps[k + 1] == 5) {
+        (p == 38 ? pen.fg : pen.bg) = ps[k + 2] == 130 ? ScreenWriter::BROWN : ps[k + 2];
+        k += 2;
+      } else ADD_FAILURE() << "unexpected SGR " << p;
+    }
+  }
+};
+
+int pcColour(int ansi, int dflt) {
+  if (ansi == ScreenWriter::DEFAULT) return dflt;
+  if (ansi == ScreenWriter::BROWN) return 6;
+  int a = ansi & 7;
+  return ((a & 1) << 2) | (a & 2) | ((a & 4) >> 2) | (ansi & 8);
+}
+
+// The PC attribute a cell of the mini terminal shows.
+int shownAttr(const ScreenWriter::Pen& p, int colors) {
+  if (colors < 8) return (p.bold ? 0x08 : 0) | (p.reverse ? 0x70 : 0x07) | (p.blink ? 0x80 : 0);
+  int fg = pcColour(p.fg, 7), bg = pcColour(p.bg, 0);
+  if (p.reverse) std::swap(fg, bg);
+  if (p.bold) fg |= 8;
+  return fg | (bg & 7) << 4 | (p.blink ? 0x80 : 0);
+}
+
+int expectedAttr(int attr, int colors) {
+  if (colors >= 8) return attr;
+  return (attr & 0x88) | ((attr & 0x70) ? 0x70 : 0x07);
+}
+
+TEST(ScreenWriterModel, RandomChangesShowExactlyOnATerminal) {
+  const unsigned char chars[] = {' ', 0x00, 0xFF, 'a', 'Z', '7', 0x01, 0x7F, 0xC9, 0xCD, 0xB3, 0xDB, 0x82};
+  const int attrs[] = {0x07, 0x70, 0x0F, 0x1F, 0x3F, 0x06, 0x60, 0x0E, 0x87, 0x09, 0x4C, 0x17, 0x00};
+  for (int colors : {256, 16, 8, 2}) {
+    for (int width : {80, 100, -80}) {  // -80: no pending wrap
+      bool xenl = width > 0;
+      width = std::abs(width);
+      TerminalCaps caps;
+      caps.colors = colors;
+      caps.cols = width;
+      caps.rows = 30;
+      caps.wrapPending = xenl;
+      ScreenWriter w(caps);
+      MiniTerminal term(width, 30, xenl);
+      uint16_t mem[SCREEN_CELLS];
+      for (auto& c : mem) c = 0x0720;
+      std::string out;
+      w.clearScreen(out);
+      unsigned seed = 12345u + static_cast<unsigned>(colors + width);
+      auto rnd = [&](unsigned n) { return (seed = seed * 1103515245u + 12345u) / 65536u % n; };
+      for (int round = 0; round < 300; ++round) {
+        int changes = rnd(4) == 0 ? 400 : static_cast<int>(rnd(6));
+        for (int k = 0; k < changes; ++k) {
+          int i = rnd(5) == 0 ? static_cast<int>(rnd(SCREEN_COLS)) : static_cast<int>(rnd(SCREEN_CELLS));
+          mem[i] = static_cast<uint16_t>(chars[rnd(sizeof chars)] | attrs[rnd(sizeof attrs / sizeof attrs[0])] << 8);
+        }
+        int crow = static_cast<int>(rnd(SCREEN_ROWS)), ccol = static_cast<int>(rnd(SCREEN_COLS));
+        w.update(mem, crow, ccol, out);
+        term.feed(out);
+        out.clear();
+        ASSERT_EQ(term.row * 1000 + term.col, crow * 1000 + ccol) << colors << " colours, round " << round;
+        for (int i = 0; i < SCREEN_CELLS; ++i) {
+          const auto& cell = term.cells[static_cast<size_t>(i / SCREEN_COLS * width + i % SCREEN_COLS)];
+          unsigned char ch = mem[i] & 0xFF;
+          int want = expectedAttr(mem[i] >> 8, colors), got = shownAttr(cell.pen, colors);
+          bool blank = ch == 0x00 || ch == 0x20 || ch == 0xFF;
+          if (blank) {
+            ASSERT_EQ(cell.ch == U' ' || cell.ch == U'\u00a0', true) << "cell " << i << " round " << round;
+            ASSERT_EQ(got & 0x70, want & 0x70) << colors << " colours, cell " << i << " round " << round;
+          } else {
+            ASSERT_EQ(cell.ch, CP437TOUNICODE(ch)) << "cell " << i << " round " << round;
+            ASSERT_EQ(got, want) << colors << " colours, width " << width << ", cell " << i << " round " << round;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(Cp437, TableRoundTrips) {

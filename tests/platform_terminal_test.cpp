@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/terminal.h"
@@ -21,6 +23,13 @@ namespace {
 struct PtyFixture : ::testing::Test {
   int master = -1, slave = -1;
   TerminalSetup setup;
+  std::string scratch;
+
+  // A lost terminal saves the design in the current directory: the children
+  // of the death tests run in a directory of their own.
+  void enterScratchDirectory() {
+    if (chdir(scratch.c_str()) != 0) std::abort();
+  }
 
   void SetUp() override {
     struct winsize ws = {SCREEN_ROWS, SCREEN_COLS, 0, 0};
@@ -28,8 +37,12 @@ struct PtyFixture : ::testing::Test {
     std::string error;
     ASSERT_TRUE(LOADTERMINFO("xterm-256color", slave, setup, error)) << error;
     for (auto& c : videoMem) c = 0x0720;
+    char dir[] = "/tmp/pano-terminal-test-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    scratch = dir;
   }
   void TearDown() override {
+    std::filesystem::remove_all(scratch);
     if (master >= 0) ::close(master);
     if (slave >= 0) ::close(slave);
   }
@@ -130,6 +143,7 @@ TEST_F(PtyFixture, TooSmallShowsTheMessageAndComesBack) {
 TEST_F(PtyFixture, LostTerminalExitsAfterRestoring) {
   EXPECT_EXIT(
       {
+        enterScratchDirectory();  // the design is saved where pano runs
         int m = -1;  // a terminal of the child's own, which nobody else holds open
         int s = -1;
         openpty(&m, &s, nullptr, nullptr, nullptr);
@@ -144,6 +158,7 @@ TEST_F(PtyFixture, LostTerminalExitsAfterRestoring) {
 TEST_F(PtyFixture, TerminationSignalExitsAtTheKeyWait) {
   EXPECT_EXIT(
       {
+        enterScratchDirectory();
         TerminalBackend t(slave, slave, setup);
         t.open();
         raise(SIGTERM);  // only recorded by the handler

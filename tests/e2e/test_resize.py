@@ -3,6 +3,7 @@ waits, the screen comes back exactly, and a larger terminal shows the 80x25
 screen at the top left with the rest blank."""
 
 import os
+import shutil
 import sys
 import tempfile
 import unittest
@@ -19,7 +20,9 @@ def message(w, h):
 
 class Resize(unittest.TestCase):
     def setUp(self):
-        self.p = Pano(BINARY, cwd=tempfile.mkdtemp(prefix="pano-resize-"))
+        cwd = tempfile.mkdtemp(prefix="pano-resize-")
+        self.addCleanup(shutil.rmtree, cwd, True)
+        self.p = Pano(BINARY, cwd=cwd)
         self.addCleanup(self.p.close)
         self.p.wait_for("@ 1, 0")
         # Something on the screen in more than one colour: text, the

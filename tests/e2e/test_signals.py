@@ -3,6 +3,7 @@ Ctrl-Q are keys; termination, hangup and fatal signals put the terminal back;
 a terminal that goes away ends pano instead of leaving it spinning."""
 
 import os
+import shutil
 import signal
 import sys
 import tempfile
@@ -25,7 +26,9 @@ def gone(pid):
 
 class Signals(unittest.TestCase):
     def start(self):
-        p = Pano(BINARY, cwd=tempfile.mkdtemp(prefix="pano-signals-"))
+        cwd = tempfile.mkdtemp(prefix="pano-signals-")
+        self.addCleanup(shutil.rmtree, cwd, True)
+        p = Pano(BINARY, cwd=cwd)
         self.addCleanup(p.close)
         p.wait_for("@ 1, 0")
         p.send("painted")

@@ -2,6 +2,7 @@
 in an 80x25 tmux pane; and the refusals before the screen is taken."""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -22,6 +23,7 @@ def indicator(p):
 class Startup(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="pano-startup-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
 
     def start(self, **kw):
         p = Pano(BINARY, cwd=self.dir, **kw)
@@ -114,12 +116,17 @@ class Startup(unittest.TestCase):
         p.send("Escape", "y")
         self.assertEqual(p.wait_exit(), 0)
 
-    def test_terminal_types_8_colours(self):
+    def test_screen_terminal_type(self):
         # screen has 8 colours: bright foregrounds come out as bold.
         p = self.start(term="screen")
         attrs = p.attrs()
         self.assertEqual(attrs[24][2], 0x0F)
         self.assertEqual(attrs[0][75:80], [0x70] * 5)
+        # Its entry has no Ctrl-cursor keys; the common sequences still work.
+        p.send("ab cd", "Home", "C-Right")
+        self.expect_pos(p, b"@ 1, 3", (2, 4))
+        p.send("C-End", "End", "C-Left")
+        self.expect_pos(p, b"@ 1, 3", (2, 4))
         p.send("Escape", "y")
         self.assertEqual(p.wait_exit(), 0)
 
