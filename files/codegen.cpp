@@ -110,26 +110,6 @@ void offerName(int kind) {
   std::snprintf(outName, NAME_BUFFER_SIZE, "%s", offer.c_str());
 }
 
-// OPENOUT's steps after the prompt, for a name already asked and checked
-// (kept the same as OPENOUT's: overwrite question, backup, create).
-int openAsked(char* name) {
-  FileControl fcb;
-  bool valid = PARSENAME(name, &fcb) == 0;
-  int f = valid ? OPEN(name, MODE_READ) : -1;
-  if (f >= 0) {
-    CLOSE(f);
-    if (!ASKYN("File already exists, overwrite it?")) return -1;
-    MESSAGE(0, "Creating backup copy (.BAK)");
-    if (BACKUP(name) < 0) {
-      MESSAGE(1, " CAN'T MAKE BACKUP OF ", name, ", please re-specify. ");
-      return -1;
-    }
-  }
-  f = valid && CREATE(name) == 0 ? OPEN(name, MODE_WRITE) : -1;
-  if (f < 0) MESSAGE(1, " CAN'T CREATE FILE ", name, ", please re-specify. ");
-  return f;
-}
-
 // The output file of a kind; .MRD code also names the image file by cutting
 // its last four characters, so a name with nothing left after them is
 // refused before any file is touched.
@@ -141,7 +121,7 @@ int openOutput(int kind) {
     MESSAGE(1, "Name too short to cut its extension, please re-specify. ");
     return -1;
   }
-  return openAsked(outName);
+  return OPENASKED(outName);
 }
 
 void writeText(int fileNo, const std::string& text) {

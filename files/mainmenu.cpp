@@ -112,8 +112,7 @@ int ASKFILE(const char* prompt, char* name, const char* defaultExt, int size) {
   return 1;
 }
 
-int OPENOUT(const char* prompt, char* name, const char* defaultExt, int size) {
-  if (!ASKFILE(prompt, name, defaultExt, size)) return -1;
+int OPENASKED(char* name) {
   FileControl fcb;
   // A refused name is reported once here (a device name on row 25), not
   // again by each of the opens below.
@@ -132,6 +131,11 @@ int OPENOUT(const char* prompt, char* name, const char* defaultExt, int size) {
   f = valid && CREATE(name) == 0 ? OPEN(name, MODE_WRITE) : -1;
   if (f < 0) MESSAGE(1, " CAN'T CREATE FILE ", name, ", please re-specify. ");
   return f;
+}
+
+int OPENOUT(const char* prompt, char* name, const char* defaultExt, int size) {
+  if (!ASKFILE(prompt, name, defaultExt, size)) return -1;
+  return OPENASKED(name);
 }
 
 void SCREENCOLOR() {

@@ -19,6 +19,9 @@ extern char outName[NAME_BUFFER_SIZE];     // name of the code file being genera
 int ASKFILE(const char* prompt, char* name, const char* defaultExt, int size);
 // Asks for a name and gives a new, empty file open for writing, or -1.
 int OPENOUT(const char* prompt, char* name, const char* defaultExt, int size);
+// OPENOUT's steps after the prompt, for a name already asked (and checked by
+// the caller): the overwrite question, the backup, the new empty file.
+int OPENASKED(char* name);
 void SCREENCOLOR();
 void ZAP();
 

@@ -24,7 +24,13 @@ Settings loadedSettings() {
   return s;
 }
 
-void trimInPlace(char* s) {
+}  // namespace
+
+Settings settings = loadedSettings();
+
+void resetSettings() { settings = loadedSettings(); }
+
+void TRIMBLANKS(char* s) {
   size_t start = 0, len = std::strlen(s);
   while (start < len && (s[start] == ' ' || s[start] == '\t')) ++start;
   while (len > start && (s[len - 1] == ' ' || s[len - 1] == '\t')) --len;
@@ -32,15 +38,9 @@ void trimInPlace(char* s) {
   s[len - start] = 0;
 }
 
-}  // namespace
-
-Settings settings = loadedSettings();
-
-void resetSettings() { settings = loadedSettings(); }
-
 void TRIMSETTINGS() {
-  trimInPlace(settings.screenDir);
-  trimInPlace(settings.dbfDir);
+  TRIMBLANKS(settings.screenDir);
+  TRIMBLANKS(settings.dbfDir);
 }
 
 }  // namespace pano

@@ -31,5 +31,7 @@ extern Settings settings;
 void resetSettings();
 // Start-up step: trims blanks and tabs from both directory prefixes in place.
 void TRIMSETTINGS();
+// Removes leading and trailing blanks and tabs of a text in place.
+void TRIMBLANKS(char* s);
 
 }  // namespace pano

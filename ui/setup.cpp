@@ -30,13 +30,6 @@ namespace {
 constexpr size_t DIR_CHARS = sizeof(Settings::screenDir) - 1;  // 20
 constexpr size_t NAME_IN_MESSAGE = 30;  // longer paths are shown by their last part
 
-void trimInPlace(char* s) {
-  size_t start = 0, len = std::strlen(s);
-  while (start < len && (s[start] == ' ' || s[start] == '\t')) ++start;
-  while (len > start && (s[len - 1] == ' ' || s[len - 1] == '\t')) --len;
-  std::memmove(s, s + start, len - start);
-  s[len - start] = 0;
-}
 
 std::string ownExecutable() {
   if (!setupExecutable.empty()) return setupExecutable;
@@ -163,7 +156,7 @@ void storeSettings() {
 
 int CHECKDIRECTORY(void* value) {
   char* s = static_cast<char*>(value);
-  trimInPlace(s);
+  TRIMBLANKS(s);
   size_t len = std::strlen(s);
   if (len == 0 || s[len - 1] == '\\' || s[len - 1] == ':') return 1;
   bool absolute = s[0] == '\\' || (len >= 3 && s[1] == ':' && s[2] == '\\');
