@@ -16,17 +16,14 @@ constexpr uint8_t DBF_TERMINATOR = 0x0D;
 constexpr int DBF_MAX_FIELDS = 128;
 constexpr int DBF_NAME_BYTES = 20 + 12 + 1;  // dbfDir + file name + terminator
 
-// The first 17 bytes of a FieldDef, so an entry is copied straight into a new
+// The first members of a FieldDef, so an entry is copied straight into a new
 // field.
-#pragma pack(push, 1)
 struct DbfField {
   char name[12];
   uint8_t type;
   uint16_t length;
   uint16_t isField;
 };
-#pragma pack(pop)
-static_assert(sizeof(DbfField) == 17, "DbfField must be 17 bytes");
 
 extern DbfField dbfFields[DBF_MAX_FIELDS];
 extern int dbfFieldCount;

@@ -34,7 +34,6 @@ char fieldModeLine[80];
 
 namespace {
 
-constexpr AttrWord FIELD_COLOR_AT_START = 0x7000;
 constexpr AttrWord CARRIER_BLINK = 0x8000;
 constexpr AttrWord AREA_CARRIER_COLOR = 0x0F00;
 constexpr int PICK_FAR = 10000;
@@ -77,13 +76,41 @@ const char* templateOf(const char* picture) {
 
 }  // namespace
 
+namespace {
+// The eleven words of the record after name and type, in their pool order.
+uint16_t* recordWords(FieldDef& f, int i) {
+  uint16_t* words[] = {&f.length,     &f.isField, &f.reserved1,  &f.reserved2,
+                       &f.extraText1, &f.picture, &f.extraText2, &f.extraText3,
+                       &f.isGet,      &f.row,     &f.col};
+  return words[i];
+}
+constexpr int RECORD_WORDS = 11;
+static_assert(FIELDDEF_WORDS_AT + 2 * RECORD_WORDS == FIELDDEF_BYTES, "FieldDef layout");
+}  // namespace
+
 FieldDef GETFIELDDEF(Handle h) {
-  FieldDef f;
-  std::memcpy(&f, SPADDR(h), FIELDDEF_BYTES);
+  const uint8_t* b = SPADDR(h);
+  FieldDef f{};
+  std::memcpy(f.name, b, FIELD_NAME_BYTES);
+  f.type = b[FIELD_NAME_BYTES];
+  for (int i = 0; i < RECORD_WORDS; ++i) {
+    const uint8_t* w = b + FIELDDEF_WORDS_AT + 2 * i;
+    *recordWords(f, i) = static_cast<uint16_t>(w[0] | w[1] << 8);
+  }
   return f;
 }
 
-void PUTFIELDDEF(Handle h, const FieldDef& f) { std::memcpy(SPADDR(h), &f, FIELDDEF_BYTES); }
+void PUTFIELDDEF(Handle h, const FieldDef& f) {
+  uint8_t* b = SPADDR(h);
+  FieldDef copy = f;
+  std::memcpy(b, copy.name, FIELD_NAME_BYTES);
+  b[FIELD_NAME_BYTES] = copy.type;
+  for (int i = 0; i < RECORD_WORDS; ++i) {
+    uint16_t v = *recordWords(copy, i);
+    b[FIELDDEF_WORDS_AT + 2 * i] = static_cast<uint8_t>(v & 0xFF);
+    b[FIELDDEF_WORDS_AT + 2 * i + 1] = static_cast<uint8_t>(v >> 8);
+  }
+}
 
 Handle NEWFIELDDEF(const FieldDef& f) {
   Handle h = GETSP(FIELDDEF_BYTES);
@@ -298,8 +325,8 @@ char fieldBuffer[FIELD_PICTURE_CHARS + 1];
 
 namespace {
 
-// The form's values: aligned copies of the record's words (the record itself
-// is packed), the 1-letter inputs held as text in a 16-bit word.
+// The form's values: the line editor keeps a 1-letter input as text, so the
+// type and the F/M answer are 16-bit words holding the letter and a 0.
 struct FieldFormValues {
   char name[FIELD_NAME_BYTES];
   uint16_t type, length, fieldOrMemory, displayOnly;
@@ -401,7 +428,11 @@ void ADDDBFFIELD() {
   RESTPOS(pos);
   if (k < 0) return;
   FieldDef f{};
-  std::memcpy(&f, &dbfFields[k], sizeof(DbfField));
+  const DbfField& e = dbfFields[k];
+  std::memcpy(f.name, e.name, FIELD_NAME_BYTES);
+  f.type = e.type;
+  f.length = e.length;
+  f.isField = e.isField;
   f.isGet = 1;
   f.row = static_cast<uint16_t>(curRow - 1);
   f.col = static_cast<uint16_t>(curCol - 1);

@@ -2,7 +2,6 @@
 // Handles, the F4 field commands, the placeholders in fieldPlane, and the
 // carrier that takes fields along when a box, an area or a field moves.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 
 #include "core/limits.h"
@@ -16,9 +15,9 @@ constexpr int FIELD_FORM_NAME_CHARS = 10;  // the NEW FIELD form's name input
 constexpr int FIELD_PICTURE_CHARS = 68;    // fieldBuffer without its terminator
 constexpr int FIELD_NO_PICK = -1;
 
-// The 35-byte field record exactly as it lies in the pool (and in the screen
-// file): 16-bit words little-endian, no padding.
-#pragma pack(push, 1)
+// The field record. In the pool (and in the screen file) it is 35 bytes in
+// this order with 16-bit words little-endian and no padding; GETFIELDDEF and
+// PUTFIELDDEF convert, so the members here are naturally aligned.
 struct FieldDef {
   char name[FIELD_NAME_BYTES];  // 0-terminated within the 12 bytes
   uint8_t type;                 // dBASE type letter
@@ -34,16 +33,14 @@ struct FieldDef {
   uint16_t row;    // 0-based screen row (1..24)
   uint16_t col;    // 0-based screen column of the first cell
 };
-#pragma pack(pop)
 constexpr uint32_t FIELDDEF_BYTES = 35;
-static_assert(sizeof(FieldDef) == FIELDDEF_BYTES, "FieldDef must be 35 bytes");
-static_assert(offsetof(FieldDef, type) == 12 && offsetof(FieldDef, length) == 13 &&
-                  offsetof(FieldDef, picture) == 23 && offsetof(FieldDef, col) == 33,
-              "FieldDef layout");
+constexpr int FIELDDEF_WORDS_AT = FIELD_NAME_BYTES + 1;  // the words follow name and type
 
 extern Handle fields[MAX_FIELDS];
 extern int fieldCount;
 extern uint16_t showNames;  // 1 placeholders show names, 0 formats
+// The picture input of the NEW FIELD form: 68 characters and a terminator.
+extern char fieldBuffer[FIELD_PICTURE_CHARS + 1];
 
 // Copies of a record through its Handle. Copies (not pointers) because any
 // GETSP may compact the pool and move the record.
@@ -73,8 +70,9 @@ void REVISEFIELD(int index);
 void MOVEFIELD(Handle field);
 void DELFIELD(int index);
 int FIELDFORM(FieldDef& f);
-// Writes the placeholder into destination, which holds f.length cells; never
-// more than limit cells are written (limit < 0: f.length).
+// Writes the placeholder into destination, which holds f.length cells: the
+// name or the template over a bar of blanks covering the whole extent, cut at
+// the extent; never more than limit cells are written (limit < 0: f.length).
 void RENDERFIELD(const FieldDef& f, uint8_t* destination, int limit = -1);
 void DRAWFIELD(Handle field);
 void REDRAWFIELDS();
@@ -88,6 +86,7 @@ void CLEARFIELDS();
 void NOFIELDSMSG();
 void TOGGLEFIELDS();
 void FIELDPREVIEW(uint16_t attr);
+void FIELDCOLOR();
 // Whether field index is on the carrier of the move in progress, and the
 // carrier itself (for tests and the screen file).
 bool FIELDCARRIED(int index);

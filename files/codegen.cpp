@@ -22,7 +22,6 @@ namespace pano {
 
 namespace {
 
-constexpr const char* CRLF = "\r\n";
 constexpr const char* colorLetters[8] = {" ", "B", "G", "BG", "R", "BR", "GR", "W"};
 constexpr int COLOR_LIST_MAX = 40;
 constexpr int CUT_EXTENSION = 4;  // ".MRD": the image name is what precedes it
@@ -70,7 +69,8 @@ struct RunColor {
 std::vector<uint16_t> colorList() {
   std::vector<uint16_t> list;
   for (int i = COUNTPL() - 1; i >= 1 && list.size() < COLOR_LIST_MAX; --i)
-    if (std::find(list.begin(), list.end(), smx[i]->attr) == list.end()) list.push_back(smx[i]->attr);
+    if (std::find(list.begin(), list.end(), smx[i]->attr) == list.end())
+      list.push_back(smx[i]->attr);
   return list;
 }
 
@@ -84,7 +84,8 @@ void sayRuns(std::string& out, const uint16_t* image, const RunColor& rc) {
       if (col > last) break;
       std::string text;
       int start = col;
-      for (; col <= last && attrOf(row[col]) == rc.attr; ++col) text.push_back(static_cast<char>(charOf(row[col])));
+      for (; col <= last && attrOf(row[col]) == rc.attr; ++col)
+        text.push_back(static_cast<char>(charOf(row[col])));
       out += sayLine(r, start, text);
     }
   }
@@ -102,7 +103,8 @@ std::string withoutExtension(const char* name) {
 }
 
 void offerName(int kind) {
-  std::string offer = nameKnown ? withoutExtension(screenName) + EXTENSIONS[kind] : settings.screenDir;
+  std::string offer =
+      nameKnown ? withoutExtension(screenName) + EXTENSIONS[kind] : settings.screenDir;
   // The prompt edits NAME_PROMPT_SIZE - 1 characters; a longer offer is cut.
   offer.resize(std::min<size_t>(offer.size(), NAME_PROMPT_SIZE - 1));
   std::snprintf(outName, NAME_BUFFER_SIZE, "%s", offer.c_str());

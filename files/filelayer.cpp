@@ -102,6 +102,13 @@ bool findEntry(const char* dir, const char* want, char* found, size_t size) {
   return any;
 }
 
+// Only regular files are renamed or deleted: a directory or a device node
+// that happens to carry a matching name is never moved or removed.
+bool isRegular(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool isDirectory(const char* path) {
   struct stat st;
   return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
@@ -387,8 +394,11 @@ int OPEN(const char* name, int mode) {
   bool exists;
   hostFile(&fcb, path, sizeof path, &exists);
   if (!exists) return -1;
-  int fd = open(path, flags[mode] | O_CLOEXEC);
+  // Opened without waiting, so that a FIFO with a matching name cannot
+  // hang the program; the file itself is then used blocking as usual.
+  int fd = open(path, flags[mode] | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   struct stat st;
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     close(fd);
@@ -493,7 +503,7 @@ int DELETE(const char* name) {
   char path[HOST_PATH_SIZE];
   bool exists;
   hostFile(&fcb, path, sizeof path, &exists);
-  return exists && unlink(path) == 0 ? 1 : 0;
+  return exists && isRegular(path) && unlink(path) == 0 ? 1 : 0;
 }
 
 int RENAME(const char* name, const char* newName) {
@@ -512,7 +522,7 @@ int RENAME(const char* name, const char* newName) {
   taken = findEntry(to.hostDir, typed, found, sizeof found);
   shortName(&to, true, typed);
   joinPath(&to, typed, target, sizeof target);
-  if (!exists || taken) return -1;
+  if (!exists || taken || !isRegular(source)) return -1;
   return rename(source, target) == 0 ? 0 : -1;
 }
 

@@ -236,7 +236,8 @@ int READDBASE(ByteSource& in) {
 std::vector<uint8_t> EXPORTBYTES() {
   std::vector<uint8_t> out;
   for (int r = FIRST_ROW - 1; r < SCREEN_ROWS; ++r) {
-    for (int c = 0; c < SCREEN_COLS; ++c) out.push_back(static_cast<uint8_t>(videoMem[r * SCREEN_COLS + c] & 0xFF));
+    for (int c = 0; c < SCREEN_COLS; ++c)
+      out.push_back(static_cast<uint8_t>(videoMem[r * SCREEN_COLS + c] & 0xFF));
     out.push_back(CR);
     out.push_back(LF);
   }
@@ -244,14 +245,14 @@ std::vector<uint8_t> EXPORTBYTES() {
   return out;
 }
 
-void IMPORTASCII() { importFile("Name of ASCII import file?", "", "...", READASCII); }
+void IMPORTASCII() { importFile("Name of ASCII import file?", nullptr, "...", READASCII); }
 
 void IMPORTDBASE() { importFile("Name of dBASE import file?", ".PRG", " ... ", READDBASE); }
 
 void EXPORTASCII() {
   char name[NAME_SIZE];
   std::snprintf(name, sizeof name, "%s", settings.screenDir);
-  int f = OPENOUT("What file to save in? ", name, "", NAME_PROMPT_SIZE);
+  int f = OPENOUT("What file to save in? ", name, nullptr, NAME_PROMPT_SIZE);
   if (f < 0) return;
   MESSAGE(0, "   SAVING ", name, " ... ");
   std::vector<uint8_t> bytes = EXPORTBYTES();

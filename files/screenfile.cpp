@@ -34,8 +34,11 @@ bool isBoxTag(uint16_t tag) { return tag == TAG_INSIDE || isOutlineTag(tag); }
 
 const char* checkField(const PanelField& f) {
   if (std::find(f.name.begin(), f.name.end(), 0) == f.name.end()) return "bad field name";
+  // A text item is the text and its one terminating 0 (n = length + 1).
   for (const auto& t : f.texts)
-    if (t && (t->empty() || t->size() > MAX_TEXT_ITEM || t->back() != 0)) return "bad field text";
+    if (t && (t->empty() || t->size() > MAX_TEXT_ITEM ||
+              std::find(t->begin(), t->end(), 0) != t->end() - 1))
+      return "bad field text";
   if (f.row >= SCREEN_ROWS || f.col >= SCREEN_COLS) return "bad field position";
   return nullptr;
 }
@@ -295,10 +298,15 @@ PanelPlane snapPlane(const Plane* p, uint16_t tag) {
   return out;
 }
 
-bool hasTintFirstCell(const PanelPlane& p) {
-  for (const auto& r : p.rows)
-    if (r && !r->empty() && r->front() == CELL_TINT) return true;
-  return false;
+// Where a row of the plane starts with the tint value, which the file cannot
+// tell from an unallocated row ("" when none): the cell in the position
+// indicator's 0-based form, so that the user can find it.
+std::string tintFirstCell(const PanelPlane& p) {
+  for (int r = 0; r < SCREEN_ROWS; ++r)
+    if (p.rows[r] && !p.rows[r]->empty() && p.rows[r]->front() == CELL_TINT)
+      return "char 255 starts a row at @" + std::to_string(p.top + r) + "," +
+             std::to_string(p.left);
+  return "";
 }
 
 // Pool bytes and blocks a design needs.
@@ -449,12 +457,14 @@ void resetScreenFile() {}
 
 std::string SNAPSHOTPANEL(PanelImage& image) {
   image = PanelImage();
-  for (int i = 0; i < fieldCount && i < MAX_FIELDS; ++i) image.fields.push_back(snapField(fields[i]));
+  for (int i = 0; i < fieldCount && i < MAX_FIELDS; ++i)
+    image.fields.push_back(snapField(fields[i]));
   for (int i = 0; i < COUNTPL(); ++i) {
     int tag = tagOf(smx[i]);
     if (tag < 0) return "a plane belongs to no box";
     image.planes.push_back(snapPlane(smx[i], static_cast<uint16_t>(tag)));
-    if (hasTintFirstCell(image.planes.back())) return "a row starts with a tint cell";
+    std::string tint = tintFirstCell(image.planes.back());
+    if (!tint.empty()) return tint;
   }
   const char* why = checkImage(image);
   return why ? why : "";

@@ -152,6 +152,37 @@ TEST(AreaEdit, BoxWhollyOnTheAreaTravelsAndPartlyOnStaysWithItsBorder) {
   EXPECT_EQ(cells(15, 20, 3), " x ");
 }
 
+TEST(AreaEdit, MovedBlanksLeaveABoxBorderLettersReplaceIt) {
+  test::freshEditor();
+  box(10, 5, 3, 6);
+  typeAt(5, 5, "A B");
+  SETPOS(5, 5);
+  headless().push({KEY_F3, 'M', KEY_RIGHT, KEY_RIGHT, KEY_ESC});
+  for (int i = 0; i < 5; ++i) headless().push(KEY_DOWN);
+  keys({KEY_ESC});
+  EXPECT_EQ(cells(10, 5, 6), "A\xC4" "B\xC4\xC4\xBF");
+  EXPECT_EQ(cells(5, 5, 3), "   ");
+}
+
+TEST(AreaEdit, CopyMovesBoxesOnTheAreaRatherThanCopyingThem) {
+  test::freshEditor();
+  box(5, 3, 3, 4);
+  typeAt(6, 4, "in");
+  typeAt(9, 3, "text");
+  SETPOS(4, 2);
+  headless().push({KEY_F3, 'C'});
+  for (int i = 0; i < 6; ++i) headless().push(KEY_RIGHT);
+  for (int i = 0; i < 5; ++i) headless().push(KEY_DOWN);
+  headless().push(KEY_ESC);
+  for (int i = 0; i < 10; ++i) headless().push(KEY_DOWN);
+  keys({KEY_ESC});
+  EXPECT_EQ(boxInside[0].top, 14);
+  EXPECT_EQ(cells(16, 3, 4), "\xB3in\xB3");
+  EXPECT_EQ(cells(6, 3, 4), "    ") << "the box is not left behind";
+  EXPECT_EQ(cells(9, 3, 4), "text");
+  EXPECT_EQ(cells(19, 3, 4), "text");
+}
+
 TEST(AreaEdit, DeleteLeavesBoxesLyingOnTheArea) {
   test::freshEditor();
   box(5, 3, 3, 4);

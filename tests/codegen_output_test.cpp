@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "files/codegen.h"
+#include "files/importexport.h"
 #include "files/mainmenu.h"
+#include "files/sif.h"
 #include "screenfile_design.h"
 #include "support/testscreen.h"
 #include "ui/settings.h"
@@ -95,6 +97,17 @@ TEST(CodegenOutput, MrdNamesTheImageAfterTheScreenDirectory) {
   std::strcpy(settings.screenDir, "C:\\SCR\\");
   std::strcpy(outName, "C:\\SCR\\FORM.MRD");
   EXPECT_EQ(GENTEXT(KIND_MRD), fixtureText("fields.mrd"));
+}
+
+TEST(CodegenOutput, ImageAndExportOfTheDisplayedScreen) {
+  freshEditor();
+  hello();
+  REPAINT(1, 0, 24, 80, COUNTPL());
+  MESSAGE(0, "    GENERATING X.MRD ... ");  // the top line is not part of either file
+  std::vector<uint8_t> sif(SIF_BYTES);
+  BUILDSIF(sif.data());
+  EXPECT_EQ(sif, fixture("hello.sif"));
+  EXPECT_EQ(EXPORTBYTES(), fixture("hello.txt"));
 }
 
 TEST(CodegenOutput, GenerationLeavesTheDesignAlone) {

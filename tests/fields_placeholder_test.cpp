@@ -52,6 +52,29 @@ std::string render(const char* name, int length, const char* picture, int names,
   return out;
 }
 
+TEST(FieldRecord, PoolFormIs35BytesWithLittleEndianWords) {
+  test::freshEditor();
+  FieldDef f{};
+  std::strcpy(f.name, "AMOUNT");
+  f.type = 'N';
+  f.length = 0x0108;
+  f.isField = 1;
+  f.picture = 0x0203;
+  f.isGet = 1;
+  f.row = 24;
+  f.col = 0x4F;
+  Handle h = NEWFIELDDEF(f);
+  ASSERT_EQ(SPLEN(h), 35u);
+  const uint8_t want[35] = {'A', 'M', 'O', 'U', 'N', 'T', 0, 0, 0, 0, 0, 0, 'N', 0x08, 0x01, 1, 0,
+                            0,   0,   0,   0,   0,   0,   0x03, 0x02, 0, 0, 0, 0, 1, 0, 24, 0, 0x4F, 0};
+  EXPECT_EQ(std::memcmp(SPADDR(h), want, 35), 0);
+  FieldDef back = GETFIELDDEF(h);
+  EXPECT_EQ(std::memcmp(back.name, f.name, FIELD_NAME_BYTES), 0);
+  EXPECT_EQ(back.length, f.length);
+  EXPECT_EQ(back.picture, f.picture);
+  EXPECT_EQ(back.col, f.col);
+}
+
 TEST(FieldRender, NamesAndTemplatesByTheFunctionsRule) {
   test::freshEditor();
   struct Case {

@@ -366,6 +366,14 @@ TEST_F(FileLayer, BackupReplacesTheOlderBackup) {
   EXPECT_EQ(slurp(at("my.dir/X.BAK")), "x");
 
   EXPECT_EQ(BACKUP("NOFILE.PN"), -1);
+  // Only regular files are moved or removed.
+  ASSERT_EQ(mkfifo(at("PIPE.PN").c_str(), 0644), 0);
+  mkdir(at("SUB.PN").c_str(), 0755);
+  EXPECT_EQ(BACKUP("PIPE.PN"), -1);
+  EXPECT_EQ(BACKUP("SUB.PN"), -1);
+  EXPECT_EQ(DELETE("PIPE.PN"), 0);
+  EXPECT_TRUE(exists(at("PIPE.PN")));
+  EXPECT_TRUE(exists(at("SUB.PN")));
   spit(at("T.PN"), "t");
   EXPECT_EQ(RENAME("T.PN", "C:\\ELSEWHERE\\U.PN"), 0);  // only the last component counts
   EXPECT_EQ(slurp(at("U.PN")), "t");

@@ -160,7 +160,7 @@ TEST_F(ScreenFileCommands, ATintCellAtARowStartRefusesTheSave) {
   typeAt(5, 0, "X");
   ROWPTR(&screenPlane, 5)[0] = CELL_TINT;
   menu('S');
-  EXPECT_EQ(topLine().substr(0, 54), "Can't save this design: a row starts with a tint cell ");
+  EXPECT_EQ(topLine().substr(0, 55), "Can't save this design: char 255 starts a row at @5,0 (");
   headless().type("T1\r");  // the message takes a key; no name prompt follows
   runKeys();
   EXPECT_FALSE(exists("T1.PN"));
@@ -213,6 +213,44 @@ TEST_F(ScreenFileCommands, MrdNameTooShortToCutIsRefused) {
   menu('M', "SA.B", {KEY_ENTER});
   EXPECT_EQ(topLine().substr(0, 40), "Name too short to cut its extension, ple");
   EXPECT_FALSE(exists("A.B"));
+}
+
+TEST_F(ScreenFileCommands, OfferedNamesOfTheGenerator) {
+  struct Case {
+    const char* screen;
+    int known;
+    const char* dir;
+    int letter;
+    const char* offer;
+  };
+  const Case cases[] = {
+      {"C:\\SCR\\FORM.PN", 1, "", 'P', "C:\\SCR\\FORM.PRG"},
+      {"C:\\SCR\\FORM.PN", 1, "", 'M', "C:\\SCR\\FORM.MRD"},
+      {"C:\\SCR\\FORM.PN", 0, "D:\\", 'P', "D:\\"},
+      {"C:\\MY.DIR\\X", 1, "", 'P', "C:\\MY.DIR\\X.PRG"},  // the period of a directory stays
+  };
+  for (const auto& c : cases) {
+    editor();
+    std::strcpy(screenName, c.screen);
+    nameKnown = static_cast<uint16_t>(c.known);
+    std::strcpy(settings.screenDir, c.dir);
+    menu(c.letter, "S");  // the script ends in the name prompt
+    EXPECT_EQ(topLine().substr(0, 34), std::string("What name for generated .") + (c.letter == 'M' ? "MRD" : "PRG") + " file?");
+    EXPECT_EQ(std::string(outName).substr(0, std::strlen(c.offer)), c.offer) << c.screen;
+  }
+  menu('F', "", {KEY_ESC});
+  EXPECT_FALSE(exists("FORM.FMT"));
+}
+
+TEST_F(ScreenFileCommands, OverlayWarnsOnceWhenTheBoxSlotsRunOut) {
+  writeFile("THREE.PN", fixture("three.pn"));
+  for (int i = 0; i < 14; ++i) addBox(1 + i, 0, 1, 2, 0, 0x1000);
+  menu('O', "", {KEY_ENTER});
+  int used = 0;
+  for (const Box& b : boxes) used += b.inUse;
+  EXPECT_EQ(used, 15);
+  EXPECT_GE(headless().clock, 2000);  // the warning's two-second pause
+  EXPECT_EQ(nameKnown, 1);
 }
 
 TEST_F(ScreenFileCommands, OtherGenerateItemsShowTheNoticeAndReopen) {

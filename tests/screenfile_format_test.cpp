@@ -147,6 +147,7 @@ TEST(ScreenFileFormat, CorruptFilesAreRefusedWithTheirReason) {
       {"name without terminator", FIELD + 4, {'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X'}, "bad field name"},
       {"huge text item", FIELD + 21, {0xFF, 0x7F}, "bad field text"},
       {"text without terminator", FIELD + 27, {'Q'}, "bad field text"},
+      {"text with a 0 inside", FIELD + 26, {0}, "bad field text"},
       {"field off the screen", FIELD + 36, {80, 0}, "bad field position"},
       {"field below the screen", FIELD + 34, {25, 0}, "bad field position"},
       {"huge plane count", PLANES, {0xFF, 0xFF}, "too many planes"},
@@ -232,7 +233,7 @@ TEST(ScreenFileFormat, ARowStartingWithATintCellCannotBeSaved) {
   typeAt(3, 0, "X");
   *GETCELL(3, 0, 0) = CELL_TINT;
   PanelImage image;
-  EXPECT_EQ(SNAPSHOTPANEL(image), "a row starts with a tint cell");
+  EXPECT_EQ(SNAPSHOTPANEL(image), "char 255 starts a row at @3,0");
   // A tint cell elsewhere in the row is stored as it is.
   typeAt(4, 1, "Y");
   ROWPTR(&screenPlane, 3)[0] = 'X';

@@ -14,7 +14,10 @@ API
         p.screen()      -> list of 25 bytes objects of 80 code page 437 bytes
         p.row(1)        -> bytes of row 1 (1-based, as the display layer counts)
         p.text()        -> the 25 rows as Unicode str (as the terminal shows them)
-        p.attrs()       -> 25 lists of 80 PC attribute bytes (read from colours)
+        p.text(rows, cols) -> any top-left part of the pane; p.size() -> (w, h)
+        p.attrs()       -> 25 lists of 80 PC attribute bytes (read from colours;
+                           a blank shows only its background, so its
+                           foreground bits read back as those of its pen)
         p.cell(r, c)    -> (char byte, attribute byte), 1-based
         p.cursor()      -> (row, col) of the terminal cursor, 1-based
         p.resize(w, h)  -> resize the tmux window
@@ -43,7 +46,8 @@ API
 The environment of the pane: LANG=C.UTF-8, TERM as tmux sets it (tmux-256color
 here) unless term= is given. The tmux server is private (its own -L socket and
 its own config: no status line, remain-on-exit on). pano runs under a small
-shell that records its pid, its exit status and the tty settings around it.
+shell that records its pid, its exit status and the tty settings around it,
+then keeps the pane open, so the last screen stays readable after pano ends.
 """
 
 import os
@@ -153,9 +157,11 @@ class Pano:
             # exec: the pid written is pano's own.
             inner = "echo $$ > %s; exec env %s %s" % (f("pid"), exports, cmd)
         # A small shell around pano records the tty settings before and after
-        # and pano's exit status (tmux itself does not always reap in time).
+        # and pano's exit status (tmux itself does not always reap in time),
+        # then keeps the pane open, since tmux may drop the last output of a
+        # pane whose process has ended.
         shell = ("cd %s && stty -g > %s; sh -c %s; s=$?; stty -g > %s; echo $s > %s.tmp; "
-                 "mv %s.tmp %s" % (shlex.quote(self.cwd), f("stty-before"), shlex.quote(inner),
+                 "mv %s.tmp %s; exec sleep 3600" % (shlex.quote(self.cwd), f("stty-before"), shlex.quote(inner),
                                    f("stty-after"), f("status"), f("status"), f("status")))
         self._tmux("-f", self._conf.name, "new-session", "-d", "-x", str(width),
                    "-y", str(height), "-s", "pano", shell)
@@ -201,11 +207,16 @@ class Pano:
         self._tmux("send-keys", "-t", self.target, "-H", *("%02x" % b for b in data))
 
     # -- output -----------------------------------------------------------
-    def text(self):
+    def text(self, rows=ROWS, cols=COLS):
+        """The top-left rows x cols of the pane as Unicode text."""
         out = self._tmux("capture-pane", "-p", "-N", "-t", self.target)
-        rows = out.split("\n")[:ROWS]
-        rows += [""] * (ROWS - len(rows))
-        return [(r + " " * COLS)[:COLS] for r in rows]
+        lines = out.split("\n")[:rows]
+        lines += [""] * (rows - len(lines))
+        return [(r + " " * cols)[:cols] for r in lines]
+
+    def size(self):
+        w, h = self._display("#{pane_width} #{pane_height}").split()
+        return int(w), int(h)
 
     def screen(self):
         return [to_cp437(r) for r in self.text()]
@@ -285,6 +296,7 @@ class Pano:
         while time.time() < end:
             st = self.exit_status()
             if st is not None:
+                self.wait_stable(quiet=0.1, timeout=2)  # its last output shown
                 return st
             time.sleep(0.03)
         raise AssertionError("pano did not exit; screen:\n%s" % "\n".join(self.text()))

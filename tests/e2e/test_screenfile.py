@@ -7,6 +7,7 @@ byte for byte with what the design must give.
 Usage: test_screenfile.py <path-to-pano>
 """
 import os
+import signal
 import struct
 import sys
 import tempfile
@@ -149,17 +150,7 @@ def check_pn(path):
     assert field_row[9:12] == b'CUS', field_row
 
 
-def backend_missing(binary):
-    """True while the binary is the placeholder without a terminal backend."""
-    import subprocess
-    r = subprocess.run([binary], stdin=subprocess.DEVNULL, capture_output=True, timeout=10)
-    return b'backend not built' in r.stderr
-
-
 def main(binary):
-    if backend_missing(binary):
-        print('skipped: no terminal backend in this build')
-        return
     work = tempfile.mkdtemp(prefix='panoe2e')
     with Pano(binary, cwd=work) as p:
         p.wait_for("F1:Help")
@@ -210,7 +201,94 @@ def main(binary):
     shown = open(os.path.join(work, 'SHOWN.TXT'), 'rb').read()
     assert len(shown) == 1969 and shown[-1:] == b'\x1a'
     assert [shown[i * 82:i * 82 + 80] for i in range(24)] == painted
+    recovery(binary)
+    imports(binary)
     print('ok')
+
+
+def recovery(binary):
+    """A lost terminal (SIGHUP) and a termination (SIGTERM) leave the design in
+    PANOSAVE.PN, then PANOSAV1.PN, never replacing a file; each loads back."""
+    work = tempfile.mkdtemp(prefix='panoe2e')
+    with Pano(binary, cwd=work) as p:
+        p.wait_for("F1:Help")
+        paint(p)
+        painted = p.screen()[1:]
+        p.kill(signal.SIGHUP)
+        assert p.wait_exit(5) == 128 + signal.SIGHUP
+        assert p.tty_restored()
+    check_pn(os.path.join(work, 'PANOSAVE.PN'))
+
+    with Pano(binary, cwd=work) as p:
+        p.wait_for("F1:Help")
+        main_menu(p, "L")
+        p.wait_for("PANOSAVE.PN")
+        p.send("Enter")
+        p.wait_for(lambda rows: rows[1:] == painted, 5)
+        p.send("Down", "Down", "X")  # the design changes after the load
+        p.wait_for(lambda rows: rows[1:] != painted)
+        changed = p.screen()[1:]
+        p.kill(signal.SIGTERM)
+        assert p.wait_exit(5) == 128 + signal.SIGTERM
+    check_pn(os.path.join(work, 'PANOSAVE.PN'))  # untouched
+    second = os.path.join(work, 'PANOSAV1.PN')
+    assert os.path.exists(second)
+
+    with Pano(binary, cwd=work) as p:
+        p.wait_for("F1:Help")
+        main_menu(p, "L")
+        p.wait_for("PANOSAV1.PN")
+        p.send("Enter")  # the list is sorted: PANOSAV1.PN comes first
+        p.wait_for(lambda rows: rows[1:] == changed, 5)
+
+
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'fixtures', 'pn')
+
+
+def imports(binary):
+    """ASCII and dBASE imports, an overlay of a file with three colour boxes,
+    and a damaged file refused with the screen left as it was."""
+    work = tempfile.mkdtemp(prefix='panoe2e')
+    with open(os.path.join(work, 'IN.TXT'), 'wb') as f:
+        f.write(b'FIRST LINE\r\nA\tB\r\n' + b'X' * 100 + b'\r\nNEXT\r\n')
+    with open(os.path.join(work, 'IN.PRG'), 'wb') as f:
+        f.write(b'CLEAR\r\n@ 3,5 SAY "Hello"\r\n@5, 10 say \'x\'\r\n@ 12,0 SAY [A "B"]\r\n')
+    three = open(os.path.join(FIXTURES, 'three.pn'), 'rb').read()
+    with Pano(binary, cwd=work) as p:
+        p.wait_for("F1:Help")
+        main_menu(p, "A", "IN.TXT", "Enter")
+        p.wait_for(lambda rows: rows[1].startswith(b'FIRST LINE'))
+        rows = p.screen()
+        assert rows[2].rstrip() == b'A        B', rows[2]
+        assert rows[3] == b'X' * 80 and rows[4].rstrip() == b'NEXT', rows[3:5]
+
+        main_menu(p, "D", "IN", "Enter")  # the default extension .PRG
+        p.wait_for(lambda rows: rows[3][5:10] == b'Hello')
+        rows = p.screen()
+        assert rows[1].strip() == b'' and rows[5][10:11] == b'x', rows[1:6]
+        assert rows[12][0:5] == b'A "B"', rows[12]
+        imported = p.screen()[1:]
+
+        with open(os.path.join(work, 'THREE.PN'), 'wb') as f:
+            f.write(three)
+        main_menu(p, "O")
+        p.wait_for("THREE.PN")
+        p.send("Enter")
+        p.wait_for(lambda rows: rows[3][40:44] == b'BOX1')
+        assert p.cell(4, 41) == (ord('B'), 0x2F)
+        assert p.screen()[12][0:5] == b'A "B"'  # the imported text stays beside the boxes
+        overlaid = p.screen()[1:]
+
+        with open(os.path.join(work, 'BAD.PN'), 'wb') as f:
+            f.write(three[:100])
+        main_menu(p, "L")
+        p.wait_for("BAD.PN")
+        p.send("Enter")  # BAD.PN sorts first
+        p.wait_for("Bad .PN file (file cut short), not loaded")
+        p.send("Escape")
+        p.wait_for("F1:Help")
+        assert p.screen()[1:] == overlaid
+        assert imported != overlaid
 
 
 if __name__ == '__main__':

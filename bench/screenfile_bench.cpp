@@ -1,0 +1,94 @@
+// Cost of the screen file and the generator on the largest design: 15
+// bordered boxes with every row written, a full screen of text and 128
+// fields with pictures.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "core/planes.h"
+#include "core/pool.h"
+#include "core/session.h"
+#include "design/boxes.h"
+#include "design/fields.h"
+#include "files/codegen.h"
+#include "files/screenfile.h"
+
+using namespace pano;
+
+namespace {
+
+void fullRows(Plane& p, uint8_t ch) {
+  for (int r = 0; r < p.height; ++r) p.rows[r] = NEWROW(p.width, ch + r % 7);
+}
+
+void buildLargest() {
+  RESETSESSION();
+  INITSP(EDITOR_POOL_BYTES, EDITOR_POOL_SLOTS);
+  INITBASEPLANES();
+  fullRows(screenPlane, 'A');
+  for (int i = 0; i < MAX_BOXES; ++i) {
+    int slot = ALLOCBOX();
+    Box& b = boxes[slot];
+    b.border = 2;
+    for (Plane* p : {b.inside, b.outline}) {
+      *p = Plane();
+      p->top = static_cast<int16_t>(1 + i);
+      p->left = static_cast<int16_t>(i * 3);
+      p->height = 10;
+      p->width = 30;
+      p->attr = static_cast<uint16_t>((i + 1) << 8);
+      p->fill = ' ';
+      p->relative = 1;
+      fullRows(*p, 'a');
+    }
+    ADDPL(b.inside, 1);
+    ADDPL(b.outline, 1);
+  }
+  for (int i = 0; i < MAX_FIELDS; ++i) {
+    FieldDef d{};
+    std::snprintf(d.name, sizeof d.name, "F%d", i);
+    d.type = 'C';
+    d.length = 5;
+    d.row = static_cast<uint16_t>(1 + i % 24);
+    d.col = static_cast<uint16_t>(i % 16 * 5);
+    d.picture = GETSP(6);
+    std::memcpy(SPADDR(d.picture), "XXXXX", 6);
+    fields[fieldCount++] = NEWFIELDDEF(d);
+  }
+}
+
+void BM_SavePanel(benchmark::State& state) {
+  buildLargest();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    PanelImage image;
+    SNAPSHOTPANEL(image);
+    Bytes b = ENCODEPANEL(image);
+    bytes = b.size();
+    benchmark::DoNotOptimize(b.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_SavePanel);
+
+void BM_LoadPanel(benchmark::State& state) {
+  buildLargest();
+  PanelImage image;
+  SNAPSHOTPANEL(image);
+  Bytes file = ENCODEPANEL(image);
+  for (auto _ : state) {
+    PanelImage read;
+    DECODEPANEL(file, read);
+    INSTALLPANEL(read, 1);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(BM_LoadPanel);
+
+void BM_GeneratePrg(benchmark::State& state) {
+  buildLargest();
+  for (auto _ : state) benchmark::DoNotOptimize(GENTEXT(KIND_PRG).size());
+}
+BENCHMARK(BM_GeneratePrg);
+
+}  // namespace
