@@ -22,8 +22,12 @@ namespace {
 
 constexpr int FIRST_ROW = 2;  // the painted area is rows 2..25
 
-bool atScreenEnd() { return curRow == SCREEN_ROWS && curCol == SCREEN_COLS; }
-bool atScreenStart() { return curRow == FIRST_ROW && curCol == 1; }
+// The word jumps stop at these two cells; a cursor left outside the painted
+// area by some command counts as past them, so a jump can never run away.
+bool atScreenEnd() {
+  return curRow > SCREEN_ROWS || (curRow == SCREEN_ROWS && curCol >= SCREEN_COLS);
+}
+bool atScreenStart() { return curRow < FIRST_ROW || (curRow == FIRST_ROW && curCol <= 1); }
 
 int visibleChar(int row, int col) { return *GETCELL(row - 1, col - 1, 0); }
 

@@ -261,6 +261,22 @@ TEST(EditLoop, WordRightCrossesRows) {
   EXPECT_EQ(curCol, 3);
 }
 
+// A command may leave the cursor on the top line or below row 25; a word jump
+// from there must stop instead of stepping on forever.
+TEST(EditLoop, WordJumpsFromOutsideThePaintedAreaStop) {
+  auto& b = freshEditor();
+  SETPOS(1, 10);
+  WORDLEFT();
+  EXPECT_EQ(curRow, 1);
+  EXPECT_EQ(curCol, 10);
+  EXPECT_EQ(b.beeps, 0);
+  SETPOS(26, 5);
+  WORDRIGHT();
+  EXPECT_EQ(curRow, 26);
+  EXPECT_EQ(curCol, 5);
+  EXPECT_EQ(b.beeps, 1);
+}
+
 TEST(EditLoop, EscAsksAndNoContinues) {
   auto& b = freshEditor();
   b.push({0x1B, 'n'});
