@@ -14,13 +14,7 @@ inline void startEditor() {
   RESETSESSION();
   VIDEOINIT();
   SETCOLORS();
-  INITSP(EDITOR_POOL_BYTES, EDITOR_POOL_SLOTS);
-  INITBASEPLANES();
-  BUILDMENUS();
-  CLRSCR();
-  TOPLINE();
-  SETPOS(2, 1);
-  SHOWPOS();
+  STARTEDITOR();
 }
 
 // One turn of the loop; false when the exit question was answered yes.

@@ -11,6 +11,7 @@
 #include "core/pool.h"
 #include "core/session.h"
 #include "core/dispatch.h"
+#include "core/editloop.h"
 #include "design/boxes.h"
 #include "design/draw.h"
 #include "design/moveshape.h"
@@ -62,11 +63,7 @@ void startEditor() {
   setBackend(&writerBackend);
   VIDEOINIT();
   SETCOLORS();
-  INITSP(EDITOR_POOL_BYTES, EDITOR_POOL_SLOTS);
-  INITBASEPLANES();
-  BUILDMENUS();
-  CLRSCR();
-  TOPLINE();
+  STARTEDITOR();
 }
 
 // A double-line box; with text, every inside row is filled with letters and

@@ -379,12 +379,7 @@ std::string firstDifference(const std::string& want, const std::string& got) {
 // Runs every step as a script and checks it; returns the first failure.
 std::string verify(const std::vector<Step>& steps, std::string& finalScreen) {
   startSession();
-  INITSP(EDITOR_POOL_BYTES, EDITOR_POOL_SLOTS);
-  INITBASEPLANES();
-  BUILDMENUS();
-  CLRSCR();
-  TOPLINE();
-  SETPOS(2, 1);
+  STARTEDITOR();
   const std::string idleTop = rowText(1).substr(0, POS_COL - 1);
   for (size_t i = 0; i < steps.size(); ++i) {
     const Step& s = steps[i];

@@ -249,7 +249,7 @@ bool DISPATCHKEY(int key) {
   return true;
 }
 
-void EDITLOOP() {
+void STARTEDITOR() {
   INITSP(EDITOR_POOL_BYTES, EDITOR_POOL_SLOTS);
   INITBASEPLANES();
   BUILDMENUS();
@@ -257,6 +257,10 @@ void EDITLOOP() {
   TOPLINE();
   SETPOS(FIRST_ROW, 1);
   SHOWPOS();
+}
+
+void EDITLOOP() {
+  STARTEDITOR();
   SHOWTITLE();
   SETPOS(FIRST_ROW, 1);
   int key = GETKEY();

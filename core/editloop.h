@@ -11,6 +11,9 @@ void resetEditLoop();
 void PANOMAIN(int argc, char** argv);
 
 void EDITLOOP();
+// The loop's set-up before the title: pool, base planes, menu tables, the
+// cleared screen with the key guide, the cursor at row 2 column 1.
+void STARTEDITOR();
 void NEXTLINE();
 void INSERTCH();
 void DELETECH();

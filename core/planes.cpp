@@ -289,7 +289,7 @@ void SHIFTPL(const Plane* plane, int drow, int dcol) {
     }
 }
 
-void RESETPL() {
+void CLEARSTACK() {
   for (int i = COUNTPL() - 1; i >= 0; --i) {
     Plane* p = smx[i];
     for (auto& h : p->rows)
@@ -297,6 +297,10 @@ void RESETPL() {
     FREEPL(p);
   }
   FREEALLBOXES();
+}
+
+void RESETPL() {
+  CLEARSTACK();
   INITBASEPLANES();
 }
 

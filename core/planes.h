@@ -50,6 +50,9 @@ void RELPL(Plane* plane);
 void MARKPL(const Plane* plane);
 void SHIFTPL(const Plane* plane, int drow, int dcol);
 void RESETPL();
+// The first two steps of RESETPL: every Plane leaves the stack with its rows
+// released and every box slot is freed; the base planes are not re-created.
+void CLEARSTACK();
 // Creates fieldPlane and screenPlane and stacks them (start of the loop).
 void INITBASEPLANES();
 

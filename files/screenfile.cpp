@@ -521,15 +521,7 @@ int INSTALLPANEL(const PanelImage& image, int replace) {
   return installBoxes(image.planes, 1);
 }
 
-void CLEARPLANES() {
-  for (int i = COUNTPL() - 1; i >= 0; --i) {
-    Plane* p = smx[i];
-    for (auto& h : p->rows)
-      if (h != NULL_HANDLE) h = FREEROW(h);
-    FREEPL(p);
-  }
-  FREEALLBOXES();
-}
+void CLEARPLANES() { CLEARSTACK(); }
 
 void WRITEPANEL() {
   PanelImage image;

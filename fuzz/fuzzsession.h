@@ -6,6 +6,7 @@
 
 #include "core/dispatch.h"
 #include "core/display.h"
+#include "core/editloop.h"
 #include "core/planes.h"
 #include "core/pool.h"
 #include "core/session.h"
@@ -20,10 +21,7 @@ inline void freshEditor() {
   headless().clear();
   VIDEOINIT();
   SETCOLORS();
-  INITSP(EDITOR_POOL_BYTES, EDITOR_POOL_SLOTS);
-  INITBASEPLANES();
-  BUILDMENUS();
-  CLRSCR();
+  STARTEDITOR();
 }
 
 // The fuzz input as an import file.

@@ -21,13 +21,7 @@ HeadlessBackend& freshEditor() {
   HeadlessBackend& b = freshSession();
   VIDEOINIT();
   SETCOLORS();
-  INITSP(EDITOR_POOL_BYTES, EDITOR_POOL_SLOTS);
-  INITBASEPLANES();
-  BUILDMENUS();
-  CLRSCR();
-  TOPLINE();
-  SETPOS(2, 1);
-  SHOWPOS();
+  STARTEDITOR();
   return b;
 }
 
