@@ -75,7 +75,7 @@ const char* const DBF_LIST_TITLE = ".DBF files in directory ";
 
 // Reads the header records of an open file and parses them into out.
 DbfRead readHeader(int fileNumber, DbfField* out, int* count) {
-  static uint8_t buffer[DBF_HEADER_RECORDS * RECORD_SIZE];
+  uint8_t buffer[DBF_HEADER_RECORDS * RECORD_SIZE];
   int records = READ(fileNumber, buffer, DBF_HEADER_RECORDS);
   int32_t size = FILESIZE(fileNumber);
   int32_t valid = std::min<int32_t>(records * RECORD_SIZE, std::max<int32_t>(size, 0));
