@@ -154,7 +154,10 @@ class OutlineCells {
   void release(int r) {
     if (o_->rows[r] != NULL_HANDLE) o_->rows[r] = FREEROW(o_->rows[r]);
   }
-  // Row to takes row from's buffer; from becomes unallocated.
+  // Row to takes row from's buffer; from becomes unallocated. A buffer still
+  // held by row to is released first: a column shortened earlier in the same
+  // shaping leaves its old bottom row allocated (holding only transparent
+  // cells) below a frame, and taking it over would lose that block.
   void moveRow(int from, int to) {
     release(to);
     o_->rows[to] = o_->rows[from];

@@ -9,6 +9,7 @@
 
 #include "core/display.h"
 #include "core/planes.h"
+#include "core/pool.h"
 #include "design/boxes.h"
 #include "design/draw.h"
 #include "design/fields.h"
@@ -198,6 +199,23 @@ TEST(Shaping, RowsCutOffBelowAreDroppedAtEsc) {
   b.push({D, E});
   ASSERT_TRUE(runOp([] { SHAPEBOX(&boxes[0]); }));
   EXPECT_EQ(rowText(7).substr(9, 4), "    ");
+}
+
+TEST(Shaping, FrameGrownOverAShortenedColumnKeepsNoStrayRow) {
+  auto& b = freshEditor();
+  auto liveBlocks = [] {
+    int n = 0;
+    for (uint32_t p : pool.pointers) n += p != 0;
+    return n;
+  };
+  const int before = liveBlocks();
+  // A column of three shortened to two leaves its third row allocated; the
+  // frame made of it then grows down over that row.
+  newBoxKeys(b, STYLE_SINGLE, 5, 10, {D, D, U, R, D, E});
+  EXPECT_EQ(diffRows(5, {pad(10, "\xDA\xBF"), pad(10, "\xB3\xB3"), pad(10, "\xC0\xD9"), ""}), "");
+  EXPECT_EQ(liveBlocks(), before + 3);  // the three border rows, nothing else
+  DROPBOX(&boxes[0], 0);
+  EXPECT_EQ(liveBlocks(), before);
 }
 
 // Every cell of the screen set to a value no repaint can produce, so that a
