@@ -39,7 +39,8 @@ const char* checkField(const PanelField& f) {
     if (t && (t->empty() || t->size() > MAX_TEXT_ITEM ||
               std::find(t->begin(), t->end(), 0) != t->end() - 1))
       return "bad field text";
-  if (f.row >= SCREEN_ROWS || f.col >= SCREEN_COLS) return "bad field position";
+  // Fields and boxes belong to the painted area: row 0 is the top line.
+  if (f.row < 1 || f.row >= SCREEN_ROWS || f.col >= SCREEN_COLS) return "bad field position";
   return nullptr;
 }
 
@@ -73,6 +74,7 @@ const char* checkStack(const std::vector<PanelPlane>& planes) {
   for (size_t i = 1; i + 1 < planes.size(); ++i) {
     const PanelPlane& p = planes[i];
     if (!isBoxTag(p.tag)) return "bad plane tag";
+    if (p.top < 1) return "box over the top line";
     if (isOutlineTag(p.tag)) {
       if (i + 2 >= planes.size() || planes[i + 1].tag != TAG_INSIDE || !sameRect(p, planes[i + 1]))
         return "bad box outline";

@@ -150,6 +150,7 @@ TEST(ScreenFileFormat, CorruptFilesAreRefusedWithTheirReason) {
       {"text with a 0 inside", FIELD + 26, {0}, "bad field text"},
       {"field off the screen", FIELD + 36, {80, 0}, "bad field position"},
       {"field below the screen", FIELD + 34, {25, 0}, "bad field position"},
+      {"field on the top line", FIELD + 34, {0, 0}, "bad field position"},
       {"huge plane count", PLANES, {0xFF, 0xFF}, "too many planes"},
       {"36 planes", PLANES, {36, 0}, "too many planes"},
       {"bad tag", FIRST_PLANE, {'X', 0}, "bad plane order"},
@@ -212,6 +213,7 @@ TEST(ScreenFileFormat, StackOrderRulesAreChecked) {
       {"small screenPlane", {F, {'S', 1, 0, 24, 80, 0x0700, ' '}}, "bad base plane"},
       {"transparent screen fill", {F, {'S', 0, 0, 25, 80, 0x0700, 0}}, "bad screen fill"},
       {"box past the right edge", {F, {0, 2, 78, 3, 3, 0, ' '}, S}, "plane off the screen"},
+      {"box over the top line", {F, {0, 0, 2, 3, 3, 0x1000, ' '}, S}, "box over the top line"},
   };
   for (const auto& c : cases) {
     PanelImage image;
