@@ -8,6 +8,7 @@
 #include "core/planes.h"
 #include "core/screensave.h"
 #include "design/boxes.h"
+#include "design/fields.h"
 #include "design/moveshape.h"
 #include "ui/menus.h"
 
@@ -70,6 +71,8 @@ void AREAEDIT(int mode) {
   fieldPlane.attr = MARKING_FIELD_COLOR;
   SHAPEBOX(&areaBox);
   fieldPlane.attr = fieldColor;
+  // Shrinking the marking repainted the fields it left in the marking colour.
+  REDRAWFIELDS();
   areaPlane.fill = ' ';
   sinkBelowContainedPlanes();
   LIFTBOX(&areaBox, mode == AREA_COPY ? 1 : 0);

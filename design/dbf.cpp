@@ -1,6 +1,7 @@
 // The working .DBF: choosing a file from the .DBF directory and reading the
 // field descriptors of its dBASE III header. The records are never read, and
-// a header that is cut short is refused rather than read into garbage.
+// a header that is cut short is refused rather than read into garbage. The
+// version byte is not looked at: any layout is read as dBASE III.
 #include "design/dbf.h"
 
 #include <algorithm>
@@ -57,7 +58,10 @@ DbfRead PARSEDBF(const uint8_t* bytes, size_t size, DbfField* out, int* count) {
     e.isField = 1;
     *count = n + 1;
   }
-  return at < size && bytes[at] == DBF_TERMINATOR ? DBF_OK : DBF_TOO_MANY;
+  // The file may end right after the 128th descriptor: that is a list cut
+  // short like any other, not one with descriptors to spare.
+  if (at >= size) return DBF_NO_TERMINATOR;
+  return bytes[at] == DBF_TERMINATOR ? DBF_OK : DBF_TOO_MANY;
 }
 
 namespace {
@@ -71,7 +75,7 @@ const char* const DBF_LIST_TITLE = ".DBF files in directory ";
 
 // Reads the header records of an open file and parses them into out.
 DbfRead readHeader(int fileNumber, DbfField* out, int* count) {
-  static uint8_t buffer[DBF_HEADER_RECORDS * RECORD_SIZE];
+  uint8_t buffer[DBF_HEADER_RECORDS * RECORD_SIZE];
   int records = READ(fileNumber, buffer, DBF_HEADER_RECORDS);
   int32_t size = FILESIZE(fileNumber);
   int32_t valid = std::min<int32_t>(records * RECORD_SIZE, std::max<int32_t>(size, 0));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <vector>
 
 #include "core/display.h"
@@ -112,13 +113,19 @@ void offerName(int kind) {
 
 // The output file of a kind; .MRD code also names the image file by cutting
 // its last four characters, so a name with nothing left after them is
-// refused before any file is touched.
+// refused before any file is touched, and so is a name that is its own image
+// name (X.SIF): the image would replace the code just written.
 int openOutput(int kind) {
   std::string prompt = std::string("What name for generated ") + EXTENSIONS[kind] + " file?";
   if (kind != KIND_MRD) return OPENOUT(prompt.c_str(), outName, EXTENSIONS[kind], NAME_PROMPT_SIZE);
   if (!ASKFILE(prompt.c_str(), outName, EXTENSIONS[kind], NAME_PROMPT_SIZE)) return -1;
-  if (std::strlen(outName) <= CUT_EXTENSION) {
+  std::string image = SIFNAME(outName);
+  if (image.empty()) {
     MESSAGE(1, "Name too short to cut its extension, please re-specify. ");
+    return -1;
+  }
+  if (strcasecmp(image.c_str(), outName) == 0) {
+    MESSAGE(1, "The screen image needs the name ", outName, ", please re-specify. ");
     return -1;
   }
   return OPENASKED(outName);

@@ -181,8 +181,12 @@ void reportDevice(const char* filePart) {
   AttrWord saved = curAttr;
   SETPOS(SCREEN_ROWS, 1);
   curAttr = 0x0F00;
+  // The line and the cursor after it stay within row 25: a cursor past
+  // column 80 would scroll the whole screen up while the key is awaited.
+  // A long name gives way so that the request stays readable.
   char typed[SCREEN_COLS + 1];
-  size_t n = std::strcspn(filePart, " \t");
+  size_t room = static_cast<size_t>(SCREEN_COLS - 1) - std::strlen(deviceMessage);
+  size_t n = std::min(std::strcspn(filePart, " \t"), room);
   std::snprintf(typed, sizeof typed, "%.*s", static_cast<int>(n), filePart);
   PUTSTR(typed);
   PUTSTR(deviceMessage);
@@ -422,7 +426,8 @@ int CREATE(const char* name) {
   char path[HOST_PATH_SIZE];
   bool exists;
   hostFile(&fcb, path, sizeof path, &exists);
-  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Without waiting, as in OPEN: a FIFO of that name must not hang the program.
+  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return -1;
   return close(fd) == 0 ? 0 : -1;
 }
@@ -538,6 +543,12 @@ int BACKUP(const char* name) {
   size_t keep = period ? static_cast<size_t>(period - name) : std::strlen(name);
   if (keep > FILE_NAME_SIZE - 1) keep = FILE_NAME_SIZE - 1;
   std::snprintf(bak, sizeof bak, "%.*s.BAK", static_cast<int>(keep), name);
+  // A file named .BAK is its own backup name: deleting the older backup
+  // would delete the file itself, so there is nothing to keep.
+  FileControl from, to;
+  if (parseName(name, &from, false) == 0 && parseName(bak, &to, false) == 0 &&
+      std::memcmp(from.name, to.name, NAME_AND_EXT) == 0 && std::strcmp(from.hostDir, to.hostDir) == 0)
+    return 0;
   DELETE(bak);
   return RENAME(name, bak);
 }

@@ -100,10 +100,11 @@ int ASKFILE(const char* prompt, char* name, const char* defaultExt, int size) {
   int key = ASKLINE(prompt, name, width, 'C', 1, 1, picture);
   trimName(name);  // also on Esc, so that no padding stays in a caller's name
   if (key == KEY_ESC || !name[0]) return 0;
-  if (!std::strchr(name, '.') && defaultExt) {
-    // The extension is added as far as the buffer holds it.
+  if (!std::strchr(name, '.')) {
+    // The extension is added as far as the buffer holds it; a name without
+    // one (nullptr or "") is shown completed all the same.
     size_t room = width - std::strlen(name);
-    std::strncat(name, defaultExt, room);
+    if (defaultExt) std::strncat(name, defaultExt, room);
     SETPOS(1, static_cast<int>(std::strlen(prompt)) + 2);
     curAttr = COMPLETED_NAME_ATTR;
     PUTSTR(name);

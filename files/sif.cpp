@@ -17,6 +17,7 @@ namespace pano {
 namespace {
 constexpr int IMAGE_NAME_SIZE = 50;
 constexpr int CUT_EXTENSION = 4;
+constexpr const char* SIF_EXTENSION = ".SIF";
 }  // namespace
 
 void BUILDSIF(uint8_t* image) {
@@ -29,13 +30,19 @@ void BUILDSIF(uint8_t* image) {
   }
 }
 
+std::string SIFNAME(const char* mrdName) {
+  size_t len = std::strlen(mrdName);
+  if (len <= CUT_EXTENSION || len - CUT_EXTENSION + std::strlen(SIF_EXTENSION) >= IMAGE_NAME_SIZE)
+    return "";
+  return std::string(mrdName, len - CUT_EXTENSION) + SIF_EXTENSION;
+}
+
 void WRITESIF() {
   char name[IMAGE_NAME_SIZE] = {};
-  size_t len = std::strlen(outName);
-  // GENERATE refuses .MRD names that leave nothing before the cut.
-  if (len <= CUT_EXTENSION) return;
-  std::memcpy(name, outName, len - CUT_EXTENSION);
-  std::strcat(name, ".SIF");
+  // GENERATE refuses .MRD names that give no image name of their own.
+  std::string imageName = SIFNAME(outName);
+  if (imageName.empty()) return;
+  std::memcpy(name, imageName.data(), imageName.size());
   int f = CREATE(name) == 0 ? OPEN(name, MODE_WRITE) : -1;
   if (f < 0) {
     MESSAGE(1, "Can't create screen image file ", name, ", please re-specify.");

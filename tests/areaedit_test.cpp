@@ -243,6 +243,28 @@ TEST(AreaEdit, FieldsOutsideTheAreaShowTheirColourAfterwards) {
   EXPECT_EQ(cells(5, 3, 4), "NEAR");
 }
 
+// Marking over a field and shrinking back off it repaints the field's cells
+// while the marking colour is in force.
+TEST(AreaEdit, FieldsLeftByAShrunkenMarkingShowTheirColourAfterwards) {
+  for (int command : {'D', 'M', 'C'}) {
+    test::freshEditor();
+    FieldDef f{};
+    std::strcpy(f.name, "NEAR");
+    f.length = 4;
+    f.row = 4;
+    f.col = 2;
+    fields[fieldCount++] = NEWFIELDDEF(f);
+    DRAWFIELD(fields[0]);
+    SETPOS(5, 1);
+    headless().push({KEY_F3, command});
+    for (int i = 0; i < 6; ++i) headless().push(KEY_RIGHT);
+    for (int i = 0; i < 6; ++i) headless().push(KEY_LEFT);
+    keys({KEY_ESC, KEY_ESC});
+    for (int c = 3; c <= 6; ++c) EXPECT_EQ(attrAt(5, c), 0x70) << char(command) << c;
+    EXPECT_EQ(cells(5, 3, 4), "NEAR") << char(command);
+  }
+}
+
 TEST(AreaMenu, HelpKeyDoesNothingOtherLetterBeeps) {
   HeadlessBackend& b = test::freshEditor();
   typeAt(5, 1, "keep");

@@ -32,8 +32,13 @@ Parsed parse(const std::vector<uint8_t>& bytes) {
 }
 
 std::string describe(const DbfField& e) {
-  return std::string(e.name) + " " + static_cast<char>(e.type) + " " + std::to_string(e.length) +
-         (e.isField == 1 ? "" : " notfield");
+  std::string s = e.name;
+  s += ' ';
+  s += static_cast<char>(e.type);
+  s += ' ';
+  s += std::to_string(e.length);
+  if (e.isField != 1) s += " notfield";
+  return s;
 }
 
 TEST(DbfParse, RealFilesGiveNamesTypesAndLengthsInFileOrder) {
@@ -70,7 +75,8 @@ std::vector<uint8_t> handMade(int n, std::vector<uint8_t> tail) {
   b[0] = 0x03;
   for (int i = 0; i < n; ++i) {
     std::vector<uint8_t> d(DBF_DESCRIPTOR_BYTES, 0);
-    std::string name = "D" + std::to_string(i);
+    std::string name = "D";
+    name += std::to_string(i);
     std::copy(name.begin(), name.end(), d.begin());
     d[11] = 'C';
     d[16] = static_cast<uint8_t>(i + 1);
@@ -94,6 +100,7 @@ TEST(DbfParse, BrokenHeadersAreRefusedAndNeverReadPastTheirBytes) {
        DBF_NO_TERMINATOR},
       {"no terminator", handMade(3, {}), DBF_NO_TERMINATOR},
       {"no terminator past a record", handMade(20, {}), DBF_NO_TERMINATOR},
+      {"ends right after 128 descriptors", handMade(128, {}), DBF_NO_TERMINATOR},
   };
   for (const Case& c : cases) {
     Parsed p = parse(c.bytes);

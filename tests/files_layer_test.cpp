@@ -128,6 +128,14 @@ TEST_F(FileLayer, DeviceNamesAreRefusedOnRow25AfterAKey) {
   EXPECT_EQ(rowText(25).substr(0, 67),
             "prn.txt contains a DOS device name -- cannot open. Type any key..  ");
   EXPECT_EQ(attrAt(25, 1), 0x0F);
+
+  // A long file part never runs past column 80, which would scroll the screen.
+  freshSession();
+  SETPOS(24, 1);
+  PUTSTR("ROW 24");
+  EXPECT_THROW(PARSENAME("PRN.ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", &fcb), ScriptEnd);
+  EXPECT_EQ(rowText(24).substr(0, 6), "ROW 24");
+  EXPECT_EQ(rowText(25), "PRN.ABCDEFGHIJKLMNOPQ contains a DOS device name -- cannot open. Type any key.. ");
 }
 
 TEST_F(FileLayer, DirectoriesMapOntoHostPathsCaseInsensitively) {
@@ -365,12 +373,18 @@ TEST_F(FileLayer, BackupReplacesTheOlderBackup) {
   EXPECT_EQ(BACKUP((dos + "MY.DIR\\X.PN").c_str()), 0);
   EXPECT_EQ(slurp(at("my.dir/X.BAK")), "x");
 
+  // A .BAK file is its own backup name: it is left as it is, not deleted.
+  spit(at("old.bak"), "kept");
+  EXPECT_EQ(BACKUP("OLD.BAK"), 0);
+  EXPECT_EQ(slurp(at("old.bak")), "kept");
+
   EXPECT_EQ(BACKUP("NOFILE.PN"), -1);
   // Only regular files are moved or removed.
   ASSERT_EQ(mkfifo(at("PIPE.PN").c_str(), 0644), 0);
   mkdir(at("SUB.PN").c_str(), 0755);
   EXPECT_EQ(BACKUP("PIPE.PN"), -1);
   EXPECT_EQ(BACKUP("SUB.PN"), -1);
+  EXPECT_EQ(CREATE("PIPE.PN"), -1);  // refused at once: no reader, no wait
   EXPECT_EQ(DELETE("PIPE.PN"), 0);
   EXPECT_TRUE(exists(at("PIPE.PN")));
   EXPECT_TRUE(exists(at("SUB.PN")));

@@ -109,13 +109,20 @@ TEST_F(MainMenu, AskFileAddsTheDefaultExtensionOnlyWithoutAPeriod) {
     EXPECT_EQ(ASKFILE("What file to save in? ", name, c.ext, NAME_PROMPT_SIZE), c.result) << c.typed;
     EXPECT_STREQ(name, c.name) << c.typed;
   }
-  // The prompt and the completed name on row 1.
-  freshEditor();
-  char name[NAME_BUFFER_SIZE] = "";
-  keys().type("s1\r");
-  ASKFILE("What file to save in? ", name, ".PN", NAME_PROMPT_SIZE);
-  EXPECT_EQ(rowText(1).substr(0, 28), "What file to save in?  S1.PN");
-  EXPECT_EQ(attrAt(1, 24), 0x70);
+  // The prompt and the completed name on row 1, with or without an extension.
+  const struct {
+    const char* ext;
+    const char* row;
+  } shown[] = {{".PN", "What file to save in?  S1.PN"}, {nullptr, "What file to save in?  S1   "}};
+  for (const auto& c : shown) {
+    freshEditor();
+    char name[NAME_BUFFER_SIZE] = "";
+    keys().type("s1\r");
+    ASKFILE("What file to save in? ", name, c.ext, NAME_PROMPT_SIZE);
+    EXPECT_EQ(rowText(1).substr(0, 28), c.row);
+    EXPECT_EQ(attrAt(1, 24), 0x70) << c.row;
+    EXPECT_EQ(curAttr, 0x0F00) << c.row;
+  }
 }
 
 TEST_F(MainMenu, AskFileKeepsWithinASmallBuffer) {
@@ -143,6 +150,17 @@ TEST_F(MainMenu, OpenOutAsksBeforeOverwritingAndKeepsABackup) {
   EXPECT_EQ(BPUT(f, -1), 0);
   EXPECT_EQ(slurp(dir + "/SCREEN1.PN"), "new");
   EXPECT_EQ(slurp(dir + "/SCREEN1.BAK"), "old");
+}
+
+TEST_F(MainMenu, OverwritingABakFileReplacesIt) {
+  std::ofstream(dir + "/X.BAK") << "old";
+  char name[NAME_BUFFER_SIZE] = "";
+  keys().type("x.bak\rY");
+  int f = OPENOUT("What file to save in? ", name, nullptr, NAME_PROMPT_SIZE);
+  ASSERT_GE(f, 0);
+  BPUTS(f, "new");
+  EXPECT_EQ(BPUT(f, -1), 0);
+  EXPECT_EQ(slurp(dir + "/X.BAK"), "new");
 }
 
 TEST_F(MainMenu, AFailedWriteLeavesThePreviousVersionInItsBackup) {

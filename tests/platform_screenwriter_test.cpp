@@ -49,7 +49,7 @@ struct WriterFixture : ::testing::Test {
   }
   // The position indicator as the top line shows it, for 0-based row/col.
   void indicator(int row, int col) {
-    char buf[8];
+    char buf[32];
     std::snprintf(buf, sizeof buf, "@%2d,%2d", row - 1, col);
     put(0, 74, buf, 0x70);
   }

@@ -80,7 +80,14 @@ TEST_F(PtyFixture, RawModeWhileOpenAndRestoredAfter) {
   }
   struct termios after;
   tcgetattr(slave, &after);
-  EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << "termios exactly as it was";
+  // Field by field: the struct has padding that tcgetattr leaves untouched.
+  EXPECT_EQ(before.c_iflag, after.c_iflag);
+  EXPECT_EQ(before.c_oflag, after.c_oflag);
+  EXPECT_EQ(before.c_cflag, after.c_cflag);
+  EXPECT_EQ(before.c_lflag, after.c_lflag);
+  EXPECT_EQ(std::memcmp(before.c_cc, after.c_cc, sizeof before.c_cc), 0) << "control characters as they were";
+  EXPECT_EQ(cfgetispeed(&before), cfgetispeed(&after));
+  EXPECT_EQ(cfgetospeed(&before), cfgetospeed(&after));
 }
 
 TEST_F(PtyFixture, KeysComeDecodedAndTheScreenWaitsForIdleInput) {

@@ -235,10 +235,18 @@ TEST_F(ScreenFileCommands, ImageFileHoldsTheDisplayedScreen) {
   EXPECT_EQ(readFile("FORM.SIF").size(), 4096u);
 }
 
-TEST_F(ScreenFileCommands, MrdNameTooShortToCutIsRefused) {
-  menu('M', "SA.B", {KEY_ENTER});
-  EXPECT_EQ(topLine().substr(0, 40), "Name too short to cut its extension, ple");
-  EXPECT_FALSE(exists("A.B"));
+TEST_F(ScreenFileCommands, MrdNamesWithoutAnImageNameOfTheirOwnAreRefused) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"A.B", "Name too short to cut its extension, please re-specify. "},
+      {"AB.C", "Name too short to cut its extension, please re-specify. "},
+      // The image would overwrite the code just written under the same name.
+      {"FORM.SIF", "The screen image needs the name FORM.SIF, please re-specify. "},
+  };
+  for (const auto& [name, message] : cases) {
+    menu('M', std::string("S") + name, {KEY_ENTER});
+    EXPECT_EQ(topLine().substr(0, std::strlen(message)), message) << name;
+    EXPECT_FALSE(exists(name)) << name;
+  }
 }
 
 TEST_F(ScreenFileCommands, OfferedNamesOfTheGenerator) {

@@ -8,6 +8,7 @@
 #include "core/display.h"
 #include "support/testscreen.h"
 #include "ui/forms.h"
+#include "ui/menus.h"
 
 using namespace pano;
 using namespace pano::test;
@@ -88,6 +89,40 @@ TEST(Forms, CtrlWOnTheFirstNewFieldInputSkipsTheOtherChecks) {
   EXPECT_EQ(cells(9, 7, 33), "Field or Memory variable(F/M)?: F");
   EXPECT_EQ(cells(11, 7, 21), "Display only(Y/N)?: N");
   EXPECT_EQ(cells(16, 10, 28), "(^W when done, Esc to abort)");
+}
+
+// The new-field form as its caller draws it, compared whole: the window, every
+// prompt and every input at its place and width.
+TEST(Forms, NewFieldFormLayout) {
+  freshEditor();
+  char name[11] = "cust", type[2] = "N", fm[2] = "M", picture[69] = "999.99";
+  uint16_t length = 6, displayOnly = 1;
+  void* values[] = {name, type, &length, fm, &displayOnly, picture};
+  for (int i = 0; i < NEWFIELD_INPUTS; ++i) newFieldInputs[i].value = values[i];
+  OPENWIN(newFieldWindow, frameAttr);
+  curAttr = textAttr;
+  CLEARWIN(newFieldWindow);
+  headless().push(KEY_ESC);
+  EXPECT_EQ(DOFORM(newFieldPrompts, NEWFIELD_PROMPTS, newFieldInputs, NEWFIELD_INPUTS), 0);
+  const std::string side = "    \xB3" + std::string(68, ' ') + "\xB3";
+  std::vector<std::string> want(14, side);
+  auto put = [&](int row, int col, const std::string& text) {
+    want[row - 5].replace(col - 1, text.size(), text);
+  };
+  want[0] = "    \xD5" + std::string(28, '\xCD') + " NEW FIELD " + std::string(29, '\xCD') + "\xB8";
+  want[13] = "    \xC0" + std::string(68, '\xC4') + "\xD9";
+  put(7, 7, "Name: CUST      ");
+  put(7, 33, "Type: N");
+  put(7, 50, "Length:   6");
+  put(9, 7, "Field or Memory variable(F/M)?: M");
+  put(11, 7, "Display only(Y/N)?: Y");
+  put(13, 7, "Picture Functions/Template:");
+  put(14, 6, "999.99" + std::string(62, ' '));
+  put(16, 10, "(^W when done, Esc to abort)");
+  EXPECT_EQ(diffRows(5, want), "");
+  EXPECT_EQ(attrAt(7, 7), textAttr >> 8);
+  for (auto [row, col] : {std::pair{7, 13}, {7, 39}, {7, 58}, {9, 39}, {11, 27}, {14, 6}})
+    EXPECT_EQ(attrAt(row, col), hiliteAttr >> 8) << row << "," << col;
 }
 
 TEST(Forms, NewFieldChecks) {

@@ -98,6 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
                  KEY_LEFT, "ABC", NA, "ABC", 0},
         EditCase{"backspace_on_first_position_deletes_nothing", 'C', 3, nullptr, "ABC", NA,
                  false, {KEY_BS}, KEY_BS, "ABC", NA, "ABC", 0},
+        // A literal position never takes part in a shift: deleting or
+        // inserting on it would push the literal out of its place.
+        EditCase{"del_on_a_leading_literal_keeps_it", 'C', 4, "(999", "(12", NA, false,
+                 {KEY_DEL, KEY_ENTER}, KEY_ENTER, "(12 ", NA, "(12 ", 0},
+        EditCase{"insert_on_a_leading_literal_keeps_it", 'C', 4, "(999", "(12", NA, true,
+                 {'5', '7', KEY_ENTER}, KEY_ENTER, "(712", NA, "(712", 0},
         EditCase{"left_back_to_a_leading_literal_ends", 'C', 4, "(999", "(12", NA, false,
                  {KEY_RIGHT, KEY_LEFT}, KEY_LEFT, "(12 ", NA, "(12 ", 0},
         EditCase{"backspace_deletes_to_the_left", 'C', 5, nullptr, "ABC", NA, false,

@@ -150,6 +150,8 @@ void deleteAt(Edit& e, int i) {
   redrawFrom(e, i);
 }
 
+// On a literal position the character typed is the literal itself, and it is
+// stored in place even in insert mode, so the run behind it never moves.
 void storeChar(Edit& e, int c) {
   if (insertMode && !isLiteral(e.tmpl[e.pos])) {
     int end = runEnd(e, e.pos);

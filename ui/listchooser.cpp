@@ -95,6 +95,8 @@ void moveTo(Chooser& c, int entry) {
   c.selected = entry;
 }
 
+// A full typed text refuses further keys with the bell, which limits the
+// search to entries shorter than TYPED_MAX characters.
 void typeAhead(Chooser& c, int key) {
   if (c.typedLen >= TYPED_MAX) {
     BELL();
