@@ -467,4 +467,19 @@ void MOVIEEXIT() {
   closeRecording();
 }
 
+void MOVIEHANGUP() {
+  // The file number, not recordState: an open movie menu has cleared the
+  // state and holds it in its own copy.
+  if (recordFile == -1) return;
+  recordState = REC_OFF;
+  WRITEREPORTS(false);
+  try {
+    closeRecording();
+  } catch (...) {
+    // Nothing is left to report to; the program is ending anyway.
+    recordFile = -1;
+  }
+  WRITEREPORTS(true);
+}
+
 }  // namespace pano

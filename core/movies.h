@@ -47,4 +47,10 @@ std::string MOVIEBYTES(KeyCode key, int& lineCount);
 void RECORDKEY(KeyCode key);
 void MOVIEMENU();
 
+// Closes an open recording (active, paused, or held by an open movie menu)
+// with its end mark when the terminal is gone: no message is shown and no
+// key is read, even when the write fails. The lost-terminal path calls it
+// before the program ends.
+void MOVIEHANGUP();
+
 }  // namespace pano

@@ -73,6 +73,7 @@ FileSlot slots[MAX_FILES];
 ReadState readStates[BUFFERED_FILES];
 WriteState writeStates[BUFFERED_FILES];
 int currentReader = -1;
+bool writeReports = true;  // off while there is no screen to show a failure on
 
 // ---- names -------------------------------------------------------------
 
@@ -299,6 +300,7 @@ ssize_t readAll(int fd, uint8_t* data, size_t n, off_t offset) {
 // ---- the writer's failure --------------------------------------------------
 
 void reportWriteFailure(const FileSlot& s) {
+  if (!writeReports) return;
   char text[SCREEN_COLS * 2];
   if (s.error == ENOSPC || s.error == EDQUOT)
     std::snprintf(text, sizeof text, "DISC FULL.  %s not fully written. ", s.name);
@@ -551,6 +553,8 @@ int BACKUP(const char* name) {
   return RENAME(name, bak);
 }
 
+void WRITEREPORTS(bool on) { writeReports = on; }
+
 int WRITEFAILED(int fileNo) {
   FileSlot* s = slotOf(fileNo);
   return s ? s->error : 0;
@@ -671,6 +675,7 @@ void resetFileLayer() {
     freeSlot(i);
   }
   currentReader = -1;
+  writeReports = true;
 }
 
 }  // namespace pano

@@ -67,6 +67,12 @@ bool HOSTPATH(const char* name, char* path, int size);
 // first failure. 0 for a file number that is free or whose writes succeeded.
 int WRITEFAILED(int fileNo);
 
+// Whether a failed buffered write is shown on the top line (and waits for a
+// key); on by default. Turned off only where no screen or keyboard is left,
+// such as closing files after the terminal was lost; the failure is still
+// kept for WRITEFAILED and the close request's result.
+void WRITEREPORTS(bool on);
+
 // Buffered reader (file numbers 0 to 7, file open for reading).
 int BGET(int fileNo);                           // 0-255, or -1 at the end
 int BGETW(int fileNo);                          // low byte first

@@ -187,5 +187,58 @@ TEST_F(MovieTest, ExitClosesAPausedRecordingWithItsEndMark) {
   EXPECT_EQ(hostFile("p.mov"), "a\x1A");
 }
 
+// A lost terminal closes the recording with its end mark, whether it runs,
+// is paused, or sits in an open movie menu that has cleared recordState.
+TEST_F(MovieTest, HangupClosesTheRecordingWithItsEndMark) {
+  using test::HANGUP;
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    const char* file;
+  };
+  const std::vector<Case> cases = {
+      {"recording", {'a', 'b', HANGUP}, "ab\x1A"},
+      {"paused", {'a', KEY_F8, KEY_DOWN, KEY_ENTER, KEY_ESC, 'b', HANGUP}, "a\x1A"},
+      {"menu open while recording", {'a', 'b', KEY_F8, HANGUP}, "ab\x1A"},
+      {"menu open while paused", {'a', KEY_F8, KEY_DOWN, KEY_ENTER, HANGUP}, "a\x1A"},
+  };
+  for (const Case& c : cases) {
+    test::freshEditor();
+    setBackend(&keys);
+    startTo("h.mov");
+    for (int k : c.keys) keys.push(k);
+    EXPECT_THROW(for (;;) GETKEY(), ScriptEnd);  // the terminal is gone: no keys follow
+    EXPECT_EQ(recordFile, -1) << c.what;
+    EXPECT_EQ(recordState, REC_OFF) << c.what;
+    EXPECT_EQ(hostFile("h.mov"), c.file) << c.what;
+  }
+  MOVIEHANGUP();  // nothing recording: nothing happens
+  EXPECT_EQ(recordFile, -1);
+}
+
+// A write that fails at the hangup is neither shown nor waited for: there is
+// no screen or keyboard left.
+TEST_F(MovieTest, HangupWithAFailingWriteShowsNothingAndReadsNoKey) {
+  startTo("\\DEV\\FULL");
+  ASSERT_EQ(recordState, REC_ON);
+  const int fileNo = recordFile;
+  keys.push('a');
+  keys.push('b');
+  readKeys(2);
+  const std::string before = test::screenText();
+  const int read = keys.keysRead;
+  EXPECT_NO_THROW(MOVIEHANGUP());  // a key read would throw ScriptEnd
+  EXPECT_EQ(keys.keysRead, read);
+  EXPECT_EQ(keys.beeps, 0);
+  EXPECT_EQ(test::screenText(), before);
+  EXPECT_EQ(recordFile, -1);
+  EXPECT_EQ(WRITEFAILED(fileNo), 0);  // the file number is free again
+  // Reports are back on for everything else.
+  const int f = OPEN("\\DEV\\FULL", MODE_WRITE);
+  std::string data(WRITE_BUFFER_BYTES, 'x');
+  EXPECT_THROW(BPUTN(f, data.data(), WRITE_BUFFER_BYTES), ScriptEnd);
+  EXPECT_EQ(test::rowText(1).substr(0, 10), "DISC FULL.");
+}
+
 }  // namespace
 }  // namespace pano

@@ -21,8 +21,10 @@
 
 namespace pano::test {
 
-// A scripted key that is not a key: reading it keeps a copy of the screen.
+// Scripted keys that are not keys: reading SNAP keeps a copy of the screen;
+// reading HANGUP does what the lost-terminal path does to the movies.
 constexpr int SNAP = -2;
+constexpr int HANGUP = -3;
 
 // Keeps the top line each time the display is flushed before a timed wait,
 // which is when a NOTE shows, and the screen at each SNAP in the script.
@@ -30,9 +32,13 @@ struct NoteKeeper : HeadlessBackend {
   std::vector<std::string> notes;
   std::vector<std::string> snaps;
   int readKey() override {
-    while (!keys.empty() && keys.front() == SNAP) {
+    while (!keys.empty() && (keys.front() == SNAP || keys.front() == HANGUP)) {
+      const int mark = keys.front();
       keys.pop_front();
-      snaps.push_back(screenText());
+      if (mark == SNAP)
+        snaps.push_back(screenText());
+      else
+        MOVIEHANGUP();
     }
     return HeadlessBackend::readKey();
   }
