@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/editloop.h"
+#include "core/movies.h"
 #include "core/session.h"
 
 namespace pano {
@@ -281,6 +282,8 @@ void TerminalBackend::terminalLost(int sig) {
   leavingLost = true;
   close();
   std::string path = RECOVERDESIGN();
+  // The design first, then the recording: its buffered keys and end mark.
+  MOVIEHANGUP();
   const char* why = sig == SIGTERM ? "terminated" : "the terminal was lost";
   if (path.empty()) {
     std::fprintf(stderr, "pano: %s; the design could not be saved.\n", why);

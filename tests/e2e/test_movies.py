@@ -8,6 +8,7 @@ Run as: python3 test_movies.py <path-to-pano>
 
 import os
 import shutil
+import signal
 import sys
 import tempfile
 import traceback
@@ -150,6 +151,20 @@ def test_hand_made_movie_with_pause_point(binary, tmp):
         assert p.wait_exit(10) == 0
 
 
+def test_hangup_closes_the_recording(binary, tmp):
+    """A lost terminal keeps what was recorded: the keys and the end mark."""
+    work = os.path.join(tmp, "hup")
+    os.mkdir(work)
+    with Pano(binary, args=["TO", "h.mov"], cwd=work) as p:
+        p.wait_for(GUIDE)
+        p.send("hello")
+        p.wait_for(lambda rows: rows[1].startswith(b"hello"))
+        p.kill(signal.SIGHUP)
+        assert p.wait_exit(10) == 128 + signal.SIGHUP
+    got = host_file(work, "h.mov")
+    assert got == b"hello\x1a", got
+
+
 def test_bad_movie_names(binary, tmp):
     work = os.path.join(tmp, "bad")
     os.mkdir(work)
@@ -165,7 +180,8 @@ def test_bad_movie_names(binary, tmp):
 def main():
     binary = sys.argv[1]
     tests = [test_record_then_replay, test_menu_records_pauses_and_ends,
-             test_hand_made_movie_with_pause_point, test_bad_movie_names]
+             test_hand_made_movie_with_pause_point, test_hangup_closes_the_recording,
+             test_bad_movie_names]
     failed = 0
     for t in tests:
         tmp = tempfile.mkdtemp(prefix="pano-e2e-movies-")
