@@ -3,6 +3,7 @@
 // two commands that touch no file (screen colour, zap). The file formats
 // themselves belong to the screen file, import/export and code generator.
 #include "files/mainmenu.h"
+#include "ui/settings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -60,13 +61,6 @@ const MainCommand commands[] = {
 };
 constexpr int COMMAND_COUNT = sizeof commands / sizeof commands[0];
 
-void trimName(char* name) {
-  size_t start = 0, len = std::strlen(name);
-  while (start < len && (name[start] == ' ' || name[start] == '\t')) ++start;
-  while (len > start && (name[len - 1] == ' ' || name[len - 1] == '\t')) --len;
-  std::memmove(name, name + start, len - start);
-  name[len - start] = 0;
-}
 
 }  // namespace
 
@@ -98,7 +92,7 @@ int ASKFILE(const char* prompt, char* name, const char* defaultExt, int size) {
   SETPOS(1, 1);
   curAttr = PROMPT_LINE_ATTR;
   int key = ASKLINE(prompt, name, width, 'C', 1, 1, picture);
-  trimName(name);  // also on Esc, so that no padding stays in a caller's name
+  TRIMBLANKS(name);  // also on Esc, so that no padding stays in a caller's name
   if (key == KEY_ESC || !name[0]) return 0;
   if (!std::strchr(name, '.')) {
     // The extension is added as far as the buffer holds it; a name without
