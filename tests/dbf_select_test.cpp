@@ -16,6 +16,7 @@
 #include "core/keys.h"
 #include "design/dbf.h"
 #include "design/fields.h"
+#include "support/scratchdir.h"
 #include "support/testscreen.h"
 #include "ui/menus.h"
 #include "ui/settings.h"
@@ -32,10 +33,6 @@ std::string cells(int row, int col, int n) { return rowText(row).substr(col - 1,
 class DbfDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/pdbfXXXXXX";
-    dir = mkdtemp(pattern);
-    dosDir = "\\TMP\\" + fs::path(dir).filename().string() + "\\";
-    for (char& c : dosDir) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     ASSERT_LT(dosDir.size(), sizeof settings.dbfDir);
     restart();
   }
@@ -49,7 +46,6 @@ class DbfDir : public ::testing::Test {
     restart();
     keys(ks);
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   void copyFixture(const std::string& name, const std::string& as = "") {
     fs::copy_file(std::string(PANO_SOURCE_DIR) + "/tests/fixtures/dbf/" + name,
@@ -64,7 +60,8 @@ class DbfDir : public ::testing::Test {
     ASSERT_TRUE(test::runKeys());
   }
 
-  std::string dir, dosDir;
+  test::ScratchDir scratch{"pdbf", false};
+  std::string dir = scratch.path(), dosDir = scratch.dos();
 };
 
 TEST_F(DbfDir, SelectThenExistingPlacesTheFieldsAsGetDatabaseFields) {

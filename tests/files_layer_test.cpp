@@ -16,26 +16,13 @@
 
 #include "core/display.h"
 #include "files/filelayer.h"
+#include "support/scratchdir.h"
 #include "support/testscreen.h"
 
 using namespace pano;
 using namespace pano::test;
 
 namespace {
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void spit(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-bool exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
 
 std::string pattern(int n) {
   std::string s(n, 0);
@@ -49,24 +36,15 @@ class FileLayer : public ::testing::Test {
  protected:
   void SetUp() override {
     freshSession();
-    char templ[] = "/tmp/panofl.XXXXXX";
-    dir = mkdtemp(templ);
-    getcwd(saved, sizeof saved);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-    dos = "\\TMP\\" + dir.substr(5) + "\\";
-    for (auto& c : dos) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
   }
   void TearDown() override {
     resetFileLayer();
     umount2(at("small").c_str(), MNT_DETACH);
-    chdir(saved);
-    std::string cmd = "rm -rf '" + dir + "'";
-    (void)system(cmd.c_str());
   }
-  std::string at(const std::string& name) { return dir + "/" + name; }
+  std::string at(const std::string& name) { return scratch.at(name); }
 
-  std::string dir, dos;
-  char saved[4096];
+  ScratchDir scratch{"panofl."};
+  std::string dir = scratch.path(), dos = scratch.dos();
 };
 
 // ---- names -------------------------------------------------------------------
@@ -140,7 +118,7 @@ TEST_F(FileLayer, DeviceNamesAreRefusedOnRow25AfterAKey) {
 
 TEST_F(FileLayer, DirectoriesMapOntoHostPathsCaseInsensitively) {
   mkdir(at("screens").c_str(), 0755);
-  spit(at("screens/my.pn"), "lower");
+  writeBytes(at("screens/my.pn"), "lower");
   FileControl fcb;
   ASSERT_EQ(PARSENAME((dos + "SCREENS\\MY.PN").c_str(), &fcb), 0);
   EXPECT_EQ(std::string(fcb.dirText), dos.substr(0, dos.size()) + "SCREENS");
@@ -162,9 +140,9 @@ TEST_F(FileLayer, DirectoriesMapOntoHostPathsCaseInsensitively) {
 }
 
 TEST_F(FileLayer, ExactCaseIsPreferredAndNewFilesKeepTheNameAsGiven) {
-  spit(at("a.pn"), "lower");
-  spit(at("A.PN"), "upper");
-  spit(at("data.txt"), "data");
+  writeBytes(at("a.pn"), "lower");
+  writeBytes(at("A.PN"), "upper");
+  writeBytes(at("data.txt"), "data");
   auto readAll = [](const char* name) {
     int f = OPEN(name, MODE_READ);
     std::string s;
@@ -179,23 +157,23 @@ TEST_F(FileLayer, ExactCaseIsPreferredAndNewFilesKeepTheNameAsGiven) {
   EXPECT_EQ(OPEN("MISSING.PN", MODE_READ), -1);
 
   ASSERT_EQ(CREATE("NEW.PN"), 0);
-  EXPECT_TRUE(exists(at("NEW.PN")));
+  EXPECT_TRUE(fileExists(at("NEW.PN")));
   ASSERT_EQ(CREATE("Mixed.Txt"), 0);
-  EXPECT_TRUE(exists(at("Mixed.Txt")));
+  EXPECT_TRUE(fileExists(at("Mixed.Txt")));
   // CREATE of an existing file (found case-insensitively) empties it.
   ASSERT_EQ(CREATE("DATA.TXT"), 0);
-  EXPECT_EQ(slurp(at("data.txt")), "");
-  EXPECT_FALSE(exists(at("DATA.TXT")));
+  EXPECT_EQ(readBytes(at("data.txt")), "");
+  EXPECT_FALSE(fileExists(at("DATA.TXT")));
 
   EXPECT_EQ(DELETE("new.pn"), 1);
-  EXPECT_FALSE(exists(at("NEW.PN")));
+  EXPECT_FALSE(fileExists(at("NEW.PN")));
   EXPECT_EQ(DELETE("NEW.PN"), 0);
 }
 
 // ---- record layer -----------------------------------------------------------
 
 TEST_F(FileLayer, RecordsAndExactLengthClose) {
-  spit(at("R.DAT"), pattern(700));
+  writeBytes(at("R.DAT"), pattern(700));
   int f = OPEN("R.DAT", MODE_READWRITE);
   ASSERT_EQ(f, 0);  // the lowest free slot
   std::vector<uint8_t> buf(3 * RECORD_SIZE, 0xEE);
@@ -206,13 +184,13 @@ TEST_F(FileLayer, RecordsAndExactLengthClose) {
   EXPECT_EQ(WRITE(f, buf.data(), 3), 3);
   EXPECT_EQ(FILESIZE(f), 3 * RECORD_SIZE);
   EXPECT_EQ(CLOSESIZE(f, 700), 0);
-  EXPECT_EQ(slurp(at("R.DAT")), pattern(700));
+  EXPECT_EQ(readBytes(at("R.DAT")), pattern(700));
   EXPECT_EQ(CLOSE(f), 0);  // no longer open: nothing happens
   EXPECT_EQ(CLOSE(25), 0);
 }
 
 TEST_F(FileLayer, MisuseEndsTheProgram) {
-  spit(at("R.DAT"), "x");
+  writeBytes(at("R.DAT"), "x");
   uint8_t buf[RECORD_SIZE];
   EXPECT_THROW(OPEN("R.DAT", 3), FatalError);
   EXPECT_THROW(READ(4, buf, 1), FatalError);
@@ -245,7 +223,7 @@ TEST_F(FileLayer, MisuseEndsTheProgram) {
 TEST_F(FileLayer, ReaderGivesEveryByteThenMinusOne) {
   for (int size : {0, 1, 300, 512, 1023, 1024, 1025, 3000}) {
     std::string bytes = pattern(size);
-    spit(at("IN.TXT"), bytes);
+    writeBytes(at("IN.TXT"), bytes);
     int f = OPEN("IN.TXT", MODE_READ);
     std::string got;
     for (int c; (c = BGET(f)) >= 0;) got += static_cast<char>(c);
@@ -260,7 +238,7 @@ TEST_F(FileLayer, UngetAtTheEndAndHighBytes) {
   std::string bytes;
   for (int i = 0x80; i <= 0xFF; ++i) bytes += static_cast<char>(i);
   bytes = pattern(300 - static_cast<int>(bytes.size())) + bytes;
-  spit(at("IN.TXT"), bytes);
+  writeBytes(at("IN.TXT"), bytes);
   int f = OPEN("IN.TXT", MODE_READ);
   for (int i = 0; i < 299; ++i) ASSERT_EQ(BGET(f), static_cast<unsigned char>(bytes[i]));
   EXPECT_EQ(BGET(f), 0xFF);
@@ -273,7 +251,7 @@ TEST_F(FileLayer, UngetAtTheEndAndHighBytes) {
   CLOSE(f);
 
   // Across a buffer load: the first byte of the second kilobyte.
-  spit(at("IN.TXT"), pattern(1500));
+  writeBytes(at("IN.TXT"), pattern(1500));
   f = OPEN("IN.TXT", MODE_READ);
   std::vector<uint8_t> first(1025);
   BGETN(f, first.data(), 1025);
@@ -286,8 +264,8 @@ TEST_F(FileLayer, UngetAtTheEndAndHighBytes) {
 }
 
 TEST_F(FileLayer, TwoReadersByTurnsKeepTheirOwnPlaces) {
-  spit(at("A.TXT"), pattern(2000));
-  spit(at("B.TXT"), std::string(2000, 'b'));
+  writeBytes(at("A.TXT"), pattern(2000));
+  writeBytes(at("B.TXT"), std::string(2000, 'b'));
   int a = OPEN("A.TXT", MODE_READ), b = OPEN("B.TXT", MODE_READ);
   std::string ga, gb;
   for (int i = 0; i < 2000; ++i) {
@@ -309,10 +287,10 @@ TEST_F(FileLayer, WriterLengthsAreExact) {
     std::string bytes = pattern(size);
     BPUTN(f, bytes.data(), size);
     if (size == 2049) {
-      EXPECT_EQ(slurp(at("OUT.TXT")).size(), 2048u) << "one flush of four records";
+      EXPECT_EQ(readBytes(at("OUT.TXT")).size(), 2048u) << "one flush of four records";
     }
     EXPECT_EQ(BPUT(f, -1), 0);
-    EXPECT_EQ(slurp(at("OUT.TXT")), bytes) << size;
+    EXPECT_EQ(readBytes(at("OUT.TXT")), bytes) << size;
     EXPECT_EQ(WRITEFAILED(f), 0);
   }
 }
@@ -333,9 +311,9 @@ TEST_F(FileLayer, HighBytesWordsAndTextsAreWrittenAsTheyAre) {
   BPUTS(f, "AB\r\n");
   BPUT(f, 0x1A);
   want += "AB\r\n\x1A";
-  EXPECT_EQ(slurp(at("OUT.TXT")), "");  // nothing reaches the file before a flush
+  EXPECT_EQ(readBytes(at("OUT.TXT")), "");  // nothing reaches the file before a flush
   EXPECT_EQ(BPUT(f, -1), 0);
-  EXPECT_EQ(slurp(at("OUT.TXT")), want);
+  EXPECT_EQ(readBytes(at("OUT.TXT")), want);
 }
 
 TEST_F(FileLayer, TwoWritersByTurns) {
@@ -349,34 +327,34 @@ TEST_F(FileLayer, TwoWritersByTurns) {
   }
   EXPECT_EQ(BPUT(b, -1), 0);
   EXPECT_EQ(BPUT(a, -1), 0);
-  EXPECT_EQ(slurp(at("A.TXT")), bytes);
-  EXPECT_EQ(slurp(at("B.TXT")), std::string(1000, 'b'));
+  EXPECT_EQ(readBytes(at("A.TXT")), bytes);
+  EXPECT_EQ(readBytes(at("B.TXT")), std::string(1000, 'b'));
 }
 
 // ---- backup and rename --------------------------------------------------------
 
 TEST_F(FileLayer, BackupReplacesTheOlderBackup) {
-  spit(at("SCREEN1.PN"), "new");
-  spit(at("screen1.bak"), "old");
+  writeBytes(at("SCREEN1.PN"), "new");
+  writeBytes(at("screen1.bak"), "old");
   EXPECT_EQ(BACKUP("SCREEN1.PN"), 0);
-  EXPECT_FALSE(exists(at("SCREEN1.PN")));
-  EXPECT_FALSE(exists(at("screen1.bak")));
-  EXPECT_EQ(slurp(at("SCREEN1.BAK")), "new");
+  EXPECT_FALSE(fileExists(at("SCREEN1.PN")));
+  EXPECT_FALSE(fileExists(at("screen1.bak")));
+  EXPECT_EQ(readBytes(at("SCREEN1.BAK")), "new");
 
   // A name without a period gets .BAK appended; a period in a directory
   // does not cut the file part off.
-  spit(at("README"), "r");
+  writeBytes(at("README"), "r");
   EXPECT_EQ(BACKUP("README"), 0);
-  EXPECT_EQ(slurp(at("README.BAK")), "r");
+  EXPECT_EQ(readBytes(at("README.BAK")), "r");
   mkdir(at("my.dir").c_str(), 0755);
-  spit(at("my.dir/X.PN"), "x");
+  writeBytes(at("my.dir/X.PN"), "x");
   EXPECT_EQ(BACKUP((dos + "MY.DIR\\X.PN").c_str()), 0);
-  EXPECT_EQ(slurp(at("my.dir/X.BAK")), "x");
+  EXPECT_EQ(readBytes(at("my.dir/X.BAK")), "x");
 
   // A .BAK file is its own backup name: it is left as it is, not deleted.
-  spit(at("old.bak"), "kept");
+  writeBytes(at("old.bak"), "kept");
   EXPECT_EQ(BACKUP("OLD.BAK"), 0);
-  EXPECT_EQ(slurp(at("old.bak")), "kept");
+  EXPECT_EQ(readBytes(at("old.bak")), "kept");
 
   EXPECT_EQ(BACKUP("NOFILE.PN"), -1);
   // Only regular files are moved or removed.
@@ -386,11 +364,11 @@ TEST_F(FileLayer, BackupReplacesTheOlderBackup) {
   EXPECT_EQ(BACKUP("SUB.PN"), -1);
   EXPECT_EQ(CREATE("PIPE.PN"), -1);  // refused at once: no reader, no wait
   EXPECT_EQ(DELETE("PIPE.PN"), 0);
-  EXPECT_TRUE(exists(at("PIPE.PN")));
-  EXPECT_TRUE(exists(at("SUB.PN")));
-  spit(at("T.PN"), "t");
+  EXPECT_TRUE(fileExists(at("PIPE.PN")));
+  EXPECT_TRUE(fileExists(at("SUB.PN")));
+  writeBytes(at("T.PN"), "t");
   EXPECT_EQ(RENAME("T.PN", "C:\\ELSEWHERE\\U.PN"), 0);  // only the last component counts
-  EXPECT_EQ(slurp(at("U.PN")), "t");
+  EXPECT_EQ(readBytes(at("U.PN")), "t");
 }
 
 // ---- failed writes --------------------------------------------------------------
@@ -440,7 +418,7 @@ TEST_F(FileLayer, FileSizeLimitCutsTheFileAtTheLengthWritten) {
   expectFailedWriter("BIG.TXT", 3000);
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(slurp(at("BIG.TXT")), pattern(1500));
+  EXPECT_EQ(readBytes(at("BIG.TXT")), pattern(1500));
 }
 
 TEST_F(FileLayer, SmallTmpfsFillsUp) {
@@ -450,7 +428,7 @@ TEST_F(FileLayer, SmallTmpfsFillsUp) {
   std::string name = dos + "SMALL\\FILL.TXT";
   CREATE(name.c_str());
   expectFailedWriter(name.c_str(), 20000);
-  std::string kept = slurp(at("small/FILL.TXT"));
+  std::string kept = readBytes(at("small/FILL.TXT"));
   EXPECT_GT(kept.size(), 0u);
   EXPECT_EQ(kept, pattern(static_cast<int>(kept.size())));  // every byte kept is right
   umount(at("small").c_str());

@@ -17,6 +17,7 @@
 #include "core/screensave.h"
 #include "files/filelayer.h"
 #include "files/mainmenu.h"
+#include "support/scratchdir.h"
 #include "support/testscreen.h"
 
 using namespace pano;
@@ -24,30 +25,16 @@ using namespace pano::test;
 
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class MainMenu : public ::testing::Test {
  protected:
   void SetUp() override {
     freshEditor();
-    char templ[] = "/tmp/panomm.XXXXXX";
-    dir = mkdtemp(templ);
-    getcwd(saved, sizeof saved);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
   }
-  void TearDown() override {
-    resetFileLayer();
-    chdir(saved);
-    std::string cmd = "rm -rf '" + dir + "'";
-    (void)system(cmd.c_str());
-  }
+  void TearDown() override { resetFileLayer(); }
   HeadlessBackend& keys() { return headless(); }
 
-  std::string dir;
-  char saved[4096];
+  ScratchDir scratch{"panomm."};
+  std::string dir = scratch.path();
 };
 
 TEST_F(MainMenu, QuickLetterMBeepsAndChangesNothing) {
@@ -140,7 +127,7 @@ TEST_F(MainMenu, OpenOutAsksBeforeOverwritingAndKeepsABackup) {
   char name[NAME_BUFFER_SIZE] = "";
   keys().type("screen1\rN");
   EXPECT_EQ(OPENOUT("What file to save in? ", name, ".PN", NAME_PROMPT_SIZE), -1);
-  EXPECT_EQ(slurp(dir + "/SCREEN1.PN"), "old");
+  EXPECT_EQ(readBytes(dir + "/SCREEN1.PN"), "old");
 
   name[0] = 0;
   keys().type("screen1\rY");
@@ -148,8 +135,8 @@ TEST_F(MainMenu, OpenOutAsksBeforeOverwritingAndKeepsABackup) {
   ASSERT_GE(f, 0);
   BPUTS(f, "new");
   EXPECT_EQ(BPUT(f, -1), 0);
-  EXPECT_EQ(slurp(dir + "/SCREEN1.PN"), "new");
-  EXPECT_EQ(slurp(dir + "/SCREEN1.BAK"), "old");
+  EXPECT_EQ(readBytes(dir + "/SCREEN1.PN"), "new");
+  EXPECT_EQ(readBytes(dir + "/SCREEN1.BAK"), "old");
 }
 
 TEST_F(MainMenu, OverwritingABakFileReplacesIt) {
@@ -160,7 +147,7 @@ TEST_F(MainMenu, OverwritingABakFileReplacesIt) {
   ASSERT_GE(f, 0);
   BPUTS(f, "new");
   EXPECT_EQ(BPUT(f, -1), 0);
-  EXPECT_EQ(slurp(dir + "/X.BAK"), "new");
+  EXPECT_EQ(readBytes(dir + "/X.BAK"), "new");
 }
 
 TEST_F(MainMenu, AFailedWriteLeavesThePreviousVersionInItsBackup) {
@@ -182,8 +169,8 @@ TEST_F(MainMenu, AFailedWriteLeavesThePreviousVersionInItsBackup) {
   signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(closed, -1);
   EXPECT_TRUE(keys().keys.empty());
-  EXPECT_EQ(slurp(dir + "/SCREEN1.PN"), std::string(1000, 'n'));
-  EXPECT_EQ(slurp(dir + "/SCREEN1.BAK"), "previous version");
+  EXPECT_EQ(readBytes(dir + "/SCREEN1.PN"), std::string(1000, 'n'));
+  EXPECT_EQ(readBytes(dir + "/SCREEN1.BAK"), "previous version");
 }
 
 TEST_F(MainMenu, OpenOutThatCannotCreate) {

@@ -10,6 +10,7 @@
 
 #include "core/keys.h"
 #include "files/filelayer.h"
+#include "support/scratchdir.h"
 #include "support/testscreen.h"
 #include "ui/filepicker.h"
 
@@ -22,16 +23,6 @@ class Picker : public ::testing::Test {
  protected:
   void SetUp() override {
     freshSession();
-    char templ[] = "/tmp/panofp.XXXXXX";
-    dir = mkdtemp(templ);
-    getcwd(saved, sizeof saved);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-    dos = "\\TMP\\" + dir.substr(5) + "\\";
-  }
-  void TearDown() override {
-    chdir(saved);
-    std::string cmd = "rm -rf '" + dir + "'";
-    (void)system(cmd.c_str());
   }
   void touch(const std::string& name) { std::ofstream(dir + "/" + name) << "x"; }
 
@@ -48,9 +39,9 @@ class Picker : public ::testing::Test {
     return std::vector<std::string>(table.begin(), table.begin() + n);
   }
 
-  std::string dir, dos;
+  ScratchDir scratch{"panofp."};
+  std::string dir = scratch.path(), dos = scratch.dos();
   std::vector<char> buffer;
-  char saved[4096];
 };
 
 using Names = std::vector<std::string>;

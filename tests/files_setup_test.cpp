@@ -12,6 +12,7 @@
 
 #include "core/display.h"
 #include "core/keys.h"
+#include "support/scratchdir.h"
 #include "support/testscreen.h"
 #include "ui/settings.h"
 #include "ui/setup.h"
@@ -21,15 +22,10 @@ using namespace pano::test;
 
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string ownBytes() {
   char path[4096];
   ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  return slurp(std::string(path, n > 0 ? n : 0));
+  return readBytes(std::string(path, n > 0 ? n : 0));
 }
 
 std::string recordBytes(const Settings& s) { return std::string(reinterpret_cast<const char*>(&s), sizeof s); }
@@ -75,8 +71,6 @@ class Setup : public ::testing::Test {
   void SetUp() override {
     freshEditor();
     TRIMSETTINGS();
-    char templ[] = "/tmp/panost.XXXXXX";
-    dir = mkdtemp(templ);
     copy = dir + "/pano_copy";
     original = ownBytes();
     std::ofstream(copy, std::ios::binary) << original;
@@ -85,8 +79,6 @@ class Setup : public ::testing::Test {
   }
   void TearDown() override {
     umount2(dir.c_str(), MNT_DETACH);
-    std::string cmd = "rm -rf '" + dir + "'";
-    (void)system(cmd.c_str());
   }
   // Accepts the form after making the .DBF directory \work and the mode M.
   void acceptWorkAndMono() {
@@ -97,7 +89,8 @@ class Setup : public ::testing::Test {
     headless().push(0x17);
   }
 
-  std::string dir, copy, original;
+  ScratchDir scratch{"panost.", false};
+  std::string dir = scratch.path(), copy, original;
 };
 
 TEST_F(Setup, AcceptedFormPatchesOnlyTheRecord) {
@@ -109,7 +102,7 @@ TEST_F(Setup, AcceptedFormPatchesOnlyTheRecord) {
   EXPECT_STREQ(settings.screenDir, "");
   EXPECT_EQ(screenText().substr(81), before.substr(81)) << "the form was not taken away";
 
-  std::string patched = slurp(copy);
+  std::string patched = readBytes(copy);
   ASSERT_EQ(patched.size(), original.size());
   size_t record = original.find(std::string(settingsArea.marker, SETTINGS_MARKER_BYTES)) +
                   SETTINGS_MARKER_BYTES;
@@ -143,7 +136,7 @@ TEST_F(Setup, FormLayoutAndEsc) {
   headless().keys = keys;
   SETUP();
   EXPECT_EQ(recordBytes(settings), recordBytes(before));
-  EXPECT_TRUE(slurp(copy) == original) << "Esc rewrote the executable";
+  EXPECT_TRUE(readBytes(copy) == original) << "Esc rewrote the executable";
 }
 
 // Runs setup (its keys already pushed) against a file that cannot take the record and
@@ -173,7 +166,7 @@ TEST_F(Setup, FilesThatCannotTakeTheRecordAreMessagesNotEnds) {
   setupExecutable = plain;
   headless().push(0x17);
   EXPECT_EQ(failedSetupMessage().substr(0, 47), "*WARNING* Initialization area was not reserved ");
-  EXPECT_EQ(slurp(plain), slurp("/bin/true"));
+  EXPECT_EQ(readBytes(plain), readBytes("/bin/true"));
 }
 
 TEST_F(Setup, ReadOnlyFileSystemGetsAClearMessage) {
@@ -181,7 +174,7 @@ TEST_F(Setup, ReadOnlyFileSystemGetsAClearMessage) {
   if (mount("tmpfs", dir.c_str(), "tmpfs", 0, size.c_str()) != 0)
     GTEST_SKIP() << "cannot mount a tmpfs here";
   std::ofstream(copy, std::ios::binary) << original;
-  ASSERT_TRUE(slurp(copy) == original) << "the copy does not fit the tmpfs";
+  ASSERT_TRUE(readBytes(copy) == original) << "the copy does not fit the tmpfs";
   if (mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
     GTEST_SKIP() << "cannot remount read-only";
   acceptWorkAndMono();
@@ -189,7 +182,7 @@ TEST_F(Setup, ReadOnlyFileSystemGetsAClearMessage) {
   EXPECT_STREQ(settings.colorMode, "M") << "the new settings stay in force";
   EXPECT_EQ(shown.substr(0, 13), "Cannot write ");
   EXPECT_NE(shown.find("Read-only file system"), std::string::npos) << shown;
-  EXPECT_TRUE(slurp(copy) == original) << "the read-only copy changed";
+  EXPECT_TRUE(readBytes(copy) == original) << "the read-only copy changed";
 }
 
 }  // namespace

@@ -152,20 +152,12 @@ TEST(ImportDbase, EndValuesOutsideAStringEndTheImport) {
 class ImportExportFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char templ[] = "/tmp/panoie.XXXXXX";
-    dir = mkdtemp(templ);
-    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
     freshEditor();
     TRIMSETTINGS();
   }
-  void TearDown() override {
-    RESETSESSION();
-    ASSERT_EQ(chdir(saved), 0);
-    ASSERT_EQ(std::system(("rm -rf " + dir).c_str()), 0);
-  }
-  std::string dir;
-  char saved[4096];
+  void TearDown() override { RESETSESSION(); }
+  ScratchDir scratch{"panoie."};
+  std::string dir = scratch.path();
 };
 
 TEST_F(ImportExportFiles, ImportsReplaceTheDesignAndExportWritesTheScreen) {

@@ -16,6 +16,7 @@
 #include "core/display.h"
 #include "core/movies.h"
 #include "core/session.h"
+#include "support/scratchdir.h"
 #include "support/testscreen.h"
 #include "ui/colordlg.h"
 
@@ -70,11 +71,6 @@ class MovieTest : public ::testing::Test {
   NoteKeeper keys;
 
   void SetUp() override {
-    char tmpl[] = "/tmp/pano-movies-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    home_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     freshEditor();
     setBackend(&keys);
   }
@@ -82,8 +78,6 @@ class MovieTest : public ::testing::Test {
   void TearDown() override {
     RESETSESSION();
     setBackend(nullptr);
-    std::filesystem::current_path(home_);
-    std::filesystem::remove_all(dir_);
   }
 
   const std::string& tempDir() const { return dir_; }
@@ -126,8 +120,8 @@ class MovieTest : public ::testing::Test {
   }
 
  private:
-  std::string dir_;
-  std::filesystem::path home_;
+  ScratchDir scratch_{"pano-movies-"};
+  std::string dir_ = scratch_.path();
 };
 
 }  // namespace pano::test

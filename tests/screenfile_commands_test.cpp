@@ -25,36 +25,11 @@
 namespace pano::test {
 namespace {
 
-Bytes readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::string& path, const Bytes& b) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                               static_cast<std::streamsize>(b.size()));
-}
-
-bool exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
-
-Bytes designBytes() {
-  PanelImage image;
-  EXPECT_EQ(SNAPSHOTPANEL(image), "");
-  return ENCODEPANEL(image);
-}
-
 std::string topLine() { return rowText(1); }
 
 class ScreenFileCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    char templ[] = "/tmp/panopn.XXXXXX";
-    dir = mkdtemp(templ);
-    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
     editor();
   }
   // A fresh editor as the program starts it: directory settings trimmed.
@@ -64,9 +39,6 @@ class ScreenFileCommands : public ::testing::Test {
   }
   void TearDown() override {
     RESETSESSION();
-    ASSERT_EQ(chdir(saved), 0);
-    std::string cmd = "rm -rf " + dir;
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
   }
   // Runs main menu keys: F2, the command letter, then the rest.
   void menu(int letter, const std::string& typed = "", std::initializer_list<int> after = {}) {
@@ -76,8 +48,8 @@ class ScreenFileCommands : public ::testing::Test {
     runKeys();
   }
   void save(const std::string& name) { menu('S', name, {KEY_ENTER}); }
-  std::string dir;
-  char saved[4096];
+  ScratchDir scratch{"panopn."};
+  std::string dir = scratch.path();
 };
 
 TEST_F(ScreenFileCommands, SaveZapLoadAndSaveAgainGiveTheSameBytes) {
@@ -189,7 +161,7 @@ TEST_F(ScreenFileCommands, ATintCellAtARowStartRefusesTheSave) {
   EXPECT_EQ(topLine().substr(0, 55), "Can't save this design: char 255 starts a row at @5,0 (");
   headless().type("T1\r");  // the message takes a key; no name prompt follows
   runKeys();
-  EXPECT_FALSE(exists("T1.PN"));
+  EXPECT_FALSE(fileExists("T1.PN"));
   EXPECT_EQ(nameKnown, 0);
 }
 
@@ -203,7 +175,7 @@ TEST_F(ScreenFileCommands, GenerateOffersNamesFromTheScreenName) {
   menu('P', "S", {KEY_ENTER});
   std::string prg = GENTEXT(KIND_PRG);
   EXPECT_EQ(readFile("FORM.PRG"), Bytes(prg.begin(), prg.end()));
-  EXPECT_FALSE(exists("FORM.SIF"));
+  EXPECT_FALSE(fileExists("FORM.SIF"));
   menu('M', "S", {KEY_ENTER});
   std::string mrd = GENTEXT(KIND_MRD);
   EXPECT_EQ(readFile("FORM.MRD"), Bytes(mrd.begin(), mrd.end()));
@@ -216,7 +188,7 @@ TEST_F(ScreenFileCommands, ImageFileHoldsTheDisplayedScreen) {
   buildSample();
   REPAINT(1, 0, 24, 80, COUNTPL());
   menu('M', "SFORM.XYZ", {KEY_ENTER});
-  EXPECT_TRUE(exists("FORM.XYZ"));
+  EXPECT_TRUE(fileExists("FORM.XYZ"));
   Bytes sif = readFile("FORM.SIF");
   ASSERT_EQ(sif.size(), 4096u);
   EXPECT_EQ(std::string(sif.begin(), sif.begin() + 8), "DUH HEY!");
@@ -245,7 +217,7 @@ TEST_F(ScreenFileCommands, MrdNamesWithoutAnImageNameOfTheirOwnAreRefused) {
   for (const auto& [name, message] : cases) {
     menu('M', std::string("S") + name, {KEY_ENTER});
     EXPECT_EQ(topLine().substr(0, std::strlen(message)), message) << name;
-    EXPECT_FALSE(exists(name)) << name;
+    EXPECT_FALSE(fileExists(name)) << name;
   }
 }
 
@@ -273,7 +245,7 @@ TEST_F(ScreenFileCommands, OfferedNamesOfTheGenerator) {
     EXPECT_EQ(std::string(outName).substr(0, std::strlen(c.offer)), c.offer) << c.screen;
   }
   menu('F', "", {KEY_ESC});
-  EXPECT_FALSE(exists("FORM.FMT"));
+  EXPECT_FALSE(fileExists("FORM.FMT"));
 }
 
 TEST_F(ScreenFileCommands, OverlayWarnsOnceWhenTheBoxSlotsRunOut) {

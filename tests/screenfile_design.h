@@ -13,12 +13,30 @@
 #include "core/pool.h"
 #include "design/boxes.h"
 #include "design/fields.h"
+#include "files/screenfile.h"
+#include "support/scratchdir.h"
 
 namespace pano::test {
 
+// A host file as bytes, and bytes written as a host file.
+inline Bytes readFile(const std::string& path) {
+  std::string s = readBytes(path);
+  return Bytes(s.begin(), s.end());
+}
+
+inline void writeFile(const std::string& path, const Bytes& b) {
+  writeBytes(path, std::string(b.begin(), b.end()));
+}
+
 inline std::vector<uint8_t> fixture(const std::string& name) {
-  std::ifstream in(std::string(PANO_SOURCE_DIR) + "/tests/fixtures/pn/" + name, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  return readFile(std::string(PANO_SOURCE_DIR) + "/tests/fixtures/pn/" + name);
+}
+
+// The screen file bytes of the current design.
+inline Bytes designBytes() {
+  PanelImage image;
+  EXPECT_EQ(SNAPSHOTPANEL(image), "");
+  return ENCODEPANEL(image);
 }
 
 inline std::string fixtureText(const std::string& name) {

@@ -19,33 +19,14 @@
 namespace pano::test {
 namespace {
 
-Bytes readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-Bytes designBytes() {
-  PanelImage image;
-  EXPECT_EQ(SNAPSHOTPANEL(image), "");
-  return ENCODEPANEL(image);
-}
-
 class Recovery : public ::testing::Test {
  protected:
   void SetUp() override {
-    char templ[] = "/tmp/panorc.XXXXXX";
-    dir = mkdtemp(templ);
-    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
     freshEditor();
   }
-  void TearDown() override {
-    RESETSESSION();
-    ASSERT_EQ(chdir(saved), 0);
-    ASSERT_EQ(std::system(("rm -rf " + dir).c_str()), 0);
-  }
-  std::string dir;
-  char saved[4096];
+  void TearDown() override { RESETSESSION(); }
+  ScratchDir scratch{"panorc."};
+  std::string dir = scratch.path();
 };
 
 TEST_F(Recovery, WritesPanosaveInTheCurrentDirectory) {
