@@ -29,6 +29,9 @@ API
         p.kill(sig)     -> send a signal to pano's process; p.pid()
         p.close()       -> kill the tmux server (also on leaving the with block)
 
+    keys(p, *words), moves(p, key, n), position(p), go(p, row, col) drive the
+    editing loop's cursor; expect_row(screen, n, want) compares one row.
+
     Pano(binary, args, cwd, env={...}, term="screen", width, height,
          command="shell line")   # command= runs a shell line instead of pano
 
@@ -320,6 +323,43 @@ class Pano:
 
     def __exit__(self, *exc):
         self.close()
+
+
+# -- driving the editing loop ------------------------------------------------
+def keys(p, *words):
+    """Sends the words, then waits until the screen is still."""
+    for w in words:
+        p.send(w)
+    p.wait_stable()
+
+
+def moves(p, key, n):
+    for _ in range(n):
+        p.send_key(key)
+
+
+def position(p):
+    """The loop's position indicator "@ r, c" (0-based) as a 1-based cell."""
+    tail = p.row(1)[74:].decode("ascii", "replace")
+    r, c = tail.replace("@", "").split(",")
+    return int(r) + 1, int(c) + 1
+
+
+def go(p, row, col):
+    """Cursor from wherever it is to (row, col) with the arrow keys."""
+    r, c = position(p)
+    moves(p, "Down" if row > r else "Up", abs(row - r))
+    moves(p, "Right" if col > c else "Left", abs(col - c))
+    p.wait_for(lambda rows: position(p) == (row, col))
+
+
+def expect_row(screen, n, want):
+    """Row n (1-based) of a screen() is want (str in Unicode or cp437 bytes),
+    filled with blanks to 80 cells."""
+    want = to_cp437(want) if isinstance(want, str) else want
+    want = (want + b" " * 80)[:80]
+    assert screen[n - 1] == want, "row %d:\n want |%s|\n got  |%s|" % (
+        n, want.decode("cp437"), screen[n - 1].decode("cp437"))
 
 
 # -- reading colours back ------------------------------------------------------

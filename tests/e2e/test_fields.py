@@ -7,7 +7,7 @@ import subprocess
 import sys
 import tempfile
 
-from panotest import Pano, to_cp437
+from panotest import Pano, expect_row, go, keys, moves, position
 
 MAKE_DBF = """
 import dbf
@@ -27,39 +27,6 @@ def make_dbf(directory):
         if r.returncode == 0:
             return
     raise RuntimeError("no dBASE writer: " + r.stderr.decode(errors="replace"))
-
-
-def keys(p, *words):
-    for w in words:
-        p.send(w)
-    p.wait_stable()
-
-
-def moves(p, key, n):
-    for _ in range(n):
-        p.send_key(key)
-
-
-def go(p, row, col):
-    """Cursor from wherever it is to (row, col) with the arrow keys."""
-    r, c = position(p)
-    moves(p, "Down" if row > r else "Up", abs(row - r))
-    moves(p, "Right" if col > c else "Left", abs(col - c))
-    p.wait_for(lambda rows: position(p) == (row, col))
-
-
-def position(p):
-    """The loop's position indicator "@ r, c" (0-based) as a 1-based cell."""
-    tail = p.row(1)[74:].decode("ascii", "replace")
-    r, c = tail.replace("@", "").split(",")
-    return int(r) + 1, int(c) + 1
-
-
-def expect_row(screen, n, want):
-    want = to_cp437(want) if isinstance(want, str) else want
-    want = (want + b" " * 80)[:80]
-    assert screen[n - 1] == want, "row %d:\n want |%s|\n got  |%s|" % (
-        n, want.decode("cp437"), screen[n - 1].decode("cp437"))
 
 
 def main(binary):
