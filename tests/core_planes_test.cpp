@@ -13,18 +13,6 @@ using namespace pano::test;
 
 namespace {
 
-Plane makePlane(int top, int left, int h, int w, uint16_t attr, uint8_t fill) {
-  Plane p;
-  p.top = static_cast<int16_t>(top);
-  p.left = static_cast<int16_t>(left);
-  p.height = static_cast<uint16_t>(h);
-  p.width = static_cast<uint16_t>(w);
-  p.attr = attr;
-  p.fill = fill;
-  p.relative = 1;
-  return p;
-}
-
 TEST(Planes, EmptyScreenReadsFillWithoutAllocating) {
   freshEditor();
   uint8_t* loc = GETCELL(5, 5, 0);

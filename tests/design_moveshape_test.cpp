@@ -391,28 +391,12 @@ TEST(Moving, CarriesTextAndTheBoxesLyingWhollyOnItAboveIt) {
   EXPECT_EQ(charAt(9, 20), ' ');
 }
 
-// A field placed as the field commands place one (0-based row and column).
-Handle placeField(const char* name, int length, int row, int col) {
-  FieldDef f{};
-  std::strncpy(f.name, name, FIELD_NAME_BYTES - 1);
-  f.type = 'C';
-  f.length = static_cast<uint16_t>(length);
-  f.isField = 1;
-  f.isGet = 1;
-  f.row = static_cast<uint16_t>(row);
-  f.col = static_cast<uint16_t>(col);
-  Handle h = NEWFIELDDEF(f);
-  fields[fieldCount++] = h;
-  DRAWFIELD(h);
-  return h;
-}
-
 TEST(Moving, CarriesTheFieldsShownByTheBoxOnly) {
   auto& b = freshEditor();
   newBox(b, STYLE_SINGLE, 5, 10, 6, 20);   // columns 10..29
   newBox(b, STYLE_NONE, 8, 25, 2, 11);     // above it, only partly on it
-  Handle onBox = placeField("NAME", 6, 6, 12);   // screen row 7, columns 13..18
-  Handle onOther = placeField("AB", 3, 8, 25);   // shown over the upper box
+  Handle onBox = fields[placeField("NAME", 6, 6, 12)];   // screen row 7, columns 13..18
+  Handle onOther = fields[placeField("AB", 3, 8, 25)];   // shown over the upper box
   HookedBackend hooked;
   std::string during;
   int attrDuring = 0;

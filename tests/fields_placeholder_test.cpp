@@ -16,35 +16,14 @@ namespace {
 
 using test::attrAt;
 using test::charAt;
+using test::makePlane;
+using test::placeField;
 using test::rowText;
-
-// Places a field directly (as N or E would), returning its table index.
-int place(const char* name, int length, int row, int col, const char* picture = nullptr) {
-  FieldDef f{};
-  std::strncpy(f.name, name, FIELD_NAME_BYTES - 1);
-  f.type = 'C';
-  f.length = static_cast<uint16_t>(length);
-  f.isField = 1;
-  f.isGet = 1;
-  f.row = static_cast<uint16_t>(row);
-  f.col = static_cast<uint16_t>(col);
-  Handle h = NEWFIELDDEF(f);
-  if (picture) {
-    Handle p = GETSP(static_cast<uint32_t>(std::strlen(picture) + 1));
-    std::strcpy(reinterpret_cast<char*>(SPADDR(p)), picture);
-    f = GETFIELDDEF(h);
-    f.picture = p;
-    PUTFIELDDEF(h, f);
-  }
-  fields[fieldCount] = h;
-  DRAWFIELD(h);
-  return fieldCount++;
-}
 
 std::string cells(int row, int col, int n) { return rowText(row).substr(col - 1, n); }
 
 std::string render(const char* name, int length, const char* picture, int names, int limit = -1) {
-  int i = place(name, length, 5, 0, picture);
+  int i = placeField(name, length, 5, 0, picture);
   showNames = static_cast<uint16_t>(names);
   std::string out(static_cast<size_t>(length) + 4, '#');
   RENDERFIELD(GETFIELDDEF(fields[i]), reinterpret_cast<uint8_t*>(out.data()), limit);
@@ -105,7 +84,7 @@ TEST(FieldRender, NamesAndTemplatesByTheFunctionsRule) {
 
 TEST(FieldDraw, PlaceholderShowsInFieldColourAndToggles) {
   test::freshEditor();
-  place("CUST", 8, 4, 9);
+  placeField("CUST", 8, 4, 9);
   EXPECT_EQ(cells(5, 10, 8), "CUST    ");
   for (int c = 10; c < 18; ++c) EXPECT_EQ(attrAt(5, c), 0x70) << c;
   EXPECT_EQ(attrAt(5, 18), 0x07);
@@ -120,7 +99,7 @@ TEST(FieldDraw, PlaceholderShowsInFieldColourAndToggles) {
 TEST(FieldDraw, FieldPastColumn80NeverWritesPastTheRow) {
   test::freshEditor();
   // The row buffer is 80 bytes; a guard block right after it must survive.
-  int i = place("LONGNAMEXYZ", 200, 3, 75, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX");
+  int i = placeField("LONGNAMEXYZ", 200, 3, 75, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX");
   EXPECT_EQ(cells(4, 76, 5), "LONGN");
   showNames = 0;
   Handle guard = NEWROW(16, 'G');
@@ -137,7 +116,7 @@ TEST(FieldDraw, EraseShowsTextBelowAgain) {
   test::freshEditor();
   SETPOS(3, 1);
   for (char ch : std::string("hello world")) PUTCELL(ch);
-  int i = place("F", 5, 2, 0);
+  int i = placeField("F", 5, 2, 0);
   EXPECT_EQ(cells(3, 1, 11), "F     world");
   DELFIELD(i);
   EXPECT_EQ(cells(3, 1, 11), "hello world");
@@ -147,10 +126,10 @@ TEST(FieldDraw, EraseShowsTextBelowAgain) {
 TEST(FieldPick, CursorOnFieldWinsElseNearestFirstCell) {
   test::freshEditor();
   EXPECT_EQ(PICKFIELD(), FIELD_NO_PICK);
-  place("A", 4, 5, 10);   // cols 10..13
-  place("B", 4, 5, 14);   // adjacent: cols 14..17
-  place("C", 3, 10, 10);
-  place("D", 3, 10, 30);
+  placeField("A", 4, 5, 10);   // cols 10..13
+  placeField("B", 4, 5, 14);   // adjacent: cols 14..17
+  placeField("C", 3, 10, 10);
+  placeField("D", 3, 10, 30);
   struct Case {
     int row, col, want;  // 1-based cursor
   } cases[] = {
@@ -169,16 +148,16 @@ TEST(FieldPick, CursorOnFieldWinsElseNearestFirstCell) {
 
 TEST(FieldTable, DeleteClosesTheGapAndNextFieldTakesTheEnd) {
   test::freshEditor();
-  place("A", 2, 2, 0);
-  place("B", 2, 3, 0);
-  place("C", 2, 4, 0);
+  placeField("A", 2, 2, 0);
+  placeField("B", 2, 3, 0);
+  placeField("C", 2, 4, 0);
   Handle c = fields[2];
   DELFIELD(0);
   ASSERT_EQ(fieldCount, 2);
   EXPECT_STREQ(GETFIELDDEF(fields[0]).name, "B");
   EXPECT_EQ(fields[1], c);
   EXPECT_EQ(fields[2], NULL_HANDLE);
-  place("D", 2, 5, 0);
+  placeField("D", 2, 5, 0);
   EXPECT_STREQ(GETFIELDDEF(fields[2]).name, "D");
 }
 
@@ -188,7 +167,7 @@ TEST(FieldTable, ClearFieldsReturnsRecordsAndTextsToThePool) {
   uint32_t before = pool.freeBytes;
   fieldPlane.rows[2] = NEWROW(SCREEN_COLS, 0);
   before -= SCREEN_COLS;
-  for (int i = 0; i < 10; ++i) place("F", 3, 2, i * 4, "@! XXX");
+  for (int i = 0; i < 10; ++i) placeField("F", 3, 2, i * 4, "@! XXX");
   CLEARFIELDS();
   EXPECT_EQ(fieldCount, 0);
   EXPECT_EQ(pool.freeBytes, before);
@@ -205,28 +184,16 @@ void moveBy(Plane* p, int drow, int dcol) {
   REPAINT(0, 0, SCREEN_ROWS, SCREEN_COLS, COUNTPL());
 }
 
-Plane makeBox(int top, int left, int height, int width, uint16_t attr) {
-  Plane p;
-  p.top = static_cast<int16_t>(top);
-  p.left = static_cast<int16_t>(left);
-  p.height = static_cast<uint16_t>(height);
-  p.width = static_cast<uint16_t>(width);
-  p.attr = attr;
-  p.fill = ' ';
-  p.relative = 1;
-  return p;
-}
-
 TEST(FieldCarrier, MovingPlaneCarriesFieldsWhollyOnItAndShownByIt) {
   test::freshEditor();
-  Plane big = makeBox(2, 0, 10, 40, 0x1F00);
+  Plane big = makePlane(2, 0, 10, 40, 0x1F00, ' ');
   ADDPL(&big, 1);
-  Plane above = makeBox(8, 30, 3, 20, 0x2F00);  // above big, not wholly on it
+  Plane above = makePlane(8, 30, 3, 20, 0x2F00, ' ');  // above big, not wholly on it
   ADDPL(&above, 1);
-  place("ON", 4, 3, 2);       // on big: travels
-  place("EDGE", 4, 3, 38);    // hangs over big's right edge: stays
-  place("OVER", 4, 9, 32);    // lies on big but shown by `above`: stays
-  place("OFF", 3, 20, 50);
+  placeField("ON", 4, 3, 2);       // on big: travels
+  placeField("EDGE", 4, 3, 38);    // hangs over big's right edge: stays
+  placeField("OVER", 4, 9, 32);    // lies on big but shown by `above`: stays
+  placeField("OFF", 3, 20, 50);
   LIFTFIELDS(&big);
   EXPECT_TRUE(FIELDCARRIED(0));
   EXPECT_FALSE(FIELDCARRIED(1));
@@ -253,9 +220,9 @@ TEST(FieldCarrier, MovingPlaneCarriesFieldsWhollyOnItAndShownByIt) {
 
 TEST(FieldCarrier, CarrierBlinksBrightWhiteDuringAnAreaEdit) {
   test::freshEditor();
-  Plane area = makeBox(1, 0, 5, 20, 0x7000);
+  Plane area = makePlane(1, 0, 5, 20, 0x7000, ' ');
   ADDPL(&area, 1);
-  place("F", 3, 2, 2);
+  placeField("F", 3, 2, 2);
   areaActive = 1;
   LIFTFIELDS(&area);
   EXPECT_EQ(FIELDCARRIER()->attr, 0x8F00);
@@ -265,9 +232,9 @@ TEST(FieldCarrier, CarrierBlinksBrightWhiteDuringAnAreaEdit) {
 
 TEST(FieldCarrier, NothingCarriedAddsNoPlane) {
   test::freshEditor();
-  Plane box = makeBox(10, 10, 2, 2, 0x1F00);
+  Plane box = makePlane(10, 10, 2, 2, 0x1F00, ' ');
   ADDPL(&box, 1);
-  place("F", 3, 2, 2);
+  placeField("F", 3, 2, 2);
   int n = COUNTPL();
   LIFTFIELDS(&box);
   EXPECT_EQ(COUNTPL(), n);
@@ -277,8 +244,8 @@ TEST(FieldCarrier, NothingCarriedAddsNoPlane) {
 
 TEST(FieldColour, PreviewRepaintsOnlyLeftOfColumn49) {
   test::freshEditor();
-  place("LEFT", 10, 3, 44);   // cols 45..54 (1-based)
-  place("RIGHT", 5, 4, 60);
+  placeField("LEFT", 10, 3, 44);   // cols 45..54 (1-based)
+  placeField("RIGHT", 5, 4, 60);
   FIELDPREVIEW(0x4E00);
   EXPECT_EQ(attrAt(4, 48), 0x4E);
   EXPECT_EQ(attrAt(4, 49), 0x70);

@@ -15,6 +15,7 @@
 #include "design/fields.h"
 #include "files/screenfile.h"
 #include "support/scratchdir.h"
+#include "support/testscreen.h"
 
 namespace pano::test {
 
@@ -61,14 +62,7 @@ inline int addBox(int top, int left, int height, int width, int border, uint16_t
   b.outline = &boxOutline[slot];
   b.inUse = 1;
   b.border = static_cast<uint16_t>(border);
-  Plane in;
-  in.top = static_cast<int16_t>(top);
-  in.left = static_cast<int16_t>(left);
-  in.height = static_cast<uint16_t>(height);
-  in.width = static_cast<uint16_t>(width);
-  in.attr = insideAttr;
-  in.fill = ' ';
-  in.relative = 1;
+  Plane in = makePlane(top, left, height, width, insideAttr, ' ');
   *b.inside = in;
   ADDPL(b.inside, 1);
   if (border) {

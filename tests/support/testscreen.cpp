@@ -6,6 +6,9 @@
 #include "core/pool.h"
 #include "core/session.h"
 #include "core/dispatch.h"
+#include "design/fields.h"
+
+#include <cstring>
 
 namespace pano::test {
 
@@ -35,6 +38,40 @@ bool runKeys() {
   } catch (const ScriptEnd&) {
     return true;
   }
+}
+
+Plane makePlane(int top, int left, int height, int width, uint16_t attr, uint8_t fill) {
+  Plane p;
+  p.top = static_cast<int16_t>(top);
+  p.left = static_cast<int16_t>(left);
+  p.height = static_cast<uint16_t>(height);
+  p.width = static_cast<uint16_t>(width);
+  p.attr = attr;
+  p.fill = fill;
+  p.relative = 1;
+  return p;
+}
+
+int placeField(const char* name, int length, int row, int col, const char* picture) {
+  FieldDef f{};
+  std::strncpy(f.name, name, FIELD_NAME_BYTES - 1);
+  f.type = 'C';
+  f.length = static_cast<uint16_t>(length);
+  f.isField = 1;
+  f.isGet = 1;
+  f.row = static_cast<uint16_t>(row);
+  f.col = static_cast<uint16_t>(col);
+  Handle h = NEWFIELDDEF(f);
+  if (picture) {
+    Handle p = GETSP(static_cast<uint32_t>(std::strlen(picture) + 1));
+    std::strcpy(reinterpret_cast<char*>(SPADDR(p)), picture);
+    f = GETFIELDDEF(h);
+    f.picture = p;
+    PUTFIELDDEF(h, f);
+  }
+  fields[fieldCount] = h;
+  DRAWFIELD(h);
+  return fieldCount++;
 }
 
 int charAt(int row, int col) { return videoMem[(row - 1) * 80 + col - 1] & 0xFF; }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/planes.h"
 #include "platform/headless.h"
 
 namespace pano::test {
@@ -18,6 +19,13 @@ HeadlessBackend& freshEditor();
 // Runs the loop's dispatch over the scripted keys until they run out (or the
 // exit question is answered yes; then returns false).
 bool runKeys();
+
+// A relative Plane record with the given rectangle (0-based), colour and fill;
+// not stacked.
+Plane makePlane(int top, int left, int height, int width, uint16_t attr, uint8_t fill);
+// A C-type GET database field placed as the field commands place one (0-based
+// row and column), with an optional picture; its index in the field table.
+int placeField(const char* name, int length, int row, int col, const char* picture = nullptr);
 
 // Character of a cell (1-based), its attribute byte, or one row as text.
 int charAt(int row, int col);
