@@ -26,6 +26,7 @@
 #include "core/editloop.h"
 #include "core/movies.h"
 #include "core/session.h"
+#include "platform/keymodes.h"
 
 namespace pano {
 
@@ -172,7 +173,7 @@ bool ensureUtf8Locale() {
 // -- The backend -------------------------------------------------------------
 
 TerminalBackend::TerminalBackend(int inFd, int outFd, TerminalSetup setup)
-    : in(inFd), out(outFd), ts(std::move(setup)), writer(ts.caps), decoder(ts.keys) {}
+    : in(inFd), out(outFd), ts(std::move(setup)), writer(ts.caps), decoder(ts.keys, ts.escapeGraceMs) {}
 
 TerminalBackend::~TerminalBackend() { close(); }
 
@@ -181,7 +182,7 @@ bool TerminalBackend::open() {
   termiosSaved = true;
   emergencyIn = in;
   emergencyOut = out;
-  std::string reset = ts.sgr0 + ts.cnorm + ts.rmkx + ts.rmcup;
+  std::string reset = ts.leaving();
   emergencyLength = std::min(reset.size(), sizeof emergencyReset);
   std::memcpy(emergencyReset, reset.data(), emergencyLength);
   winchFlag = 0;
@@ -196,7 +197,7 @@ bool TerminalBackend::open() {
   struct termios raw = rawMode(savedTermios);
   tcsetattr(in, TCSADRAIN, &raw);
   opened = true;
-  writeOut(ts.smcup + ts.smkx + ts.cnorm);
+  writeOut(ts.entering());
   applySize();
   return true;
 }
@@ -206,7 +207,7 @@ void TerminalBackend::close(bool showFinal) {
   opened = false;
   // Without an alternate screen the last screen stays: show it as it is.
   if (showFinal && ts.rmcup.empty()) flushScreen();
-  writeOut(ts.sgr0 + ts.cnorm + ts.rmkx + ts.rmcup);
+  writeOut(ts.leaving());
   tcsetattr(in, TCSADRAIN, &savedTermios);
   removeHandlers();
   termiosSaved = false;
@@ -265,7 +266,7 @@ void TerminalBackend::applySize() {
 void TerminalBackend::showTooSmall() {
   std::string text = "PANO needs a terminal of at least " + std::to_string(SCREEN_COLS) + "x" +
                      std::to_string(SCREEN_ROWS) + "; this one is " + std::to_string(cols) + "x" +
-                     std::to_string(rows) + ". Please enlarge it.";
+                     std::to_string(rows) + ". Please enlarge it." + " Keys wait until it is large enough.";
   std::vector<std::string> lines = wrapWords(text, cols);
   int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
   std::string s;
@@ -302,7 +303,7 @@ void TerminalBackend::handleEvents() {
     contFlag = 0;
     struct termios raw = rawMode(savedTermios);
     tcsetattr(in, TCSADRAIN, &raw);
-    writeOut(ts.smcup + ts.smkx);
+    writeOut(ts.entering());
     redraw = true;
   }
   if (winchFlag) {
@@ -323,8 +324,7 @@ void TerminalBackend::pumpInput() {
     ssize_t n = read(in, buf, sizeof buf);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) terminalLost(lostSignal ? lostSignal : SIGHUP);
-    int64_t t = nowMs();
-    for (ssize_t i = 0; i < n; ++i) decoder.Add(buf[i], t);
+    decoder.Add(buf, static_cast<size_t>(n), nowMs());
     if (static_cast<size_t>(n) < sizeof buf) return;
   }
 }
@@ -337,13 +337,23 @@ bool TerminalBackend::waitFor(int timeoutMs, bool withInput) {
   return n > 0 && withInput && (p[1].revents & (POLLIN | POLLHUP | POLLERR));
 }
 
+// While the terminal is too small the user cannot see what a key would do:
+// it is refused with a beep instead of being acted on blind.
+void TerminalBackend::dropKeysWhileTooSmall() {
+  if (!tooSmall || !decoder.HasKey()) return;
+  while (decoder.HasKey()) decoder.NextKey();
+  writeOut("\a");
+}
+
 int TerminalBackend::readKey() {
   for (;;) {
     handleEvents();
-    if (!tooSmall && decoder.HasKey()) return decoder.NextKey();
+    dropKeysWhileTooSmall();
+    if (decoder.HasKey()) return decoder.NextKey();
     pumpInput();
     decoder.Timeout(nowMs());
-    if (!tooSmall && decoder.HasKey()) return decoder.NextKey();
+    dropKeysWhileTooSmall();
+    if (decoder.HasKey()) return decoder.NextKey();
     // Nothing to hand out: the screen must be right before we block.
     flushScreen();
     int timeout = -1;
@@ -358,7 +368,8 @@ bool TerminalBackend::keyWaiting() {
     pumpInput();
     decoder.Timeout(nowMs());
   }
-  return !tooSmall && decoder.HasKey();
+  dropKeysWhileTooSmall();
+  return decoder.HasKey();
 }
 
 void TerminalBackend::setCursor(int row, int col) {
@@ -377,14 +388,16 @@ int64_t TerminalBackend::nowMs() {
   return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-// Keys typed meanwhile stay queued; a resize is still redrawn at once.
+// Keys typed meanwhile are read as they arrive, so that each keeps its own
+// time (Esc, then a letter a while later, stay two keys) and they queue in
+// order; a resize is still redrawn at once.
 void TerminalBackend::sleepMs(int ms) {
   int64_t end = nowMs() + ms;
   for (;;) {
     handleEvents();
     int64_t left = end - nowMs();
     if (left <= 0) return;
-    waitFor(static_cast<int>(left), false);
+    if (waitFor(static_cast<int>(left), true)) pumpInput();
   }
 }
 
@@ -418,6 +431,7 @@ int RUNTERMINAL(int argc, char** argv) {
   TerminalSetup setup;
   std::string error;
   if (!LOADTERMINFO(nullptr, STDOUT_FILENO, setup, error)) return refuse(error);
+  setup.escapeGraceMs = ESCAPEGRACE(std::getenv("ESCDELAY"));
 
   TerminalBackend term(STDIN_FILENO, STDOUT_FILENO, std::move(setup));
   if (!term.open()) return refuse("pano: cannot read the terminal's settings");

@@ -2,6 +2,7 @@
 // apart because term.h defines macros for every capability name.
 // Our own headers come first: term.h's macros must not reach them.
 #include "platform/terminal.h"
+#include "platform/keymodes.h"
 
 #include <curses.h>
 #include <term.h>
@@ -72,6 +73,12 @@ bool LOADTERMINFO(const char* term, int fd, TerminalSetup& setup, std::string& e
     setup.rmkx = capString("rmkx");
     setup.sgr0 = capString("sgr0");
     setup.cnorm = capString("cnorm");
+    // Only where there is an alternate screen to ask it in: the consoles
+    // without one read CSI u as "restore cursor".
+    if (!setup.smcup.empty()) {
+      setup.keysOn = KEYREPORTON();
+      setup.keysOff = KEYREPORTOFF();
+    }
   }
   del_curterm(cur_term);
   if (!ok) error = std::string("pano: the terminal type '") + name + "' has no ANSI cursor addressing";
