@@ -40,8 +40,10 @@ API
     Escape, Enter, BSpace, Tab, BTab, Space, M-<letter>, C-<letter>.
     A word is sent as a named key when it is one of these (or looks like
     C-x / M-x / S-x); anything else is sent literally. Escape is followed by a
-    pause longer than the decoder's escape delay, so "Escape", "n" is Esc then
-    n, never Alt-n; to send Alt-n use "M-n".
+    pause: tmux hands pano a lone Esc byte (it does not pass the unambiguous
+    key reports on), and a letter after it within the escape grace (or in the
+    same read) would make an Alt key; so "Escape", "n" is Esc then n, never
+    Alt-n; to send Alt-n use "M-n".
 
     same_bytes(path_a, path_b_or_bytes) -> None or a readable description of
     the first difference (for assert messages).
@@ -106,7 +108,7 @@ def from_cp437(data):
 
 
 ROWS, COLS = 25, 80
-ESCAPE_PAUSE = 0.08  # longer than the decoder's escape delay
+ESCAPE_PAUSE = 0.08  # well past the decoder's escape grace, even with ESCDELAY=25
 
 # PC colour order (blue 1, red 4) and ANSI order differ by swapping bits 0, 2.
 _ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
