@@ -108,7 +108,7 @@ def from_cp437(data):
 
 
 ROWS, COLS = 25, 80
-ESCAPE_PAUSE = 0.08  # well past the decoder's escape grace, even with ESCDELAY=25
+ESCAPE_PAUSE = 0.08  # well past the decoder's escape grace
 
 # PC colour order (blue 1, red 4) and ANSI order differ by swapping bits 0, 2.
 _ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
@@ -240,7 +240,10 @@ class Pano:
         out = self._tmux("capture-pane", "-p", "-e", "-N", "-t", self.target)
         lines = out.split("\n")[:ROWS]
         lines += [""] * (ROWS - len(lines))
-        return [_parse_attr_line(line) for line in lines]
+        # tmux writes each colour change once: a line that goes on in the
+        # colours the one before it ended in starts without any.
+        pen = _Pen()
+        return [_parse_attr_line(line, pen) for line in lines]
 
     def wait_for(self, what, timeout=5.0):
         """Waits until the screen holds `what` (str/bytes) or the predicate
@@ -435,8 +438,8 @@ def _pc_colour(index, default):
     return default
 
 
-def _parse_attr_line(line):
-    pen, attrs, pos = _Pen(), [], 0
+def _parse_attr_line(line, pen):
+    attrs, pos = [], 0
     while pos < len(line) and len(attrs) < COLS:
         m = _SGR_RE.match(line, pos)
         if m:
@@ -449,7 +452,8 @@ def _parse_attr_line(line):
             continue
         attrs.append(pen.pc_attr())
         pos += 1
-    pen.reset()
+    # Cells past the end of what tmux gives back are blank in default colours.
+    rest = _Pen()
     while len(attrs) < COLS:
-        attrs.append(pen.pc_attr())
+        attrs.append(rest.pc_attr())
     return attrs
