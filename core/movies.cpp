@@ -9,6 +9,7 @@
 #include "core/screensave.h"
 #include "files/filelayer.h"
 #include "files/mainmenu.h"
+#include "platform/backend.h"
 #include "ui/colordlg.h"
 #include "ui/menus.h"
 
@@ -171,6 +172,7 @@ void waitForKey() {
 
 // The next key from the playing movie, or -1 when it has just ended.
 int movieKey() {
+  backend().takeInput();  // keys typed during playback keep their moments
   const int fileNo = playFile;
   int key = MOVIEKEY([fileNo] { return BGET(fileNo); });
   if (key < 0) {

@@ -317,6 +317,7 @@ void TerminalBackend::handleEvents() {
 }
 
 void TerminalBackend::pumpInput() {
+  lastInputMs = nowMs();
   unsigned char buf[READ_CHUNK];
   for (int round = 0; round < 16; ++round) {
     pollfd p{in, POLLIN, 0};
@@ -370,6 +371,13 @@ bool TerminalBackend::keyWaiting() {
   }
   dropKeysWhileTooSmall();
   return decoder.HasKey();
+}
+
+// A look at the tty every few milliseconds is often enough to keep keys
+// typed apart from each other and costs nothing per replayed key.
+void TerminalBackend::takeInput() {
+  constexpr int64_t INPUT_LOOK_MS = 2;
+  if (opened && nowMs() - lastInputMs >= INPUT_LOOK_MS) pumpInput();
 }
 
 void TerminalBackend::setCursor(int row, int col) {

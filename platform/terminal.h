@@ -49,6 +49,7 @@ class TerminalBackend : public Backend {
 
   int readKey() override;
   bool keyWaiting() override;
+  void takeInput() override;
   void setCursor(int row, int col) override;
   void beep() override { bellPending = true; }
   void bell() override { bellPending = true; }
@@ -83,6 +84,7 @@ class TerminalBackend : public Backend {
   bool opened = false, tooSmall = false, bellPending = false, outputLost = false;
   uint64_t written = 0, cellsTotal = 0, flushesTotal = 0;
   int cellsLast = 0;
+  int64_t lastInputMs = 0;  // when the terminal was last read
 };
 
 }  // namespace pano
