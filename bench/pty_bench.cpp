@@ -128,6 +128,10 @@ void BM_BulkTypingThroughPty(benchmark::State& state) {
   Pty pty;
   TerminalSetup setup;
   if (!openTerminal(state, pty, setup)) return;
+  // The feeder writes the paste in pieces that may end inside a key's
+  // sequence; on a busy machine the rest can come later than the escape
+  // grace, which would cut the sequence up and change the key count.
+  setup.escapeGraceMs = 1000;
   TerminalBackend term(pty.slave, pty.slave, setup);
   term.open();
   setBackend(&term);

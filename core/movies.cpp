@@ -16,6 +16,10 @@
 namespace pano {
 
 namespace {
+
+// Replayed keys since the terminal was last asked for keys typed meanwhile.
+int keysSinceInputLook = 0;
+constexpr int INPUT_LOOK_KEYS = 32;
 constexpr int COMMENT = '~';
 constexpr int LINE_FEED = 0x0A;
 constexpr int END_MARK = 0x1A;
@@ -172,7 +176,10 @@ void waitForKey() {
 
 // The next key from the playing movie, or -1 when it has just ended.
 int movieKey() {
-  backend().takeInput();  // keys typed during playback keep their moments
+  if (++keysSinceInputLook >= INPUT_LOOK_KEYS) {  // keys typed meanwhile keep their moments
+    keysSinceInputLook = 0;
+    backend().takeInput();
+  }
   const int fileNo = playFile;
   int key = MOVIEKEY([fileNo] { return BGET(fileNo); });
   if (key < 0) {
@@ -211,6 +218,7 @@ void resetMovies() {
   playFile = -1;
   singleStep = false;
   recordLineCount = 0;
+  keysSinceInputLook = 0;
   fromMark = toMark = menuOpen = false;
 }
 

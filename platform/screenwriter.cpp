@@ -316,7 +316,7 @@ int ScreenWriter::eraseRun(State& s, int k, int to, const uint16_t* mem, std::st
   const char* command = nullptr;
   std::string count;
   int next = k;
-  if (tc.eraseDown && exactSize && i >= blankTail && changed[to - 1] >= rowEnd) {
+  if (tc.eraseDown && exactSize && changed[to - 1] >= rowEnd && i >= blankTail(mem)) {
     command = "J";
     next = to;
   } else {
@@ -338,6 +338,17 @@ int ScreenWriter::eraseRun(State& s, int k, int to, const uint16_t* mem, std::st
   out += "\x1b[";
   out += command ? command : count.c_str();
   return next;
+}
+
+int ScreenWriter::blankTail(const uint16_t* mem) const {
+  if (tailStart >= 0) return tailStart;
+  tailStart = SCREEN_CELLS;
+  if (isBlank(mem[SCREEN_CELLS - 1] & 0xFF)) {
+    uint32_t last = visual(mem[SCREEN_CELLS - 1]);
+    tailStart = SCREEN_CELLS - 1;
+    while (tailStart > 0 && visual(mem[tailStart - 1]) == last) --tailStart;
+  }
+  return tailStart;
 }
 
 void ScreenWriter::sendCells(State& s, int from, int to, const uint16_t* mem, std::string& out) const {
@@ -402,13 +413,7 @@ int ScreenWriter::update(const uint16_t* mem, int cursorRow, int cursorCol, std:
     bool lastCell = i / SCREEN_COLS == tc.rows - 1 && i % SCREEN_COLS == tc.cols - 1;
     if (!(lastCell && !tc.wrapPending)) changed[changedCount++] = i;
   }
-  if (changedCount && tc.eraseDown && isBlank(mem[SCREEN_CELLS - 1] & 0xFF)) {
-    uint32_t last = visual(mem[SCREEN_CELLS - 1]);
-    blankTail = SCREEN_CELLS - 1;
-    while (blankTail > 0 && visual(mem[blankTail - 1]) == last) --blankTail;
-  } else {
-    blankTail = SCREEN_CELLS;
-  }
+  tailStart = -1;
   int row = std::clamp(cursorRow, 0, SCREEN_ROWS - 1), col = std::clamp(cursorCol, 0, SCREEN_COLS - 1);
   const uint16_t atCursor = mem[row * SCREEN_COLS + col];
   cursorAttr = atCursor >> 8;

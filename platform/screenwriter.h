@@ -73,7 +73,10 @@ class ScreenWriter {
   uint32_t shadow[SCREEN_CELLS];
   int changed[SCREEN_CELLS];  // indices of the cells the current update sends
   int changedCount = 0;
-  int blankTail = SCREEN_CELLS;  // where the run of like blanks ending the screen starts
+  // Where the run of like blanks that ends the screen starts; worked out
+  // only when an erase to the end of the screen is in question.
+  int blankTail(const uint16_t* mem) const;
+  mutable int tailStart = -1;
   int cursorAttr = -1;  // attribute of the cell at the cursor: what is typed next
   State st;
 };

@@ -326,6 +326,7 @@ void TerminalBackend::pumpInput() {
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) terminalLost(lostSignal ? lostSignal : SIGHUP);
     decoder.Add(buf, static_cast<size_t>(n), nowMs());
+    dropKeysWhileTooSmall();
     if (static_cast<size_t>(n) < sizeof buf) return;
   }
 }
