@@ -212,7 +212,7 @@ TEST_F(ScreenFileCommands, MrdNamesWithoutAnImageNameOfTheirOwnAreRefused) {
       {"A.B", "Name too short to cut its extension, please re-specify. "},
       {"AB.C", "Name too short to cut its extension, please re-specify. "},
       // The image would overwrite the code just written under the same name.
-      {"FORM.SIF", "The screen image needs the name FORM.SIF, please re-specify. "},
+      {"FORM.SIF", "The image needs the name FORM.SIF, please re-specify. "},
   };
   for (const auto& [name, message] : cases) {
     menu('M', std::string("S") + name, {KEY_ENTER});
