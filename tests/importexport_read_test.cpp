@@ -232,6 +232,30 @@ TEST_F(ImportExportFiles, ImportsReplaceTheDesignAndExportWritesTheScreen) {
   EXPECT_EQ(out.back(), '\x1A');
 }
 
+// A long name in a failure message, and the device-name refusal on row 25,
+// leave nothing behind on the painted area: the export that follows holds
+// the design exactly.
+TEST_F(ImportExportFiles, ExportAfterLongMessagesHoldsTheDesign) {
+  buildSample();
+  typeAt(24, 0, "BOTTOM ROW");
+  REPAINT(1, 0, 24, 80, COUNTPL());
+  const std::string design = screenText().substr(81);
+  std::vector<uint8_t> expected = EXPORTBYTES();
+  const std::string longName = "\\NO_SUCH_DIRECTORY_AT_ALL\\NEITHER\\XY.T";  // 38 characters
+  ASSERT_EQ(longName.size(), 38u);
+  headless().push({KEY_F2, 'X'});
+  headless().type(longName + "\r ");  // CAN'T CREATE FILE, then its key
+  headless().push({KEY_F2, 'X'});
+  headless().type("prn.txt\r  ");  // the device name on row 25 and CAN'T CREATE, a key each
+  headless().push({KEY_F2, 'X'});
+  headless().type("OUT.TXT\r");
+  runKeys();
+  EXPECT_EQ(screenText().substr(81), design);
+  std::ifstream in("OUT.TXT", std::ios::binary);
+  std::string out((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(out, std::string(expected.begin(), expected.end()));
+}
+
 TEST_F(ImportExportFiles, AMissingImportFileLeavesTheDesign) {
   buildSample();
   headless().push({KEY_F2, 'A'});
