@@ -191,7 +191,9 @@ TEST(Display, MessagesKeepToRowOne) {
     want.resize(80, ' ');
     EXPECT_EQ(rowText(1), want);
     EXPECT_EQ(rowText(2).substr(0, 6), "ROW 2 ") << c.shown;
-    if (!c.wait) EXPECT_EQ(GETPOS(), 9 * 256 + 9);
+    if (!c.wait) {
+      EXPECT_EQ(GETPOS(), 9 * 256 + 9);
+    }
   }
 }
 
