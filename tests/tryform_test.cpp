@@ -8,6 +8,7 @@
 #include "core/screensave.h"
 #include "design/tryform.h"
 #include "design_testkit.h"
+#include "movies_support.h"
 #include "screenfile_design.h"
 #include "ui/lineedit.h"
 
@@ -117,9 +118,25 @@ TEST(TryForm, ReadThroughEveryKindOfGetGivesTheValues) {
   keys.push_back('y');                                     // fills VIP
   for (char c : std::string("1x2ab")) keys.push_back(c);   // x refused by "9"
   keys.push_back('z');                                     // the key after the values
-  std::string window;
+  std::string top, window;
   const int beforeLast = static_cast<int>(keys.size()) - 1;
-  ASSERT_TRUE(runTry(keys, beforeLast, [&] { window = rowText(1); }));
+  ASSERT_TRUE(runTry(keys, beforeLast, [&] {
+    top = rowText(1);
+    // The window of 23 columns from column 29: frame, one line per GET.
+    auto line = [](std::string text) {
+      text.resize(20, ' ');
+      return std::string(28, ' ') + "\xB3 " + text + "\xB3";
+    };
+    window = diffRows(10, {
+        std::string(28, ' ') + "\xD5\xCD\xCD VALUES ENTERED \xCD\xCD\xCD\xB8",
+        line("NAME = \"JOHN SMITH\""),
+        line("AMOUNT = 12.50"),
+        line("BORN = 01/02/03"),
+        line("VIP = .T."),
+        line("CODE = \"12-ab\""),
+        std::string(28, ' ') + "\xC0" + std::string(21, '\xC4') + "\xD9",
+    });
+  }));
   const std::vector<std::pair<std::string, std::string>> want = {
       {"NAME", "\"JOHN SMITH\""}, {"AMOUNT", "12.50"}, {"BORN", "01/02/03"},
       {"VIP", ".T."},             {"CODE", "\"12-ab\""}};
@@ -128,7 +145,8 @@ TEST(TryForm, ReadThroughEveryKindOfGetGivesTheValues) {
     EXPECT_EQ(TRYVALUES()[i].name, want[i].first);
     EXPECT_EQ(TRYVALUES()[i].value, want[i].second) << want[i].first;
   }
-  EXPECT_NE(window.find("READ ended"), std::string::npos) << window;
+  EXPECT_NE(top.find("READ ended"), std::string::npos) << top;
+  EXPECT_EQ(window, "");
 }
 
 TEST(TryForm, ReadKeysMoveBetweenGetsAndEndTheRead) {
@@ -202,6 +220,26 @@ TEST(TryForm, FormWithoutGetsWaitsForOneKey) {
   ASSERT_TRUE(runTry({'x'}, 0, [&] { top = rowText(1); }));
   EXPECT_NE(top.find("no GET fields"), std::string::npos) << top;
   EXPECT_TRUE(TRYVALUES().empty());
+}
+
+// The keys of try mode go into a recording like any key, and the recording
+// replays the same READ.
+TEST_F(MovieTest, TryModeKeysAreRecordedAndReplayed) {
+  buildForm();
+  startTo("try.mov");
+  keys.push({KEY_ALT_T, 'a', KEY_TAB, '4', KEY_CTRL_W, 'z'});
+  runKeys();
+  MOVIEEXIT();
+  EXPECT_EQ(hostFile("try.mov"), std::string("\x94" "a\x09" "4\x17z\x1A"));
+
+  freshEditor();
+  setBackend(&keys);
+  buildForm();
+  startFrom("try.mov");
+  runKeys();
+  ASSERT_EQ(TRYVALUES().size(), 5u);
+  EXPECT_EQ(TRYVALUES()[0].value, "\"A\"");
+  EXPECT_EQ(TRYVALUES()[1].value, "4.00");
 }
 
 TEST(LineEditNumber, TextIsLaidOutInTheTemplate) {
