@@ -122,20 +122,24 @@ TEST(TryForm, ReadThroughEveryKindOfGetGivesTheValues) {
   const int beforeLast = static_cast<int>(keys.size()) - 1;
   ASSERT_TRUE(runTry(keys, beforeLast, [&] {
     top = rowText(1);
-    // The window of 23 columns from column 29: frame, one line per GET.
+    // The window: 23 columns from column 29, rows 10 to 16, over the form.
     auto line = [](std::string text) {
       text.resize(20, ' ');
-      return std::string(28, ' ') + "\xB3 " + text + "\xB3";
+      return "\xB3 " + text + "\xB3";
     };
-    window = diffRows(10, {
-        std::string(28, ' ') + "\xD5\xCD\xCD VALUES ENTERED \xCD\xCD\xCD\xB8",
+    const std::vector<std::string> want = {
+        "\xD5\xCD\xCD VALUES ENTERED \xCD\xCD\xCD\xB8",
         line("NAME = \"JOHN SMITH\""),
         line("AMOUNT = 12.50"),
         line("BORN = 01/02/03"),
         line("VIP = .T."),
         line("CODE = \"12-ab\""),
-        std::string(28, ' ') + "\xC0" + std::string(21, '\xC4') + "\xD9",
-    });
+        "\xC0" + std::string(21, '\xC4') + "\xD9",
+    };
+    for (size_t i = 0; i < want.size(); ++i) {
+      std::string got = rowText(10 + static_cast<int>(i)).substr(28, 23);
+      if (got != want[i]) window += "row " + std::to_string(10 + i) + ": |" + got + "|\n";
+    }
   }));
   const std::vector<std::pair<std::string, std::string>> want = {
       {"NAME", "\"JOHN SMITH\""}, {"AMOUNT", "12.50"}, {"BORN", "01/02/03"},
