@@ -216,6 +216,26 @@ TEST(TryForm, AltTInTheLoopOpensTryModeAndTheLoopGoesOn) {
   EXPECT_NE(designBytes(), before);
 }
 
+// A field running past column 80 shows and edits its visible cells only; a
+// number without a picture is its length of digits.
+TEST(TryForm, FieldsAreCutAtColumn80) {
+  freshEditor();
+  addField("WIDE", 'C', 10, 0, 3, 75);
+  addField("QTY", 'N', 4, 0, 4, 0);
+  std::string row4, row5, edge;
+  ASSERT_TRUE(runTry({'a', 'b', 'c', 'd', 'e', 'f', '1', '2', KEY_CTRL_W, 'z'}, 0, [&] {
+    row4 = rowText(4);
+    row5 = rowText(5);
+    edge = attrRow(4, 75, 80);
+  }));
+  EXPECT_EQ(row4, std::string(80, ' '));
+  EXPECT_EQ(row5, "   0" + std::string(76, ' '));
+  EXPECT_EQ(edge, "07 70 70 70 70 70 ");
+  ASSERT_EQ(TRYVALUES().size(), 2u);
+  EXPECT_EQ(TRYVALUES()[0].value, "\"abcde\"");  // the sixth key went on to QTY
+  EXPECT_EQ(TRYVALUES()[1].value, "12");        // f was refused there
+}
+
 TEST(TryForm, FormWithoutGetsWaitsForOneKey) {
   freshEditor();
   typeAt(3, 3, "ONLY TEXT");
