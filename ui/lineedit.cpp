@@ -181,7 +181,7 @@ int numberTemplateTest(const Edit& e, int k) {
 
 void typeChar(Edit& e, int k) {
   int c = numberTemplateTest(e, k);
-  if (c && e.rules.upper) c = UPCASE(c);
+  if (c && e.rules.upper && !isLiteral(e.tmpl[e.pos])) c = UPCASE(c);
   if (!c || !typeTest(e.type, k)) {
     BEEP();
     return;

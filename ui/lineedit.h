@@ -9,10 +9,10 @@ namespace pano {
 
 constexpr int FIELD_MAX = 255;
 
-// What an xBase READ adds to an edit: the "@!" function (every letter typed
-// is upper-cased, whatever its template position) and the keys that move
-// between GETs, which end the edit instead of being typed (0-terminated, or
-// none).
+// What an xBase READ adds to an edit: the "@!" function (a letter typed into
+// any template position is upper-cased; literals stay as they are) and the
+// keys that move between GETs, which end the edit instead of being typed
+// (0-terminated, or none).
 struct GetRules {
   bool upper = false;
   const KeyCode* enders = nullptr;
