@@ -54,17 +54,27 @@ int widthOf(const FieldDef& f) {
   return std::min(w, SCREEN_COLS - f.col);
 }
 
-// The template the line editor applies: the picture's template completed
-// with the type's own, "@A" making free positions letters.
+// Whether the picture's "@" functions hold the letter.
+bool hasFunction(const std::string& picture, char letter) {
+  return picture[0] == '@' && picture.substr(0, picture.find(' ')).find(letter) != std::string::npos;
+}
+
+// The template character of position i: a date's and a logical's own, else
+// the picture's template completed with the type's default.
+char templateChar(const TryField& t, const char* given, int n, int i) {
+  if (t.fieldType == 'D') return DATE_TEMPLATE[i];
+  if (t.fieldType == 'L') return 'L';
+  if (i < n) return given[i];
+  return t.type == 'F' ? '9' : 'X';
+}
+
+// The template the line editor applies, "@A" making free positions letters.
 void buildTemplate(TryField& t, const std::string& picture) {
   const char* given = picture.empty() ? "" : PICTURETEMPLATE(picture.c_str());
-  const bool letters = picture[0] == '@' && picture.substr(0, picture.find(' ')).find('A') != std::string::npos;
+  const bool letters = hasFunction(picture, 'A');
   const int n = static_cast<int>(std::strlen(given));
   for (int i = 0; i < t.width; ++i) {
-    char c = t.fieldType == 'D' ? DATE_TEMPLATE[i]
-           : t.fieldType == 'L' ? 'L'
-           : i < n ? given[i]
-           : t.type == 'F' ? '9' : 'X';
+    char c = templateChar(t, given, n, i);
     t.tmpl[i] = (letters && c == 'X') ? 'A' : c;
   }
   t.tmpl[t.width] = 0;
@@ -103,8 +113,7 @@ TryField tryField(const FieldDef& f) {
   t.width = widthOf(f);
   t.attr = FIELDSHOWN(f);
   const std::string picture = FIELDPICTURE(f);
-  t.upper = f.type == 'L' ||
-            (picture[0] == '@' && picture.substr(0, picture.find(' ')).find('!') != std::string::npos);
+  t.upper = f.type == 'L' || hasFunction(picture, '!');
   buildTemplate(t, picture);
   startValue(t, f);
   return t;
