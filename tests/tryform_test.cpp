@@ -236,6 +236,19 @@ TEST(TryForm, FieldsAreCutAtColumn80) {
   EXPECT_EQ(TRYVALUES()[1].value, "12");        // f was refused there
 }
 
+// "@A" takes letters only, "@!" upper-cases them; both together do both.
+TEST(TryForm, PictureFunctionsApplyToEveryPosition) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"@A", "\"ab\""}, {"@!", "\"A1B\""}, {"@!A", "\"AB\""}, {"@A XX9", "\"ab\""}};
+  for (const auto& [picture, want] : cases) {
+    freshEditor();
+    addField("P", 'C', 3, 0, 3, 0, picture);
+    ASSERT_TRUE(runTry({'a', '1', 'b', KEY_CTRL_W, 'z'})) << picture;
+    ASSERT_EQ(TRYVALUES().size(), 1u);
+    EXPECT_EQ(TRYVALUES()[0].value, want) << picture;
+  }
+}
+
 TEST(TryForm, FormWithoutGetsWaitsForOneKey) {
   freshEditor();
   typeAt(3, 3, "ONLY TEXT");
