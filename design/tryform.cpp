@@ -166,10 +166,32 @@ int readOne(TryField& t) {
                   GetRules{t.upper, READ_KEYS});
 }
 
+int twoDigits(const char* p) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  return digit(p[0]) && digit(p[1]) ? (p[0] - '0') * 10 + (p[1] - '0') : -1;
+}
+
+// A date GET holds the empty date or a real MM/DD/YY of the 1900s, as the
+// generated program's READ would accept it.
+bool validDate(const TryField& t) {
+  if (t.fieldType != 'D' || t.width < DATE_WIDTH) return true;
+  if (std::strcmp(t.value, "  /  /  ") == 0) return true;
+  static constexpr int DAYS[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int m = twoDigits(t.value), d = twoDigits(t.value + 3), y = twoDigits(t.value + 6);
+  if (m < 1 || m > 12 || d < 1 || y < 0 || d > DAYS[m - 1]) return false;
+  const bool leap = y % 4 == 0 && y != 0;  // 1900 was no leap year
+  return !(m == 2 && d == 29 && !leap);
+}
+
 ReadEnd readGets(std::vector<TryField*>& gets) {
   size_t i = 0;
   for (;;) {
-    switch (readOne(*gets[i])) {
+    const int key = readOne(*gets[i]);
+    if (key != KEY_ESC && !validDate(*gets[i])) {
+      BEEP();  // an impossible date keeps the cursor in its GET
+      continue;
+    }
+    switch (key) {
       case KEY_ESC: return READ_ESC;
       case KEY_CTRL_W: case KEY_PGUP: case KEY_PGDN: return READ_DONE;
       case KEY_UP: case KEY_SHIFT_TAB: case KEY_LEFT: case KEY_BS:

@@ -37,8 +37,9 @@ void buildForm() {
 }
 
 // Runs try mode over the scripted keys, calling look before the key with
-// the given number is read.
-bool runTry(const std::vector<int>& keys, int lookAt = -1, std::function<void()> look = {}) {
+// the given number is read; the error tones it sounded go to beeps.
+bool runTry(const std::vector<int>& keys, int lookAt = -1, std::function<void()> look = {},
+            int* beeps = nullptr) {
   HookedBackend hooked;
   for (int k : keys) hooked.push(k);
   hooked.beforeKey = [&](int read) {
@@ -47,6 +48,7 @@ bool runTry(const std::vector<int>& keys, int lookAt = -1, std::function<void()>
   setBackend(&hooked);
   bool ended = runOp([] { TRYFORM(); });
   setBackend(nullptr);
+  if (beeps) *beeps = hooked.beeps;
   return ended;
 }
 
@@ -246,6 +248,36 @@ TEST(TryForm, PictureFunctionsApplyToEveryPosition) {
     ASSERT_TRUE(runTry({'a', '1', 'b', KEY_CTRL_W, 'z'})) << picture;
     ASSERT_EQ(TRYVALUES().size(), 1u);
     EXPECT_EQ(TRYVALUES()[0].value, want) << picture;
+  }
+}
+
+// An impossible date keeps the cursor in its GET with the error tone, and
+// the digits typed next replace it; the empty date and real ones go on.
+TEST(TryForm, DateGetTakesOnlyRealDates) {
+  struct Case {
+    const char* typed;  // digits, and again after a tone
+    int beeps;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"", 0, "/  /"},
+      {"123199", 0, "12/31/99"},
+      {"022904", 0, "02/29/04"},
+      {"022900" "022800", 1, "02/28/00"},
+      {"133101" "123101", 1, "12/31/01"},
+      {"043101" "043001", 1, "04/30/01"},
+  };
+  for (const Case& c : cases) {
+    freshEditor();
+    addField("DAY", 'D', 8, 0, 3, 0);
+    std::vector<int> keys(c.typed, c.typed + std::strlen(c.typed));
+    keys.push_back(KEY_CTRL_W);  // ends an empty READ, or is the key after the values
+    keys.push_back('z');
+    int beeps = -1;
+    ASSERT_TRUE(runTry(keys, -1, {}, &beeps)) << c.typed;
+    ASSERT_EQ(TRYVALUES().size(), 1u) << c.typed;
+    EXPECT_EQ(TRYVALUES()[0].value, c.value) << c.typed;
+    EXPECT_EQ(beeps, c.beeps) << c.typed;
   }
 }
 
