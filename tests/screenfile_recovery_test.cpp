@@ -50,6 +50,7 @@ TEST_F(Recovery, NeverReplacesAFileAndCountsOn) {
 }
 
 TEST_F(Recovery, GoesBesideTheCurrentScreenFile) {
+  typeAt(2, 0, "X");
   ASSERT_EQ(mkdir("SUB", 0755), 0);
   std::string dos = "\\TMP\\" + dir.substr(5) + "\\SUB\\FORM.PN";
   for (auto& c : dos) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
