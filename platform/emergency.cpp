@@ -14,9 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "core/movies.h"
 #include "core/session.h"
+#include "platform/backend.h"
 
 namespace pano {
 
@@ -197,6 +199,22 @@ void EMERGENCYEXIT(int sig) {
   std::_Exit(128 + sig);
 }
 
-void FATALEXIT() { MOVIEHANGUP(); }
+int RUNORFAIL(const std::function<void()>& body, const std::function<void()>& restore) {
+  std::string text;
+  try {
+    body();
+    return 0;
+  } catch (const FatalError& e) {
+    text = e.what();
+  } catch (const std::exception& e) {
+    text = std::string("pano: ") + e.what();
+  } catch (...) {
+    text = "pano: internal error";
+  }
+  restore();  // first, so that the message stays readable
+  MOVIEHANGUP();
+  std::fprintf(stderr, "%s\n", text.c_str());
+  return 1;
+}
 
 }  // namespace pano

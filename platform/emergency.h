@@ -7,6 +7,7 @@
 // blocked, so that the second hangup of a closed window (the kernel's, then
 // the shell's) cannot cut the recovery file short.
 #pragma once
+#include <functional>
 #include <string>
 
 struct termios;
@@ -51,7 +52,9 @@ void RESTORETTY();
 // recovery's outcome (a path, or why nothing was saved).
 std::string EMERGENCYREPORT(int sig, const std::string& path, const std::string& why);
 
-// A fatal error ends the program: a recording still gets its end mark.
-void FATALEXIT();
+// Runs body, the whole program. An internal error (FATAL's FatalError or any
+// other exception) first puts the terminal back through restore, then closes
+// a recording with its end mark and prints the error's text: 1. Otherwise 0.
+int RUNORFAIL(const std::function<void()>& body, const std::function<void()>& restore);
 
 }  // namespace pano

@@ -350,27 +350,13 @@ int RUNTERMINAL(int argc, char** argv) {
   TerminalBackend term(STDIN_FILENO, STDOUT_FILENO, std::move(setup));
   if (!term.open()) return refuse("pano: cannot read the terminal's settings");
   setBackend(&term);
-  int status = 0;
-  try {
-    RESETSESSION();
-    PANOMAIN(argc, argv);
-    term.close(true);
-  } catch (const FatalError& e) {
-    term.close();  // first, so that the message stays readable
-    FATALEXIT();
-    std::fprintf(stderr, "%s\n", e.what());
-    status = 1;
-  } catch (const std::exception& e) {
-    term.close();
-    FATALEXIT();
-    std::fprintf(stderr, "pano: %s\n", e.what());
-    status = 1;
-  } catch (...) {
-    term.close();
-    FATALEXIT();
-    std::fprintf(stderr, "pano: internal error\n");
-    status = 1;
-  }
+  int status = RUNORFAIL(
+      [&] {
+        RESETSESSION();
+        PANOMAIN(argc, argv);
+        term.close(true);
+      },
+      [&] { term.close(); });
   setBackend(nullptr);
   return status;
 }
