@@ -40,6 +40,13 @@ def in_shell(cwd, line):
     return p
 
 
+def wait_for_message(p, text):
+    """Waits for a message on the shell's screen; it may wrap at the pane's
+    edge, so it is compared without blanks."""
+    want = text.replace(" ", "").encode()
+    p.wait_for(lambda rows: want in b"".join(rows).replace(b" ", b""))
+
+
 def pano_pid(cwd):
     exe, where = os.path.realpath(BINARY), os.path.realpath(cwd)
     for d in os.listdir("/proc"):
@@ -107,8 +114,7 @@ class Signals(unittest.TestCase):
         parse_pn(data)
         self.assertEqual(data, self.painted, signal.Signals(sig).name)
         path = os.path.join(os.path.realpath(p.cwd), "PANOSAVE.PN")
-        # The message may wrap at the pane's edge: compared without blanks.
-        self.assertIn("thedesignwassavedin" + path, "".join(p.text()).replace(" ", ""))
+        wait_for_message(p, "the design was saved in " + path)
 
     def test_control_keys_are_keys(self):
         p = self.start()
@@ -160,7 +166,7 @@ class Signals(unittest.TestCase):
         p.kill(signal.SIGTERM)
         self.assertEqual(p.wait_exit(), 128 + signal.SIGTERM)
         self.assertEqual(os.listdir(p.cwd), [])
-        self.assertIn("nothing needed saving", "\n".join(p.text()))
+        wait_for_message(p, "nothing needed saving")
 
     def test_a_file_size_signal_is_ignored(self):
         p = self.start()
