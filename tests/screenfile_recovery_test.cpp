@@ -233,6 +233,16 @@ TEST_F(Recovery, ACommandInFlightIsSavedAsEscWouldHaveLeftIt) {
        {KEY_F4, 'M', KEY_DOWN, KEY_DOWN, KEY_RIGHT}},
       {"F5 S: a box being sized", [] { typeAt(1, 0, "HELLO"); },
        {KEY_F5, 'S', KEY_RIGHT, KEY_RIGHT, KEY_DOWN, KEY_DOWN, KEY_DOWN}},
+      {"F5 M: a box with a field on it", [] {
+         addBox(3, 3, 4, 10, 2, 0x1F00);
+         placeField("CUST", 4, 4, 4);
+       },
+       {KEY_F5, 'M', KEY_DOWN, KEY_RIGHT, KEY_RIGHT}},
+      {"F5 C: a box being reshaped", [] {
+         addBox(3, 3, 4, 10, 3, 0x1F00);
+         typeAt(5, 5, "IN");
+       },
+       {KEY_F5, 'C', KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_UP, KEY_UP}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
