@@ -150,8 +150,9 @@ TEST_F(MainMenu, OverwritingABakFileReplacesIt) {
   EXPECT_EQ(readBytes(dir + "/X.BAK"), "new");
 }
 
-TEST_F(MainMenu, AFailedWriteLeavesThePreviousVersionInItsBackup) {
+TEST_F(MainMenu, AFailedWriteLeavesThePreviousVersionAndItsBackup) {
   std::ofstream(dir + "/SCREEN1.PN") << "previous version";
+  std::ofstream(dir + "/SCREEN1.BAK") << "older version";
   char name[NAME_BUFFER_SIZE] = "";
   keys().type("screen1\rY");
   int f = OPENOUT("What file to save in? ", name, ".PN", NAME_PROMPT_SIZE);
@@ -169,8 +170,8 @@ TEST_F(MainMenu, AFailedWriteLeavesThePreviousVersionInItsBackup) {
   signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(closed, -1);
   EXPECT_TRUE(keys().keys.empty());
-  EXPECT_EQ(readBytes(dir + "/SCREEN1.PN"), std::string(1000, 'n'));
-  EXPECT_EQ(readBytes(dir + "/SCREEN1.BAK"), "previous version");
+  EXPECT_EQ(readBytes(dir + "/SCREEN1.PN"), "previous version");
+  EXPECT_EQ(readBytes(dir + "/SCREEN1.BAK"), "older version");
 }
 
 TEST_F(MainMenu, OpenOutThatCannotCreate) {

@@ -28,7 +28,7 @@ TEST_F(MovieTest, PlaysHandMadeFileThenReadsTheKeyboard) {
 }
 
 TEST_F(MovieTest, RecordsTwoHundredKeysInLinesOf78And77And45) {
-  writeHostFile("rec.mov", std::string(500, '-'));  // emptied without a backup
+  writeHostFile("rec.mov", std::string(500, '-'));  // kept as the backup
   startTo("rec.mov");
   EXPECT_EQ(recordState, REC_ON);
   EXPECT_STREQ(movieStatus[0], "  (currently recording to REC.MOV)");
@@ -39,8 +39,7 @@ TEST_F(MovieTest, RecordsTwoHundredKeysInLinesOf78And77And45) {
   MOVIEEXIT();
   EXPECT_EQ(recordState, REC_OFF);
   EXPECT_EQ(hostFile("rec.mov"), fixture("keys200.mov"));
-  EXPECT_FALSE(std::filesystem::exists(tempDir() + "/rec.BAK"));
-  EXPECT_FALSE(std::filesystem::exists(tempDir() + "/REC.BAK"));
+  EXPECT_EQ(hostFile("rec.BAK"), std::string(500, '-'));
 }
 
 // A typed "~" and Ctrl-J come back as typed; Ctrl-Z is left out with a note.
