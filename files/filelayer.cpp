@@ -535,6 +535,10 @@ int WRITE(int fileNo, const void* buffer, int n) {
   if (s->fd < 0) return 0;
   const auto* in = static_cast<const uint8_t*>(buffer);
   int count = 0;
+  if (int injected = newFileWriteFault(fileNo)) {
+    if (!s->error) s->error = injected;
+    return 0;
+  }
   for (; count < n; ++count) {
     int error = 0;
     ssize_t put = writeAll(s->fd, in + count * RECORD_SIZE, RECORD_SIZE,

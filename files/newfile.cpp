@@ -71,6 +71,8 @@ int adoptNewFile(const char* hostPath, int fileNo) {
 
 bool holdsNewFile(int fileNo) { return heldBy(fileNo) != nullptr; }
 
+int newFileWriteFault(int fileNo) { return heldBy(fileNo) ? ATOMICINJECTED(AtomicStep::Write) : 0; }
+
 void dropNewFile(int fileNo) {
   if (NewFile* f = heldBy(fileNo)) *f = NewFile{};
 }

@@ -18,6 +18,9 @@ void keepBackupAtCommit(const char* hostPath, const char* backupHostPath);
 int adoptNewFile(const char* hostPath, int fileNo);
 // Whether fileNo holds a new file.
 bool holdsNewFile(int fileNo);
+// A failure injected for the next write of fileNo's new file (tests), 0 when
+// none or when fileNo holds no new file.
+int newFileWriteFault(int fileNo);
 // The writes failed: the temporary file is removed, nothing else changes.
 void dropNewFile(int fileNo);
 // The file takes its name (its backup made first): 0, or the errno.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/display.h"
+#include "files/atomicwrite.h"
 #include "files/filelayer.h"
 #include "support/scratchdir.h"
 #include "support/testscreen.h"
@@ -451,6 +452,47 @@ TEST_F(FileLayer, FileSizeLimitLeavesTheOldFileAsItWas) {
   EXPECT_EQ(readBytes(at("BIG.TXT")), "old");
   EXPECT_EQ(readBytes(at("BIG.BAK")), "older");
   EXPECT_EQ(writtenSoFar("BIG.TXT"), -1);  // no temporary file is left
+}
+
+// A failure at any step of a whole file's write (injected) leaves the old
+// file and its backup as they were, and the layer reports it as a failed write.
+TEST_F(FileLayer, AFailureAtEachStepOfANewFileChangesNothing) {
+  const struct {
+    AtomicStep step;
+    int err;
+    const char* shown;  // the top line, "" when CREATE itself refuses
+  } cases[] = {
+      {AtomicStep::Open, EACCES, ""},
+      {AtomicStep::Write, ENOSPC, "DISC FULL.  OUT.TXT not fully written. "},
+      {AtomicStep::Sync, EIO, "Input/output error: OUT.TXT not fully written. "},
+      {AtomicStep::Rename, EXDEV, "Invalid cross-device link: OUT.TXT not fully written. "},
+  };
+  for (const auto& c : cases) {
+    freshSession();
+    writeBytes(at("OUT.TXT"), "old");
+    writeBytes(at("OUT.BAK"), "older");
+    ATOMICFAILNEXT(c.step, c.err);
+    ASSERT_EQ(BACKUPATCLOSE("OUT.TXT"), 0);
+    int created = CREATE("OUT.TXT");
+    if (!c.shown[0]) {
+      EXPECT_EQ(created, -1);
+    } else {
+      ASSERT_EQ(created, 0);
+      int f = OPEN("OUT.TXT", MODE_WRITE);
+      std::string data = pattern(3000);
+      EXPECT_THROW(
+          {
+            BPUTN(f, data.data(), 3000);
+            BPUT(f, -1);
+          },
+          ScriptEnd);  // the message waits for a key that never comes
+      EXPECT_EQ(rowText(1).substr(0, std::strlen(c.shown)), c.shown);
+      resetFileLayer();
+    }
+    EXPECT_EQ(readBytes(at("OUT.TXT")), "old") << c.shown;
+    EXPECT_EQ(readBytes(at("OUT.BAK")), "older") << c.shown;
+    EXPECT_EQ(writtenSoFar("OUT.TXT"), -1) << c.shown;
+  }
 }
 
 TEST_F(FileLayer, SmallTmpfsFillsUp) {
