@@ -1,5 +1,6 @@
 """File safety end to end: a file that cannot be read still gets the
-overwrite question and a .BAK; a name cut at a blank ("MY FORM" names MY)
+overwrite question and a .BAK, and keeps its mode; a symbolic link stays a
+link; a name cut at a blank ("MY FORM" names MY)
 keeps its backup as MY.BAK; a .DBF written by a real dBASE writer whose field
 name was then damaged is refused with a message naming it, and the working
 .DBF stays as it was."""
@@ -66,11 +67,16 @@ def test_backups(binary, work):
     with open(w, "wb") as f:
         f.write(b"old")
     os.chmod(w, 0o200)
+    os.mkdir(os.path.join(work, "real"))
+    with open(os.path.join(work, "real", "T.PN"), "wb") as f:
+        f.write(b"linked")
+    os.symlink("real/T.PN", os.path.join(work, "LINK.PN"))
     with Pano(binary, cwd=work) as p:
         wait_guide(p)
         p.send("FIRST")
         p.wait_for("FIRST")
         save(p, "w.pn", overwrite=True)
+        save(p, "link.pn", overwrite=True)
         save(p, "my form", overwrite=False)
         first = read(work, "MY")
         p.send(" AGAIN")
@@ -84,6 +90,9 @@ def test_backups(binary, work):
     assert read(work, "W.BAK") == b"old"
     assert read(work, "W.PN") == first, "W.PN and the first MY hold the same design"
     assert read(work, "MY.BAK") == first
+    assert os.path.islink(os.path.join(work, "LINK.PN")), "the link was replaced by a file"
+    assert read(work, "real/T.PN") == first
+    assert read(work, "LINK.BAK") == b"linked"
     assert read(work, "MY") != first
 
 
