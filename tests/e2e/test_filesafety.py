@@ -114,6 +114,10 @@ def test_bad_dbf_name(binary, work):
         assert b"\x1b" not in b"".join(p.screen())
         keys(p, "Escape")
         wait_guide(p)
+        p.send("Escape")
+        p.wait_for("(Y/N)")
+        p.send("y")
+        assert p.wait_exit(5) == 0
 
 
 def main(binary):
