@@ -14,7 +14,9 @@
 #include "core/screensave.h"
 #include "design/fields.h"
 #include "files/filelayer.h"
+#include "files/genform.h"
 #include "files/mainmenu.h"
+#include "files/outputname.h"
 #include "files/sif.h"
 #include "ui/menus.h"
 #include "ui/settings.h"
@@ -24,7 +26,6 @@ namespace pano {
 namespace {
 
 constexpr const char* colorLetters[8] = {" ", "B", "G", "BG", "R", "BR", "GR", "W"};
-constexpr int COLOR_LIST_MAX = 40;
 constexpr int CUT_EXTENSION = 4;  // ".MRD": the image name is what precedes it
 constexpr const char* EXTENSIONS[3] = {".FMT", ".PRG", ".MRD"};
 
@@ -42,7 +43,6 @@ std::string position(int row, int col) {
 }
 
 uint8_t charOf(uint16_t cell) { return static_cast<uint8_t>(cell & 0xFF); }
-uint8_t attrOf(uint16_t cell) { return static_cast<uint8_t>(cell >> 8); }
 
 std::string sayLine(int row, int col, const std::string& text) {
   return position(row, col) + " SAY " + QUOTESTR(text) + " ";
@@ -57,41 +57,6 @@ const char* delimiterFor(const std::string& text) {
   return nullptr;
 }
 
-// ---- GENDISPLAY ----
-
-struct RunColor {
-  uint8_t attr;
-  bool sameBack;
-  bool visible(uint16_t cell) const {
-    return attrOf(cell) == attr && !(sameBack && charOf(cell) == ' ');
-  }
-};
-
-std::vector<uint16_t> colorList() {
-  std::vector<uint16_t> list;
-  for (int i = COUNTPL() - 1; i >= 1 && list.size() < COLOR_LIST_MAX; --i)
-    if (std::find(list.begin(), list.end(), smx[i]->attr) == list.end())
-      list.push_back(smx[i]->attr);
-  return list;
-}
-
-void sayRuns(std::string& out, const uint16_t* image, const RunColor& rc) {
-  for (int r = 0; r < SCREEN_ROWS; ++r) {
-    const uint16_t* row = image + r * SCREEN_COLS;
-    int last = SCREEN_COLS - 1;
-    while (last >= 0 && !rc.visible(row[last])) --last;
-    for (int col = 0; col <= last;) {
-      while (col <= last && !rc.visible(row[col])) ++col;
-      if (col > last) break;
-      std::string text;
-      int start = col;
-      for (; col <= last && attrOf(row[col]) == rc.attr; ++col)
-        text.push_back(static_cast<char>(charOf(row[col])));
-      out += sayLine(r, start, text);
-    }
-  }
-}
-
 // ---- names ----
 
 // The name without the extension of its last component, when it has one.
@@ -104,10 +69,14 @@ std::string withoutExtension(const char* name) {
 }
 
 void offerName(int kind) {
-  std::string offer =
-      nameKnown ? withoutExtension(screenName) + EXTENSIONS[kind] : settings.screenDir;
-  // The prompt edits NAME_PROMPT_SIZE - 1 characters; a longer offer is cut.
-  offer.resize(std::min<size_t>(offer.size(), NAME_PROMPT_SIZE - 1));
+  std::string offer = settings.screenDir;
+  // The prompt edits NAME_PROMPT_SIZE - 1 characters: a name that has no
+  // room for the extension is not offered cut (it may be the screen file's).
+  if (nameKnown) {
+    std::string stem = withoutExtension(screenName);
+    if (EXTENSIONFITS(stem.c_str(), EXTENSIONS[kind], NAME_PROMPT_SIZE - 1))
+      offer = stem + EXTENSIONS[kind];
+  }
   std::snprintf(outName, NAME_BUFFER_SIZE, "%s", offer.c_str());
 }
 
@@ -117,17 +86,19 @@ void offerName(int kind) {
 // name (X.SIF): the image would replace the code just written.
 int openOutput(int kind) {
   std::string prompt = std::string("What name for generated ") + EXTENSIONS[kind] + " file?";
-  if (kind != KIND_MRD) return OPENOUT(prompt.c_str(), outName, EXTENSIONS[kind], NAME_PROMPT_SIZE);
   if (!ASKFILE(prompt.c_str(), outName, EXTENSIONS[kind], NAME_PROMPT_SIZE)) return -1;
+  if (REFUSESCREENFILE(outName)) return -1;
+  if (kind != KIND_MRD) return OPENASKED(outName);
   std::string image = SIFNAME(outName);
   if (image.empty()) {
     MESSAGE(1, "Name too short to cut its extension, please re-specify. ");
     return -1;
   }
   if (strcasecmp(image.c_str(), outName) == 0) {
-    MESSAGE(1, "The screen image needs the name ", outName, ", please re-specify. ");
+    MESSAGE(1, "The image needs the name ", outName, ", please re-specify. ");
     return -1;
   }
+  if (REFUSESCREENFILE(image.c_str())) return -1;
   return OPENASKED(outName);
 }
 
@@ -137,7 +108,15 @@ void writeText(int fileNo, const std::string& text) {
 
 }  // namespace
 
-std::string QUOTESTR(const std::string& text) {
+namespace {
+
+// Bytes that end a line (LF, CR) or the whole file (Ctrl-Z) for the editors
+// and compilers that read the code: they go into an expression as CHR(n).
+bool breaksText(unsigned char c) { return c == 0x0A || c == 0x0D || c == 0x1A; }
+
+// A text without such bytes as one literal, or as a concatenation when every
+// delimiter occurs in it.
+std::string quotedRun(const std::string& text) {
   if (const char* d = delimiterFor(text)) return d[0] + text + d[1];
   // Every delimiter occurs in the text: the longest pieces that one of them
   // can enclose, joined into one expression.
@@ -152,6 +131,24 @@ std::string QUOTESTR(const std::string& text) {
   }
   const char* d = delimiterFor(piece);
   return out + "+" + (d[0] + piece + d[1]);
+}
+
+}  // namespace
+
+std::string QUOTESTR(const std::string& text) {
+  std::string out, run;
+  auto join = [&out](const std::string& piece) { out += (out.empty() ? "" : "+") + piece; };
+  for (char c : text) {
+    if (!breaksText(static_cast<unsigned char>(c))) {
+      run.push_back(c);
+      continue;
+    }
+    if (!run.empty()) join(quotedRun(run));
+    run.clear();
+    join("CHR(" + number(static_cast<unsigned char>(c)) + ")");
+  }
+  if (!run.empty() || out.empty()) join(quotedRun(run));
+  return out;
 }
 
 const char* COLORSTR(uint16_t attr) {
@@ -174,11 +171,9 @@ void GENDISPLAY(std::string& out) {
   out += std::string("\r\nSET COLOR TO ") + COLORSTR(screenPlane.attr) + "\r\nCLEAR\r\n";
   uint16_t image[SCREEN_CELLS];
   COMPOSE(image);
-  std::vector<uint16_t> list = colorList();
-  for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    out += std::string("\r\nSET COLOR TO ") + COLORSTR(*it);
-    RunColor rc{static_cast<uint8_t>(*it >> 8), (*it & 0x7000) == (screenPlane.attr & 0x7000)};
-    sayRuns(out, image, rc);
+  for (uint16_t color : DISPLAYCOLORS()) {
+    out += std::string("\r\nSET COLOR TO ") + COLORSTR(color);
+    for (const SayRun& run : SAYRUNS(image, color)) out += sayLine(run.row, run.col, run.text);
   }
 }
 
@@ -208,26 +203,15 @@ void GENMEMVARS(std::string& out) {
     }
     if (!headed) out += "\r\n\r\n*** MEMORY VARIABLE DECLARATIONS ***";
     headed = true;
-    std::string value;
-    switch (f.type) {
-      case 'C': value = "\"" + std::string(f.length, ' ') + "\""; break;
-      case 'N': case 'D': value = "0"; break;
-      case 'L': value = ".F."; break;
-      default: break;
-    }
-    out += "\r\nSTORE " + value + " TO " + std::string(f.name, strnlen(f.name, FIELD_NAME_BYTES));
+    out += "\r\nSTORE " + STOREVALUE(f) + " TO " + std::string(f.name, strnlen(f.name, FIELD_NAME_BYTES));
   }
 }
 
 void GENFIELDS(std::string& out, bool withRead) {
-  out += std::string("\r\nSET COLOR TO ") + COLORSTR(screenPlane.attr) + ",";
-  out += std::string(COLORSTR(fieldPlane.attr)) + "\r\n";
-  std::vector<FieldDef> sorted;
-  for (int i = 0; i < fieldCount; ++i) sorted.push_back(GETFIELDDEF(fields[i]));
-  std::stable_sort(sorted.begin(), sorted.end(), [](const FieldDef& a, const FieldDef& b) {
-    return a.row * SCREEN_COLS + a.col < b.row * SCREEN_COLS + b.col;
-  });
-  for (const FieldDef& f : sorted) {
+  const FieldColors colors = FIELDCOLORS();
+  out += std::string("\r\nSET COLOR TO ") + COLORSTR(colors.standard) + ",";
+  out += std::string(COLORSTR(colors.enhanced)) + "\r\n";
+  for (const FieldDef& f : FIELDORDER()) {
     out += position(f.row, f.col) + (f.isGet == 1 ? " GET " : " SAY ");
     out += std::string(f.name, strnlen(f.name, FIELD_NAME_BYTES));
     std::string picture = FIELDPICTURE(f);
