@@ -6,6 +6,7 @@
 #include "core/pool.h"
 #include "core/screensave.h"
 #include "core/session.h"
+#include "core/undo.h"
 
 namespace pano {
 
@@ -16,6 +17,7 @@ void resetCoreState() {
   resetScreenSave();
   resetEditLoop();
   resetMovies();
+  resetUndo();
 }
 
 }  // namespace pano

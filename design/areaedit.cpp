@@ -7,6 +7,7 @@
 #include "core/display.h"
 #include "core/planes.h"
 #include "core/screensave.h"
+#include "core/undo.h"
 #include "design/boxes.h"
 #include "design/fields.h"
 #include "design/moveshape.h"
@@ -92,7 +93,10 @@ int AREAMENU(int flag) {
   RESTSCREEN();
   RESTPOS(pos);
   // Esc at the letter prompt has had its error tone there; F1 does nothing.
-  if (k >= AREA_MOVE && k <= AREA_DELETE) AREAEDIT(k);
+  if (k >= AREA_MOVE && k <= AREA_DELETE) {
+    AREAEDIT(k);
+    NAMESTEP(k == AREA_MOVE ? "area move" : k == AREA_COPY ? "area copy" : "area delete");
+  }
   return 0;
 }
 

@@ -457,15 +457,24 @@ Bytes readWhole(int fileNo) {
 
 void resetScreenFile() {}
 
-std::string SNAPSHOTPANEL(PanelImage& image) {
+bool SNAPSHOTDESIGN(PanelImage& image) {
   image = PanelImage();
+  image.fields.reserve(fieldCount);
   for (int i = 0; i < fieldCount && i < MAX_FIELDS; ++i)
     image.fields.push_back(snapField(fields[i]));
+  image.planes.reserve(COUNTPL());
   for (int i = 0; i < COUNTPL(); ++i) {
     int tag = tagOf(smx[i]);
-    if (tag < 0) return "a plane belongs to no box";
+    if (tag < 0) return false;
     image.planes.push_back(snapPlane(smx[i], static_cast<uint16_t>(tag)));
-    std::string tint = tintFirstCell(image.planes.back());
+  }
+  return true;
+}
+
+std::string SNAPSHOTPANEL(PanelImage& image) {
+  if (!SNAPSHOTDESIGN(image)) return "a plane belongs to no box";
+  for (const PanelPlane& p : image.planes) {
+    std::string tint = tintFirstCell(p);
     if (!tint.empty()) return tint;
   }
   const char* why = checkImage(image);
