@@ -278,20 +278,17 @@ int REDO() {
   return 1;
 }
 
-namespace {
-// Whether the step under way has changed the design so far.
-bool openChanged() {
-  if (!history.hasOpen) return false;
-  SnapPtr now = take();
-  return !now || !same(*history.open.before, *now);
+int UNDOCOUNT() {
+  settle();
+  return static_cast<int>(history.done.size());
 }
-}  // namespace
-
-int UNDOCOUNT() { return static_cast<int>(history.done.size()) + (openChanged() ? 1 : 0); }
-int REDOCOUNT() { return openChanged() ? 0 : static_cast<int>(history.undone.size()); }
+int REDOCOUNT() {
+  settle();
+  return static_cast<int>(history.undone.size());
+}
 size_t UNDOBYTES() { return history.bytes; }
 std::string UNDONAME() {
-  if (openChanged()) return history.open.name;
+  settle();
   return history.done.empty() ? "" : history.done.back().name;
 }
 

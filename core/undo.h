@@ -29,8 +29,8 @@ void NAMESTEP(const char* name, const char* file = nullptr);
 int UNDO();
 int REDO();
 
-// For tests and benchmarks: steps that an undo and a redo would find now
-// (the step under way counted when it has changed the design), memory held.
+// For tests and benchmarks: steps that an undo and a redo would find now,
+// and the memory held. Asking ends the step under way, as an undo would.
 int UNDOCOUNT();
 int REDOCOUNT();
 size_t UNDOBYTES();
