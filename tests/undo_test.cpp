@@ -18,6 +18,7 @@
 #include "design/fields.h"
 #include "files/mainmenu.h"
 #include "files/screenfile.h"
+#include "movies_support.h"
 #include "screenfile_design.h"
 #include "support/scratchdir.h"
 #include "support/testscreen.h"
@@ -395,6 +396,30 @@ TEST_F(Undo, KeysAreTypedInMenusAndPrompts) {
   EXPECT_EQ(charAt(2, 1), 'x');
   EXPECT_FALSE(MOVIEBYTES(KEY_ALT_U, recordLineCount).empty());
   EXPECT_FALSE(MOVIEBYTES(KEY_ALT_BS, recordLineCount).empty());
+}
+
+class UndoMovie : public test::MovieTest {};
+
+TEST_F(UndoMovie, ReplayOfTheUndoKeysGivesTheSameDesign) {
+  startTo("u.mov");
+  keys.type("abc");
+  keys.push({KEY_HOME, KEY_DOWN, KEY_DOWN, KEY_F5, 'S', KEY_DOWN, KEY_RIGHT, KEY_RIGHT, KEY_ESC,
+             KEY_ALT_U, KEY_ALT_U, KEY_ALT_R, KEY_END, 'z', KEY_ALT_BS, KEY_ALT_R, KEY_ALT_R,
+             KEY_HOME, 'q'});
+  EXPECT_TRUE(test::runKeys());
+  MOVIEEXIT();
+  const Bytes design = exactBytes();
+  const std::string movie = hostFile("u.mov");
+  for (char key : {'\x96', '\x93', '\x7f'}) EXPECT_NE(movie.find(key), std::string::npos);
+
+  RESETSESSION();
+  test::freshEditor();
+  setBackend(&keys);
+  startFrom("u.mov");
+  EXPECT_TRUE(test::runKeys());
+  EXPECT_EQ(exactBytes(), design);
+  EXPECT_EQ(rowText(2).substr(0, 3), "qbc");
+  EXPECT_EQ(COUNTPL(), 4);  // the box redone
 }
 
 }  // namespace
