@@ -17,13 +17,20 @@ from panotest import Pano, expect_row, go, keys, moves, position, same_bytes
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'fixtures', 'pn')
 
 
-def top(p):
-    return p.row(1)[:74].rstrip(b' ')
-
-
 def wait_top(p, text):
     want = text.encode('ascii')
     p.wait_for(lambda rows: rows[0][:74].rstrip(b' ') == want)
+
+
+def quit(p):
+    p.send("Escape")
+    p.wait_for("EXIT: Are you sure?")
+    p.send("Y")
+    assert p.wait_exit(5) == 0
+
+
+def wait_pos(p, row, col):
+    p.wait_for(lambda rows: position(p) == (row, col))
 
 
 def unsaved_file():
@@ -43,8 +50,9 @@ def load_undone(binary):
     with Pano(binary, cwd=work) as p:
         p.wait_for("F1:Help")
         go(p, 3, 3)
-        keys(p, "unsaved work")
-        mine = p.screen()[1:]
+        p.send("unsaved work")
+        wait_pos(p, 3, 15)
+        mine = p.wait_for(lambda rows: rows[2][2:14] == b'unsaved work')[1:]
         p.send_key("F2")
         p.wait_for("MAIN MENU")
         p.send("L")
@@ -57,7 +65,7 @@ def load_undone(binary):
         p.send("M-u")
         wait_top(p, "Undo: Load FORM.PN")
         p.wait_for(lambda rows: rows[1:] == mine)
-        assert position(p) == (3, 15), position(p)  # where the Load was chosen
+        wait_pos(p, 3, 15)  # where the Load was chosen
         p.send("M-r")
         wait_top(p, "Redo: Load FORM.PN")
         p.wait_for(lambda rows: rows[1:] == loaded)
@@ -67,7 +75,7 @@ def load_undone(binary):
         # The next key puts the key guide back and is acted on at once.
         p.send("Right")
         p.wait_for("F1:Help")
-        assert position(p) == (3, 16), position(p)
+        wait_pos(p, 3, 16)
         assert same_bytes(os.path.join(work, 'FORM.PN'), sample) is None
 
         # The name is still the loaded file's: Save offers it.
@@ -79,6 +87,7 @@ def load_undone(binary):
         p.wait_for("File already exists, overwrite it?")
         keys(p, "Y")
         p.wait_for("F1:Help")
+        quit(p)
     diff = same_bytes(os.path.join(work, 'FORM.PN'), unsaved_file())
     assert diff is None, 'FORM.PN: ' + diff
     diff = same_bytes(os.path.join(work, 'FORM.BAK'), sample)
@@ -131,17 +140,17 @@ def box_move(binary):
         moves(p, "Down", 2)
         keys(p, "Escape")
         expect_box(p, 7, 15, 4, 8)
-        moved_at = position(p)
+        moved_at = p.wait_stable() and position(p)
 
         go(p, 20, 70)
         p.send("M-u")
         wait_top(p, "Undo: box move")
         expect_box(p, 5, 10, 4, 8)
-        assert position(p) == (12, 40), position(p)
+        wait_pos(p, 12, 40)
         p.send("M-r")
         wait_top(p, "Redo: box move")
         expect_box(p, 7, 15, 4, 8)
-        assert position(p) == moved_at, position(p)
+        wait_pos(p, *moved_at)
         p.send("M-BSpace")
         wait_top(p, "Undo: box move")
         expect_box(p, 5, 10, 4, 8)
@@ -153,6 +162,7 @@ def box_move(binary):
         p.send("M-r", "M-r")
         wait_top(p, "Redo: box move")
         expect_box(p, 7, 15, 4, 8)
+        quit(p)
     assert os.listdir(work) == [], os.listdir(work)  # undo writes no file
     shutil.rmtree(work, ignore_errors=True)
 
