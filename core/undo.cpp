@@ -1,10 +1,12 @@
-// Undo history: the design as the screen file holds it (a PanelImage), taken
-// at the boundaries of steps and put back whole. A step's before-state is
-// taken when its first key comes; its after-state is taken only when the next
-// step starts or an undo asks for it, and that one snapshot is the next
-// step's before-state too. A run of typing or drawing is therefore one copy of
-// the design, however many keys it has. This file never touches a file, the
-// screen name, the movies, drawMode or the line characters.
+// Undo history: the design as the screen file holds it (SNAPSHOTDESIGN's
+// image), taken at the boundaries of steps and put back whole with
+// INSTALLPANEL. A step's before-state is taken when its first key comes; its
+// after-state is taken only when the next step starts or an undo asks for
+// it, and that one snapshot is the next step's before-state too. A run of
+// typing or drawing is therefore one snapshot, however many keys it has, and
+// a snapshot shares every row that its predecessor already holds. This file
+// never touches a file, the screen name, the movies, drawMode or the line
+// characters.
 #include "core/undo.h"
 
 #include <cstring>
@@ -36,9 +38,23 @@ enum class KeyKind {
   COMMAND,   // a menu: one step of its own
 };
 
-// The design with the field display that its fieldPlane shows.
+// The design as the screen file holds it, with each row (and the field
+// table as a whole) held once and shared by every snapshot in which it is
+// the same: a step costs only what it changed.
+using Blob = std::shared_ptr<const Bytes>;
+using FieldTable = std::shared_ptr<const std::vector<PanelField>>;
+
+struct PlaneShot {
+  uint16_t tag = 0, top = 0, left = 0, height = 0, width = 0, attr = 0;
+  uint8_t fill = 0;
+  Blob rows[SCREEN_ROWS];  // null: the row is not allocated
+};
+
+// The design with the field display that its fieldPlane shows; bytes is
+// what it holds beyond the snapshot it was taken against.
 struct Snapshot {
-  PanelImage design;
+  FieldTable fields;
+  std::vector<PlaneShot> planes;
   uint16_t showNames = 1;
   char modeLine[sizeof fieldModeLine] = {};
   size_t bytes = 0;
@@ -54,52 +70,140 @@ struct Step {
 struct History {
   std::deque<Step> done;      // back: the step an undo takes back
   std::vector<Step> undone;   // back: the step a redo makes again
-  size_t bytes = 0;           // the before-states of done and undone
+  size_t bytes = 0;           // what the states of done and undone hold
   Step open;                  // the step under way, until the next one starts
   bool hasOpen = false;
   KeyKind run = KeyKind::NONE;  // the run that open still takes keys into
   KeyKind key = KeyKind::NONE;  // the key being handled
   SnapPtr current;            // a snapshot equal to the design, or null
+  SnapPtr latest;             // the snapshot taken or put back last
+  PanelImage scratch;         // the design as taken, reused from take to take
 };
 
 History history;
 
-// Heap bytes a snapshot holds, counting each block with its allocator
-// overhead, so that the budget bounds real memory.
+// Heap bytes, counting each block with its allocator overhead, so that the
+// budget bounds real memory.
 constexpr size_t BLOCK_OVERHEAD = 16;
 
-size_t sizeOf(const Snapshot& s) {
-  const PanelImage& d = s.design;
-  size_t n = sizeof(Snapshot) + BLOCK_OVERHEAD * 3 + d.fields.capacity() * sizeof(PanelField) +
-             d.planes.capacity() * sizeof(PanelPlane);
-  for (const PanelField& f : d.fields)
+size_t blobBytes(const Bytes& b) { return sizeof(Bytes) + b.capacity() + 2 * BLOCK_OVERHEAD; }
+
+size_t tableBytes(const std::vector<PanelField>& fields) {
+  size_t n = fields.capacity() * sizeof(PanelField) + 2 * BLOCK_OVERHEAD;
+  for (const PanelField& f : fields)
     for (const auto& t : f.texts)
       if (t) n += t->capacity() + BLOCK_OVERHEAD;
-  for (const PanelPlane& p : d.planes)
-    for (const auto& r : p.rows)
-      if (r) n += r->capacity() + BLOCK_OVERHEAD;
   return n;
 }
 
-SnapPtr take() {
+size_t frameBytes(const Snapshot& s) {
+  return sizeof(Snapshot) + 2 * BLOCK_OVERHEAD + s.planes.capacity() * sizeof(PlaneShot);
+}
+
+// Everything a snapshot holds, shared or not.
+size_t fullBytes(const Snapshot& s) {
+  size_t n = frameBytes(s) + tableBytes(*s.fields);
+  for (const PlaneShot& p : s.planes)
+    for (const Blob& r : p.rows)
+      if (r) n += blobBytes(*r);
+  return n;
+}
+
+bool sameRow(const std::optional<Bytes>& row, const Blob& blob) {
+  return row ? blob && *blob == *row : !blob;
+}
+
+// The design from the scratch image, sharing what is the same in base
+// (null: nothing to share).
+std::shared_ptr<Snapshot> shoot(const PanelImage& image, const Snapshot* base) {
   auto s = std::make_shared<Snapshot>();
-  if (!SNAPSHOTDESIGN(s->design)) return nullptr;
-  s->showNames = showNames;
-  std::memcpy(s->modeLine, fieldModeLine, sizeof s->modeLine);
-  s->bytes = sizeOf(*s);
+  s->bytes = frameBytes(*s);
+  if (base && *base->fields == image.fields) {
+    s->fields = base->fields;
+  } else {
+    s->fields = std::make_shared<const std::vector<PanelField>>(image.fields);
+    s->bytes += tableBytes(*s->fields);
+  }
+  s->planes.resize(image.planes.size());
+  s->bytes += s->planes.capacity() * sizeof(PlaneShot);
+  for (size_t i = 0; i < image.planes.size(); ++i) {
+    const PanelPlane& from = image.planes[i];
+    PlaneShot& to = s->planes[i];
+    to.tag = from.tag;
+    to.top = from.top;
+    to.left = from.left;
+    to.height = from.height;
+    to.width = from.width;
+    to.attr = from.attr;
+    to.fill = from.fill;
+    const PlaneShot* old = base && i < base->planes.size() ? &base->planes[i] : nullptr;
+    for (int r = 0; r < SCREEN_ROWS; ++r) {
+      if (!from.rows[r]) continue;
+      if (old && sameRow(from.rows[r], old->rows[r])) {
+        to.rows[r] = old->rows[r];
+      } else {
+        to.rows[r] = std::make_shared<const Bytes>(*from.rows[r]);
+        s->bytes += blobBytes(*to.rows[r]);
+      }
+    }
+  }
   return s;
 }
 
-bool same(const Snapshot& a, const Snapshot& b) {
-  return a.showNames == b.showNames && std::strcmp(a.modeLine, b.modeLine) == 0 &&
-         a.design == b.design;
+SnapPtr take() {
+  if (!SNAPSHOTDESIGN(history.scratch)) return nullptr;
+  std::shared_ptr<Snapshot> s = shoot(history.scratch, history.latest.get());
+  s->showNames = showNames;
+  std::memcpy(s->modeLine, fieldModeLine, sizeof s->modeLine);
+  history.latest = s;
+  return s;
 }
 
-bool install(const Snapshot& s) {
-  if (INSTALLPANEL(s.design, 1) < 0) return false;
-  showNames = s.showNames;
-  std::memcpy(fieldModeLine, s.modeLine, sizeof fieldModeLine);
+bool samePlane(const PlaneShot& a, const PlaneShot& b) {
+  if (a.tag != b.tag || a.top != b.top || a.left != b.left || a.height != b.height ||
+      a.width != b.width || a.attr != b.attr || a.fill != b.fill)
+    return false;
+  for (int r = 0; r < SCREEN_ROWS; ++r)
+    if (a.rows[r] != b.rows[r] && (!a.rows[r] || !b.rows[r] || *a.rows[r] != *b.rows[r]))
+      return false;
+  return true;
+}
+
+bool same(const Snapshot& a, const Snapshot& b) {
+  if (a.showNames != b.showNames || std::strcmp(a.modeLine, b.modeLine) != 0) return false;
+  if (a.fields != b.fields && *a.fields != *b.fields) return false;
+  if (a.planes.size() != b.planes.size()) return false;
+  for (size_t i = 0; i < a.planes.size(); ++i)
+    if (!samePlane(a.planes[i], b.planes[i])) return false;
+  return true;
+}
+
+PanelImage imageOf(const Snapshot& s) {
+  PanelImage image;
+  image.fields = *s.fields;
+  image.planes.resize(s.planes.size());
+  for (size_t i = 0; i < s.planes.size(); ++i) {
+    const PlaneShot& from = s.planes[i];
+    PanelPlane& to = image.planes[i];
+    to.tag = from.tag;
+    to.top = from.top;
+    to.left = from.left;
+    to.height = from.height;
+    to.width = from.width;
+    to.attr = from.attr;
+    to.fill = from.fill;
+    for (int r = 0; r < SCREEN_ROWS; ++r)
+      if (from.rows[r]) to.rows[r] = *from.rows[r];
+  }
+  return image;
+}
+
+bool install(const SnapPtr& s) {
+  if (INSTALLPANEL(imageOf(*s), 1) < 0) return false;
+  showNames = s->showNames;
+  std::memcpy(fieldModeLine, s->modeLine, sizeof fieldModeLine);
   REPAINT(1, 0, SCREEN_ROWS - 1, SCREEN_COLS, COUNTPL());
+  history.latest = s;
   return true;
 }
 
@@ -109,13 +213,25 @@ void forget() {
 }
 
 void dropRedo() {
-  for (const Step& s : history.undone) history.bytes -= s.before->bytes;
+  for (const Step& s : history.undone) history.bytes -= s.after->bytes;
   history.undone.clear();
 }
 
+// The oldest state kept, held whole; every later one holds what its step
+// changed (Snapshot::bytes).
+const Snapshot* oldest() {
+  if (!history.done.empty()) return history.done.front().before.get();
+  return history.undone.empty() ? nullptr : history.undone.back().before.get();
+}
+
+size_t heldBytes() {
+  const Snapshot* first = oldest();
+  return history.bytes + (first ? fullBytes(*first) : 0);
+}
+
 void trim() {
-  while (history.bytes > undoBudget && !history.done.empty()) {
-    history.bytes -= history.done.front().before->bytes;
+  while (!history.done.empty() && heldBytes() > undoBudget) {
+    history.bytes -= history.done.front().after->bytes;
     history.done.pop_front();
   }
 }
@@ -134,7 +250,7 @@ void finish(const SnapPtr& now) {
   if (same(*s.before, *now)) return;
   s.after = now;
   dropRedo();
-  history.bytes += s.before->bytes;
+  history.bytes += s.after->bytes;
   history.done.push_back(std::move(s));
   trim();
 }
@@ -242,7 +358,7 @@ int UNDO() {
     return 0;
   }
   Step& s = history.done.back();
-  if (!install(*s.before)) {
+  if (!install(s.before)) {
     BEEP();
     INFONOTE("Not enough memory to undo ", s.name.c_str());
     return 0;
@@ -264,7 +380,7 @@ int REDO() {
     return 0;
   }
   Step& s = history.undone.back();
-  if (!install(*s.after)) {
+  if (!install(s.after)) {
     BEEP();
     INFONOTE("Not enough memory to redo ", s.name.c_str());
     return 0;
@@ -286,7 +402,7 @@ int REDOCOUNT() {
   settle();
   return static_cast<int>(history.undone.size());
 }
-size_t UNDOBYTES() { return history.bytes; }
+size_t UNDOBYTES() { return heldBytes(); }
 std::string UNDONAME() {
   settle();
   return history.done.empty() ? "" : history.done.back().name;

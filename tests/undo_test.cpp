@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/fullest_design.h"
 #include "core/display.h"
 #include "core/editloop.h"
 #include "core/keys.h"
@@ -309,6 +310,18 @@ TEST_F(Undo, AThousandStepsAndTheOldestDroppedBeyondTheBudget) {
   b->beeps = 0;
   ASSERT_TRUE(keys({KEY_ALT_U}));
   EXPECT_EQ(b->beeps, 1);
+}
+
+TEST_F(Undo, AThousandStepsOnTheFullestDesignStayWithinTheBudget) {
+  ASSERT_EQ(INSTALLPANEL(bench::fullestDesign(), 1), 0);
+  const Bytes full = exactBytes();
+  for (int i = 0; i < 1000; ++i) b->push({KEY_HOME, KEY_DOWN, 'a' + i % 26});
+  ASSERT_TRUE(run());
+  EXPECT_EQ(UNDOCOUNT(), 1000);
+  EXPECT_LT(UNDOBYTES(), UNDO_BUDGET_BYTES / 2);
+  for (int i = 0; i < 1000; ++i) b->push(KEY_ALT_U);
+  ASSERT_TRUE(run());
+  EXPECT_EQ(exactBytes(), full);
 }
 
 TEST_F(Undo, BoxMoveUndoneAndRedoneWithTheCursor) {
