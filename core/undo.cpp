@@ -287,6 +287,7 @@ KeyKind kindOf(int key) {
       return KeyKind::BOUNDARY;
     case KEY_F2: case KEY_ALT_M: case KEY_F3: case KEY_ALT_E: case KEY_F4: case KEY_ALT_F:
     case KEY_F5: case KEY_ALT_B: case KEY_F6: case KEY_ALT_D:
+    case KEY_ALT_T:  // try mode leaves the design as it was, which the comparison confirms
       return KeyKind::COMMAND;
     default: return KeyKind::TYPING;
   }
@@ -299,6 +300,7 @@ const char* menuName(int key) {
     case KEY_F3: case KEY_ALT_E: return "area edit";
     case KEY_F4: case KEY_ALT_F: return "field command";
     case KEY_F5: case KEY_ALT_B: return "box command";
+    case KEY_ALT_T: return "try mode";
     default: return "drawing command";
   }
 }

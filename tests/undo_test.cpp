@@ -261,6 +261,7 @@ TEST_F(Undo, CommandsThatChangeNothingMakeNoStep) {
   ASSERT_TRUE(keys({KEY_F5, KEY_ESC, KEY_F2, KEY_ESC, KEY_ALT_B, 'q', KEY_F3, KEY_ESC}));
   ASSERT_TRUE(keys({KEY_F5, 'E', 'x'}));  // "No boxes on screen", any key
   ASSERT_TRUE(keys({KEY_F6, 'S', KEY_ESC, KEY_F1, 'x', KEY_TAB, KEY_END, KEY_CTRL_LEFT}));
+  ASSERT_TRUE(keys({KEY_ALT_T, KEY_ESC}));  // try mode
   EXPECT_EQ(UNDOCOUNT(), 0);
   b->beeps = 0;
   ASSERT_TRUE(keys({KEY_ALT_U}));
