@@ -58,9 +58,9 @@ def load_undone(binary):
         p.send("L")
         p.wait_for(".PN files in directory")
         p.send("Enter")
-        p.wait_for("HELLO")
-        loaded = p.screen()[1:]
-        assert loaded != mine
+        # The sample's text, box, the text in the box and its field, all drawn.
+        loaded = p.wait_for(lambda rows: rows[2][4:9] == b'HELLO' and rows[8][10] == 0xC9
+                            and rows[9][11:13] == b'HI' and rows[5][30:34] == b'NAME')[1:]
 
         p.send("M-u")
         wait_top(p, "Undo: Load FORM.PN")
