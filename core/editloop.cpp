@@ -9,6 +9,7 @@
 #include "core/planes.h"
 #include "core/pool.h"
 #include "core/screensave.h"
+#include "core/undo.h"
 #include "design/boxes.h"
 #include "design/tryform.h"
 #include "ui/settings.h"
@@ -163,6 +164,8 @@ void WORDLEFT() {
 }
 
 bool DISPATCHKEY(int key) {
+  ENDNOTE();
+  if (UNDOKEY(key)) return true;
   const bool drawing = drawMode != 0;
   switch (key) {
     case KEY_ESC:
@@ -248,6 +251,7 @@ bool DISPATCHKEY(int key) {
     case KEY_DEL: DELETECH(); break;
     default: typeKey(key); break;
   }
+  UNDOKEYDONE();
   return true;
 }
 

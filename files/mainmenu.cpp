@@ -11,6 +11,7 @@
 #include "core/display.h"
 #include "core/planes.h"
 #include "core/screensave.h"
+#include "core/undo.h"
 #include "design/boxes.h"
 #include "design/fields.h"
 #include "files/codegen.h"
@@ -40,24 +41,28 @@ void generateFmt() { GENERATE(KIND_FMT); }
 void generateMrd() { GENMENU(".MRD CODE"); }
 
 // One command of the menu: whether the dispatcher restores the screen before
-// it runs (otherwise the command restores it at its own moment).
+// it runs (otherwise the command restores it at its own moment), and the
+// name of its undo step, followed by the screen file's name when the
+// command reads one.
 struct MainCommand {
   bool restoreFirst;
   void (*run)();
+  const char* step = nullptr;
+  bool readsScreenFile = false;
 };
 
 const MainCommand commands[] = {
-    {false, loadPanel},    // L  Load
-    {false, overlayPanel}, // O  Overlay
-    {false, IMPORTASCII},  // A  import ASCII
-    {false, IMPORTDBASE},  // D  import dBASE program
-    {true, WRITEPANEL},    // S  Save
-    {true, EXPORTASCII},   // X  export ASCII
-    {false, generatePrg},  // P  .PRG code
-    {true, generateFmt},   // F  .FMT file
-    {false, generateMrd},  // M/I .MRD code
-    {true, SCREENCOLOR},   // C  screen background colour
-    {true, ZAP},           // Z  zap
+    {false, loadPanel, "Load", true},        // L  Load
+    {false, overlayPanel, "Overlay", true},  // O  Overlay
+    {false, IMPORTASCII, "ASCII import"},    // A  import ASCII
+    {false, IMPORTDBASE, "dBASE import"},    // D  import dBASE program
+    {true, WRITEPANEL},                      // S  Save
+    {true, EXPORTASCII},                     // X  export ASCII
+    {false, generatePrg},                    // P  .PRG code
+    {true, generateFmt},                     // F  .FMT file
+    {false, generateMrd},                    // M/I .MRD code
+    {true, SCREENCOLOR, "screen colour"},    // C  screen background colour
+    {true, ZAP, "Zap"},                      // Z  zap
 };
 constexpr int COMMAND_COUNT = sizeof commands / sizeof commands[0];
 
@@ -70,7 +75,9 @@ int MAINMENU(int fromMenu) {
   int choice = fromMenu ? PULLDOWN(mainMenu) : QUICKMENU(mainQuick);
   if (choice >= 0 && choice < COMMAND_COUNT) {
     if (commands[choice].restoreFirst) RESTSCREEN();
-    commands[choice].run();
+    const MainCommand& c = commands[choice];
+    c.run();
+    if (c.step) NAMESTEP(c.step, c.readsScreenFile ? screenName : nullptr);
   } else {
     if (choice == KEY_F1) BEEP();  // the quick form has already sounded a wrong key
     RESTSCREEN();

@@ -63,6 +63,12 @@ struct PanelImage {
 // The current design as a PanelImage; empty reason on success, otherwise why
 // it cannot be stored.
 std::string SNAPSHOTPANEL(PanelImage& image);
+// The current design exactly as it is, for putting it back with INSTALLPANEL
+// later: no file limits are checked and a row may start with a tint cell.
+// False when a plane belongs to no box (a command is in the middle of its
+// work). The image's own storage is reused, so that taking the design again
+// and again into one image hardly allocates.
+bool SNAPSHOTDESIGN(PanelImage& image);
 // The same for a design caught in the middle of a command (the terminal was
 // lost): planes that belong to no box, and records outside the limits, are
 // left out, and a tint cell starting a row is stored as a blank, so that the
