@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/display.h"
 #include "core/pool.h"
@@ -74,6 +75,7 @@ ReadState readStates[BUFFERED_FILES];
 WriteState writeStates[BUFFERED_FILES];
 int currentReader = -1;
 bool writeReports = true;  // off while there is no screen to show a failure on
+bool hostNames = false;    // names are host paths (HOSTNAMES)
 
 // ---- names -------------------------------------------------------------
 
@@ -199,7 +201,17 @@ void reportDevice(const char* filePart) {
   RESTPOS(pos);
 }
 
+// A host path is carried whole in hostDir; it names the file itself.
+int parseHostName(const char* name, FileControl* fcb) {
+  std::memset(fcb, 0, sizeof *fcb);
+  size_t n = std::strlen(name);
+  if (n == 0 || n >= sizeof fcb->hostDir) return -1;
+  std::memcpy(fcb->hostDir, name, n + 1);
+  return 0;
+}
+
 int parseName(const char* name, FileControl* fcb, bool report) {
+  if (hostNames) return parseHostName(name, fcb);
   std::memset(fcb, 0, sizeof *fcb);
   std::memset(fcb->name, ' ', NAME_AND_EXT);
   std::memset(fcb->given, ' ', NAME_AND_EXT);
@@ -248,6 +260,12 @@ void joinPath(const FileControl* fcb, const char* file, char* path, size_t size)
 
 // The host path of a parsed name; exists tells whether an entry matched.
 void hostFile(const FileControl* fcb, char* path, size_t size, bool* exists) {
+  if (hostNames) {
+    struct stat st;
+    std::snprintf(path, size, "%s", fcb->hostDir);
+    *exists = lstat(path, &st) == 0;
+    return;
+  }
   char want[NAME_AND_EXT + 2], found[256];
   shortName(fcb, true, want);
   *exists = findEntry(fcb->hostDir, want, found, sizeof found);
@@ -514,6 +532,11 @@ int DELETE(const char* name) {
 }
 
 int RENAME(const char* name, const char* newName) {
+  if (hostNames) {
+    struct stat st;
+    if (!isRegular(name) || lstat(newName, &st) == 0) return -1;
+    return rename(name, newName) == 0 ? 0 : -1;
+  }
   FileControl from, to;
   if (PARSENAME(name, &from) < 0) FATAL("RENAME: Bad file name");
   const char* last = newName;
@@ -533,7 +556,28 @@ int RENAME(const char* name, const char* newName) {
   return rename(source, target) == 0 ? 0 : -1;
 }
 
+namespace {
+
+// NAME.EXT to NAME.BAK for a host path; empty when the file is its own
+// backup name.
+std::string hostBackupName(const std::string& name) {
+  size_t fileStart = name.rfind('/');
+  fileStart = fileStart == std::string::npos ? 0 : fileStart + 1;
+  size_t period = name.rfind('.');
+  size_t keep = period != std::string::npos && period > fileStart ? period : name.size();
+  std::string bak = name.substr(0, keep) + ".BAK";
+  return bak == name ? std::string() : bak;
+}
+
+}  // namespace
+
 int BACKUP(const char* name) {
+  if (hostNames) {
+    std::string bak = hostBackupName(name);
+    if (bak.empty()) return 0;
+    DELETE(bak.c_str());
+    return RENAME(name, bak.c_str());
+  }
   char bak[FILE_NAME_SIZE + 4];
   const char* slash = std::strrchr(name, '\\');
   const char* fileStart = slash ? slash + 1 : name;
@@ -554,6 +598,8 @@ int BACKUP(const char* name) {
 }
 
 void WRITEREPORTS(bool on) { writeReports = on; }
+
+void HOSTNAMES(bool on) { hostNames = on; }
 
 int WRITEFAILED(int fileNo) {
   FileSlot* s = slotOf(fileNo);
@@ -676,6 +722,7 @@ void resetFileLayer() {
   }
   currentReader = -1;
   writeReports = true;
+  hostNames = false;
 }
 
 }  // namespace pano
