@@ -63,10 +63,10 @@ std::string pageHead(const uint16_t* cells, const std::string& title) {
   std::snprintf(grid, sizeof grid,
                 "body{margin:0;background:#000}\n"
                 ".screen{display:inline-block;font-family:\"DejaVu Sans Mono\",\"Liberation Mono\",monospace;"
-                "font-size:%dpx;line-height:%dpx;white-space:pre}\n"
-                ".screen div{height:%dpx}\n"
-                ".screen i{display:inline-block;width:%dpx;height:%dpx;text-align:center;"
-                "font-style:normal;overflow:hidden;vertical-align:top}\n"
+                "font-size:%dpx;line-height:%dpx}\n"
+                ".screen div{height:%dpx;white-space:nowrap}\n"
+                ".screen i{display:inline-block;width:%dpx;height:%dpx;text-align:center;white-space:pre;"
+                "font-style:normal;overflow:hidden;vertical-align:top;background:inherit}\n"
                 "@keyframes blink{50%%{color:transparent}}\n",
                 FONT_PX, CELL_HEIGHT_PX, CELL_HEIGHT_PX, CELL_WIDTH_PX, CELL_HEIGHT_PX);
   return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + escaped(title) +
