@@ -178,11 +178,6 @@ struct Options {
 };
 
 int convertOne(const std::string& in, const std::string& out, Format f, const Options& opt) {
-  if (FORMATOFNAME(in) == Format::None || FORMATOFNAME(in) == Format::Html ||
-      FORMATOFNAME(in) == Format::Ans || FORMATOFNAME(in) == Format::Mrd) {
-    complain(in, "not a design (expected .PN, .TXT, .PRG or .FMT)");
-    return EXIT_REFUSED;
-  }
   CONVERTSESSION();
   std::string why = CONVERTLOAD(in);
   std::string bytes;
@@ -361,13 +356,10 @@ int CONVERTMAIN(int argc, char** argv) {
       return usage("unknown option '" + a + "'");
     }
   }
-  if (check) {
-    if (names.empty()) return usage("--check needs at least one screen file");
-    return checkFiles(names);
-  }
+  if (check && names.empty()) return usage("--check needs at least one screen file");
   int status;
   try {
-    status = runConversions(names, opt);
+    status = check ? checkFiles(names) : runConversions(names, opt);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", PROGRAM, e.what());
     status = EXIT_REFUSED;

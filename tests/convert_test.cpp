@@ -3,6 +3,7 @@
 // format, imports included; the backups, the names beside the inputs, the
 // checks and the exit statuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <initializer_list>
@@ -125,6 +126,23 @@ TEST_F(Convert, TypedFormatsGoBesideEachInputInTheCaseOfItsExtension) {
   EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1), "\n    HELLO\n");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 24);
   EXPECT_NE(text.find("\u2554\u2550"), std::string::npos) << "the double box as Unicode";
+}
+
+TEST_F(Convert, HostNamesKeepTheirLengthCaseAndPeriods) {
+  buildDesign();
+  menu('S', "GOOD", {KEY_ENTER});
+  const std::string in = scratch.at("Customer.Order.Entry.design.pn");
+  const std::string out = scratch.at("Customer.Order.Entry.code.prg");
+  const std::string mrd = scratch.at("a directory/Order Entry.mrd");
+  ASSERT_EQ(std::rename("GOOD.PN", in.c_str()), 0);
+  ASSERT_EQ(convert({in.c_str(), out.c_str()}), 0) << lastStderr();
+  ASSERT_EQ(convert({in.c_str(), out.c_str()}), 0) << lastStderr();
+  EXPECT_EQ(readBytes(scratch.at("Customer.Order.Entry.code.BAK")), readBytes(out));
+  ASSERT_EQ(mkdir(scratch.at("a directory").c_str(), 0755), 0);
+  ASSERT_EQ(convert({in.c_str(), mrd.c_str()}), 0) << lastStderr();
+  EXPECT_NE(readBytes(mrd).find("MRD Order Entry\r\n"), std::string::npos)
+      << "a path too long for the header gives its file part";
+  EXPECT_EQ(readBytes(scratch.at("a directory/Order Entry.SIF")).size(), 4096u);
 }
 
 TEST_F(Convert, ExitStatusesAndMessages) {
