@@ -137,15 +137,12 @@ std::string importText(const std::string& path, int (*read)(ByteSource&)) {
 
 // ---- writing -----------------------------------------------------------------
 
-// An output file as OPENASKED makes one (without the question): an existing
-// file is kept as .BAK unless asked not to, then the bytes are written
-// through the buffered writer and the file closed at its length.
+// An output file as OPENASKED makes one (without the question): the bytes
+// go to a new file that takes the name only once it is fully written, and
+// an existing file is kept as .BAK at that moment unless asked not to.
 std::string writeFile(const std::string& path, const std::string& bytes, bool backup) {
-  int probe = OPEN(path.c_str(), MODE_READ);
-  if (probe >= 0) {
-    CLOSE(probe);
-    if (backup && BACKUP(path.c_str()) < 0) return "cannot make the backup copy (.BAK)";
-  }
+  if (backup && EXISTS(path.c_str()) && BACKUPATCLOSE(path.c_str()) < 0)
+    return "cannot make the backup copy (.BAK)";
   errno = 0;
   int f = CREATE(path.c_str()) == 0 ? OPEN(path.c_str(), MODE_WRITE) : -1;
   if (f < 0) return std::string("cannot create: ") + (errno ? std::strerror(errno) : "refused");

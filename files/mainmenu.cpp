@@ -107,30 +107,33 @@ int ASKFILE(const char* prompt, char* name, const char* defaultExt, int size) {
   return 1;
 }
 
-int OPENASKED(char* name) {
+int OPENASKED(char* name, bool streamed) {
   FileControl fcb;
   // A refused name is reported once here (a device name on row 25), not
   // again by each of the opens below.
   bool valid = PARSENAME(name, &fcb) == 0;
-  int f = valid ? OPEN(name, MODE_READ) : -1;
-  if (f >= 0) {
-    CLOSE(f);
+  // Existence is the file system's answer: a file that cannot be read is
+  // still there to be lost.
+  if (valid && EXISTS(name)) {
     if (!ASKYN("File already exists, overwrite it?")) return -1;
     MESSAGE(0, "Creating backup copy (.BAK)");
-    // Without its backup the old file would be lost to the new one.
-    if (BACKUP(name) < 0) {
+    // Without its backup the old file would be lost to the new one. A whole
+    // file keeps the old one under .BAK only once it is written; a streamed
+    // one moves it there now.
+    if ((streamed ? BACKUP(name) : BACKUPATCLOSE(name)) < 0) {
       MESSAGE(1, " CAN'T MAKE BACKUP OF ", name, ", please re-specify. ");
       return -1;
     }
   }
-  f = valid && CREATE(name) == 0 ? OPEN(name, MODE_WRITE) : -1;
+  int created = valid ? (streamed ? CREATESTREAM(name) : CREATE(name)) : -1;
+  int f = created == 0 ? OPEN(name, MODE_WRITE) : -1;
   if (f < 0) MESSAGE(1, " CAN'T CREATE FILE ", name, ", please re-specify. ");
   return f;
 }
 
-int OPENOUT(const char* prompt, char* name, const char* defaultExt, int size) {
+int OPENOUT(const char* prompt, char* name, const char* defaultExt, int size, bool streamed) {
   if (!ASKFILE(prompt, name, defaultExt, size)) return -1;
-  return OPENASKED(name);
+  return OPENASKED(name, streamed);
 }
 
 void SCREENCOLOR() {

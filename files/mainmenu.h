@@ -18,10 +18,13 @@ extern char outName[NAME_BUFFER_SIZE];     // name of the code file being genera
 // starting text and, on 1, the final name; 0 when cancelled or left empty.
 int ASKFILE(const char* prompt, char* name, const char* defaultExt, int size);
 // Asks for a name and gives a new, empty file open for writing, or -1.
-int OPENOUT(const char* prompt, char* name, const char* defaultExt, int size);
+// The file takes its name when it is closed (the old one under .BAK from
+// then on); a streamed file (a movie being recorded) is written under its
+// name at once, its old content moved to .BAK first.
+int OPENOUT(const char* prompt, char* name, const char* defaultExt, int size, bool streamed = false);
 // OPENOUT's steps after the prompt, for a name already asked (and checked by
 // the caller): the overwrite question, the backup, the new empty file.
-int OPENASKED(char* name);
+int OPENASKED(char* name, bool streamed = false);
 void SCREENCOLOR();
 void ZAP();
 

@@ -1,6 +1,7 @@
 // Reset of the file subsystem's state: open files and their buffers, and the
 // main menu's name buffers.
 #include "core/session.h"
+#include "files/atomicwrite.h"
 #include "files/filelayer.h"
 #include "files/mainmenu.h"
 #include "files/screenfile.h"
@@ -9,6 +10,7 @@ namespace pano {
 
 void resetFilesState() {
   resetFileLayer();
+  resetAtomicWrite();
   resetMainMenuState();
   resetScreenFile();
 }

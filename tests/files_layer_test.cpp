@@ -2,6 +2,7 @@
 // their host mapping, the record layer, the buffered reader and writer, the
 // backup, and writes that fail (/dev/full, a file size limit, a small tmpfs).
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -28,6 +29,20 @@ std::string pattern(int n) {
   std::string s(n, 0);
   for (int i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
   return s;
+}
+
+// The size of the temporary file a new file is written to before it takes
+// its name (-1 when there is none).
+long writtenSoFar(const std::string& name) {
+  DIR* d = opendir(".");
+  long size = -1;
+  while (dirent* e = readdir(d)) {
+    std::string entry = e->d_name;
+    struct stat st;
+    if (entry.rfind("." + name + ".", 0) == 0 && stat(entry.c_str(), &st) == 0) size = st.st_size;
+  }
+  closedir(d);
+  return size;
 }
 
 // A scratch directory made the current one, so relative DOS names land in it;
@@ -156,12 +171,21 @@ TEST_F(FileLayer, ExactCaseIsPreferredAndNewFilesKeepTheNameAsGiven) {
   EXPECT_EQ(readAll("DATA.TXT"), "data");
   EXPECT_EQ(OPEN("MISSING.PN", MODE_READ), -1);
 
+  // A created file takes its name when the file opened on it is closed.
+  auto create = [](const char* name) {
+    ASSERT_EQ(CREATE(name), 0) << name;
+    int f = OPEN(name, MODE_WRITE);
+    ASSERT_GE(f, 0) << name;
+    EXPECT_EQ(BPUT(f, -1), 0) << name;
+  };
   ASSERT_EQ(CREATE("NEW.PN"), 0);
+  EXPECT_FALSE(fileExists(at("NEW.PN")));
+  create("NEW.PN");
   EXPECT_TRUE(fileExists(at("NEW.PN")));
-  ASSERT_EQ(CREATE("Mixed.Txt"), 0);
+  create("Mixed.Txt");
   EXPECT_TRUE(fileExists(at("Mixed.Txt")));
   // CREATE of an existing file (found case-insensitively) empties it.
-  ASSERT_EQ(CREATE("DATA.TXT"), 0);
+  create("DATA.TXT");
   EXPECT_EQ(readBytes(at("data.txt")), "");
   EXPECT_FALSE(fileExists(at("DATA.TXT")));
 
@@ -286,8 +310,8 @@ TEST_F(FileLayer, WriterLengthsAreExact) {
     int f = OPEN("OUT.TXT", MODE_WRITE);
     std::string bytes = pattern(size);
     BPUTN(f, bytes.data(), size);
-    if (size == 2049) {
-      EXPECT_EQ(readBytes(at("OUT.TXT")).size(), 2048u) << "one flush of four records";
+    if (size == 2049) {  // one flush of four records, into the file not yet named
+      EXPECT_EQ(writtenSoFar("OUT.TXT"), 2048) << "one flush of four records";
     }
     EXPECT_EQ(BPUT(f, -1), 0);
     EXPECT_EQ(readBytes(at("OUT.TXT")), bytes) << size;
@@ -373,7 +397,8 @@ TEST_F(FileLayer, BackupReplacesTheOlderBackup) {
 
 // ---- failed writes --------------------------------------------------------------
 
-// A writer that fails shows its message, cuts the file off and keeps going.
+// A writer that fails shows its message and keeps going; a file it created
+// never takes its name, so the old one is left as it was.
 void expectFailedWriter(const char* name, int bytes) {
   int f = OPEN(name, MODE_WRITE);
   ASSERT_GE(f, 0) << name;
@@ -388,8 +413,10 @@ void expectFailedWriter(const char* name, int bytes) {
   EXPECT_NE(WRITEFAILED(f), 0);
   EXPECT_EQ(BPUT(f, -1), -1);
   EXPECT_EQ(WRITEFAILED(f), 0);  // the number is free again
-  EXPECT_EQ(OPEN(name, MODE_WRITE), f);
-  CLOSE(f);
+  if (EXISTS(name)) {
+    EXPECT_EQ(OPEN(name, MODE_READ), f);
+    CLOSE(f);
+  }
 }
 
 TEST_F(FileLayer, DevFullIsReportedAndDoesNotEndTheProgram) {
@@ -407,10 +434,13 @@ TEST_F(FileLayer, DevFullIsReportedAndDoesNotEndTheProgram) {
   expectFailedWriter("\\DEV\\FULL", 5000);
 }
 
-TEST_F(FileLayer, FileSizeLimitCutsTheFileAtTheLengthWritten) {
+TEST_F(FileLayer, FileSizeLimitLeavesTheOldFileAsItWas) {
   struct rlimit old;
   getrlimit(RLIMIT_FSIZE, &old);
   auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  writeBytes(at("BIG.TXT"), "old");
+  writeBytes(at("BIG.BAK"), "older");
+  ASSERT_EQ(BACKUPATCLOSE("BIG.TXT"), 0);
   CREATE("BIG.TXT");
   struct rlimit small = old;
   small.rlim_cur = 1500;
@@ -418,7 +448,9 @@ TEST_F(FileLayer, FileSizeLimitCutsTheFileAtTheLengthWritten) {
   expectFailedWriter("BIG.TXT", 3000);
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(readBytes(at("BIG.TXT")), pattern(1500));
+  EXPECT_EQ(readBytes(at("BIG.TXT")), "old");
+  EXPECT_EQ(readBytes(at("BIG.BAK")), "older");
+  EXPECT_EQ(writtenSoFar("BIG.TXT"), -1);  // no temporary file is left
 }
 
 TEST_F(FileLayer, SmallTmpfsFillsUp) {
@@ -426,11 +458,18 @@ TEST_F(FileLayer, SmallTmpfsFillsUp) {
   if (mount("tmpfs", at("small").c_str(), "tmpfs", 0, "size=8k") != 0)
     GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
   std::string name = dos + "SMALL\\FILL.TXT";
-  CREATE(name.c_str());
-  expectFailedWriter(name.c_str(), 20000);
-  std::string kept = readBytes(at("small/FILL.TXT"));
-  EXPECT_GT(kept.size(), 0u);
-  EXPECT_EQ(kept, pattern(static_cast<int>(kept.size())));  // every byte kept is right
+  writeBytes(at("small/FILL.TXT"), "old");
+  for (int attempt = 0; attempt < 3; ++attempt) {  // failed writes in a row change nothing
+    headless().beeps = 0;
+    CREATE(name.c_str());
+    expectFailedWriter(name.c_str(), 20000);
+    EXPECT_EQ(readBytes(at("small/FILL.TXT")), "old");
+    DIR* d = opendir(at("small").c_str());
+    int entries = 0;
+    while (dirent* e = readdir(d)) entries += e->d_name[0] != '.';
+    closedir(d);
+    EXPECT_EQ(entries, 1);
+  }
   umount(at("small").c_str());
 }
 
