@@ -15,6 +15,7 @@
 #include "core/pool.h"
 #include "core/screensave.h"
 #include "design/boxes.h"
+#include "design/tryform.h"
 #include "ui/settings.h"
 
 namespace pano {
@@ -203,6 +204,7 @@ bool DISPATCHKEY(int key) {
     case KEY_ALT_B: BOXMENU(0); break;
     case KEY_F6: DRAWMENU(1); break;
     case KEY_ALT_D: DRAWMENU(0); break;
+    case KEY_ALT_T: TRYFORM(); break;
     case KEY_F7: case KEY_ALT_S:
       SETUP();
       SETCOLORS();

@@ -18,6 +18,7 @@ enum : KeyCode {
 
   KEY_SHIFT_TAB = 0x8F,
   KEY_ALT_E = 0x92,
+  KEY_ALT_T = 0x94,
   KEY_ALT_S = 0x9F,
   KEY_ALT_D = 0xA0,
   KEY_ALT_F = 0xA1,

@@ -566,4 +566,6 @@ int FIELDMENU(int flag) {
   return 0;
 }
 
+const char* PICTURETEMPLATE(const char* picture) { return templateOf(picture); }
+
 }  // namespace pano

@@ -50,6 +50,9 @@ void PUTFIELDDEF(Handle h, const FieldDef& f);
 Handle NEWFIELDDEF(const FieldDef& f);
 // The picture text of a record ("" when none); valid until the next GETSP.
 const char* FIELDPICTURE(const FieldDef& f);
+// The template part of a picture text: what follows "@functions" and their
+// blanks, or the whole text when it has no functions.
+const char* PICTURETEMPLATE(const char* picture);
 
 // Texts of the F4 menu's two run-time remark lines.
 extern const char* const NO_DBF_REMARK;       // "   (no .DBF currently in use)"

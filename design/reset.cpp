@@ -3,6 +3,7 @@
 #include "design/boxes.h"
 #include "design/draw.h"
 #include "design/fields.h"
+#include "design/tryform.h"
 
 namespace pano {
 
@@ -10,6 +11,7 @@ void resetDesignState() {
   resetBoxes();
   resetDraw();
   resetFields();
+  resetTryForm();
 }
 
 }  // namespace pano

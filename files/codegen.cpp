@@ -14,6 +14,7 @@
 #include "core/screensave.h"
 #include "design/fields.h"
 #include "files/filelayer.h"
+#include "files/genform.h"
 #include "files/mainmenu.h"
 #include "files/sif.h"
 #include "ui/menus.h"
@@ -24,7 +25,6 @@ namespace pano {
 namespace {
 
 constexpr const char* colorLetters[8] = {" ", "B", "G", "BG", "R", "BR", "GR", "W"};
-constexpr int COLOR_LIST_MAX = 40;
 constexpr int CUT_EXTENSION = 4;  // ".MRD": the image name is what precedes it
 constexpr const char* EXTENSIONS[3] = {".FMT", ".PRG", ".MRD"};
 
@@ -42,7 +42,6 @@ std::string position(int row, int col) {
 }
 
 uint8_t charOf(uint16_t cell) { return static_cast<uint8_t>(cell & 0xFF); }
-uint8_t attrOf(uint16_t cell) { return static_cast<uint8_t>(cell >> 8); }
 
 std::string sayLine(int row, int col, const std::string& text) {
   return position(row, col) + " SAY " + QUOTESTR(text) + " ";
@@ -55,41 +54,6 @@ const char* delimiterFor(const std::string& text) {
   if (text.find('\'') == std::string::npos) return "''";
   if (text.find(']') == std::string::npos) return "[]";
   return nullptr;
-}
-
-// ---- GENDISPLAY ----
-
-struct RunColor {
-  uint8_t attr;
-  bool sameBack;
-  bool visible(uint16_t cell) const {
-    return attrOf(cell) == attr && !(sameBack && charOf(cell) == ' ');
-  }
-};
-
-std::vector<uint16_t> colorList() {
-  std::vector<uint16_t> list;
-  for (int i = COUNTPL() - 1; i >= 1 && list.size() < COLOR_LIST_MAX; --i)
-    if (std::find(list.begin(), list.end(), smx[i]->attr) == list.end())
-      list.push_back(smx[i]->attr);
-  return list;
-}
-
-void sayRuns(std::string& out, const uint16_t* image, const RunColor& rc) {
-  for (int r = 0; r < SCREEN_ROWS; ++r) {
-    const uint16_t* row = image + r * SCREEN_COLS;
-    int last = SCREEN_COLS - 1;
-    while (last >= 0 && !rc.visible(row[last])) --last;
-    for (int col = 0; col <= last;) {
-      while (col <= last && !rc.visible(row[col])) ++col;
-      if (col > last) break;
-      std::string text;
-      int start = col;
-      for (; col <= last && attrOf(row[col]) == rc.attr; ++col)
-        text.push_back(static_cast<char>(charOf(row[col])));
-      out += sayLine(r, start, text);
-    }
-  }
 }
 
 // ---- names ----
@@ -174,11 +138,9 @@ void GENDISPLAY(std::string& out) {
   out += std::string("\r\nSET COLOR TO ") + COLORSTR(screenPlane.attr) + "\r\nCLEAR\r\n";
   uint16_t image[SCREEN_CELLS];
   COMPOSE(image);
-  std::vector<uint16_t> list = colorList();
-  for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    out += std::string("\r\nSET COLOR TO ") + COLORSTR(*it);
-    RunColor rc{static_cast<uint8_t>(*it >> 8), (*it & 0x7000) == (screenPlane.attr & 0x7000)};
-    sayRuns(out, image, rc);
+  for (uint16_t color : DISPLAYCOLORS()) {
+    out += std::string("\r\nSET COLOR TO ") + COLORSTR(color);
+    for (const SayRun& run : SAYRUNS(image, color)) out += sayLine(run.row, run.col, run.text);
   }
 }
 
@@ -208,26 +170,15 @@ void GENMEMVARS(std::string& out) {
     }
     if (!headed) out += "\r\n\r\n*** MEMORY VARIABLE DECLARATIONS ***";
     headed = true;
-    std::string value;
-    switch (f.type) {
-      case 'C': value = "\"" + std::string(f.length, ' ') + "\""; break;
-      case 'N': case 'D': value = "0"; break;
-      case 'L': value = ".F."; break;
-      default: break;
-    }
-    out += "\r\nSTORE " + value + " TO " + std::string(f.name, strnlen(f.name, FIELD_NAME_BYTES));
+    out += "\r\nSTORE " + STOREVALUE(f) + " TO " + std::string(f.name, strnlen(f.name, FIELD_NAME_BYTES));
   }
 }
 
 void GENFIELDS(std::string& out, bool withRead) {
-  out += std::string("\r\nSET COLOR TO ") + COLORSTR(screenPlane.attr) + ",";
-  out += std::string(COLORSTR(fieldPlane.attr)) + "\r\n";
-  std::vector<FieldDef> sorted;
-  for (int i = 0; i < fieldCount; ++i) sorted.push_back(GETFIELDDEF(fields[i]));
-  std::stable_sort(sorted.begin(), sorted.end(), [](const FieldDef& a, const FieldDef& b) {
-    return a.row * SCREEN_COLS + a.col < b.row * SCREEN_COLS + b.col;
-  });
-  for (const FieldDef& f : sorted) {
+  const FieldColors colors = FIELDCOLORS();
+  out += std::string("\r\nSET COLOR TO ") + COLORSTR(colors.standard) + ",";
+  out += std::string(COLORSTR(colors.enhanced)) + "\r\n";
+  for (const FieldDef& f : FIELDORDER()) {
     out += position(f.row, f.col) + (f.isGet == 1 ? " GET " : " SAY ");
     out += std::string(f.name, strnlen(f.name, FIELD_NAME_BYTES));
     std::string picture = FIELDPICTURE(f);

@@ -1,0 +1,286 @@
+// Try mode: draws the form as the generated .PRG draws it (from the shared
+// description in files/genform.h), then reads its GETs with GETFIELD. Only
+// the display, the screen save stack and this file's value list change.
+#include "design/tryform.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/display.h"
+#include "core/planes.h"
+#include "core/screensave.h"
+#include "design/fields.h"
+#include "files/codegen.h"
+#include "files/genform.h"
+#include "ui/lineedit.h"
+#include "ui/menus.h"
+
+namespace pano {
+
+const char* const TRY_GUIDE =
+    " TRY: Enter/Tab/Up/Down between fields, ^W or PgDn to end, Esc to leave ";
+
+namespace {
+
+const char* const NO_GETS_GUIDE = " TRY: no GET fields on this screen; any key to leave ";
+const char* const DONE_GUIDE = " TRY: READ ended; any key to leave ";
+constexpr const char* DATE_TEMPLATE = "99/99/99";
+constexpr int DATE_WIDTH = 8;
+constexpr int LIST_LINES = 20;  // lines of the value window
+constexpr int LIST_MIN_WIDTH = 22, LIST_MAX_WIDTH = 78;
+
+// The keys a READ takes on top of those that end any edit.
+constexpr KeyCode READ_KEYS[] = {KEY_TAB, KEY_SHIFT_TAB, KEY_PGUP, KEY_PGDN, 0};
+
+// A field as the generated code shows and reads it: the line editor's type
+// ('C' text, 'F' number), its cells on screen and its full template.
+struct TryField {
+  std::string name;
+  uint8_t fieldType;
+  bool isGet, upper;
+  char type;
+  int row, col, width;  // 1-based; width cut at column 80
+  uint16_t attr;
+  char tmpl[FIELD_MAX + 1];
+  char value[FIELD_MAX + 1];
+};
+
+std::vector<TryValue> lastValues;
+
+// Cells the field takes in the generated code: a date always 8, a logical 1,
+// the others their length; never past column 80.
+int widthOf(const FieldDef& f) {
+  int w = f.type == 'D' ? DATE_WIDTH : f.type == 'L' ? 1 : f.length;
+  return std::min(w, SCREEN_COLS - f.col);
+}
+
+// Whether the picture's "@" functions hold the letter.
+bool hasFunction(const std::string& picture, char letter) {
+  return picture[0] == '@' && picture.substr(0, picture.find(' ')).find(letter) != std::string::npos;
+}
+
+// The template character of position i: a date's and a logical's own, else
+// the picture's template completed with the type's default.
+char templateChar(const TryField& t, const char* given, int n, int i) {
+  if (t.fieldType == 'D') return DATE_TEMPLATE[i];
+  if (t.fieldType == 'L') return 'L';
+  if (i < n) return given[i];
+  return t.type == 'F' ? '9' : 'X';
+}
+
+// The template the line editor applies, "@A" making free positions letters.
+void buildTemplate(TryField& t, const std::string& picture) {
+  const char* given = picture.empty() ? "" : PICTURETEMPLATE(picture.c_str());
+  const bool letters = hasFunction(picture, 'A');
+  const int n = static_cast<int>(std::strlen(given));
+  for (int i = 0; i < t.width; ++i) {
+    char c = templateChar(t, given, n, i);
+    t.tmpl[i] = (letters && c == 'X') ? 'A' : c;
+  }
+  t.tmpl[t.width] = 0;
+}
+
+// The inner text of a STORE literal: a quoted text or a CTOD() argument;
+// .T., .F. and numbers stand for themselves.
+std::string literalText(const std::string& lit) {
+  size_t open = lit.find('"'), close = lit.rfind('"');
+  if (open != std::string::npos && close > open) return lit.substr(open + 1, close - open - 1);
+  return lit;
+}
+
+// The value the field starts with, as its STORE line declares it, in the
+// form the GET shows it.
+void startValue(TryField& t, const FieldDef& f) {
+  const std::string lit = STOREVALUE(f);
+  std::string text = literalText(lit);
+  if (t.fieldType == 'L') text = lit == ".T." ? "T" : "F";
+  if (t.fieldType == 'D' && lit.rfind("CTOD", 0) != 0) text.clear();
+  if (t.type == 'F' && text.empty()) text = "0";
+  text.resize(t.width, ' ');
+  std::memcpy(t.value, text.data(), t.width);
+  t.value[t.width] = 0;
+  if (t.type == 'F') NUMBERTEXT(t.value, t.tmpl, t.width);
+}
+
+TryField tryField(const FieldDef& f) {
+  TryField t{};
+  t.name.assign(f.name, strnlen(f.name, FIELD_NAME_BYTES));
+  t.fieldType = f.type;
+  t.isGet = f.isGet == 1;
+  t.type = f.type == 'N' ? 'F' : 'C';
+  t.row = f.row + 1;
+  t.col = f.col + 1;
+  t.width = widthOf(f);
+  t.attr = FIELDSHOWN(f);
+  const std::string picture = FIELDPICTURE(f);
+  t.upper = f.type == 'L' || hasFunction(picture, '!');
+  buildTemplate(t, picture);
+  startValue(t, f);
+  return t;
+}
+
+// The fields in the order of their @ lines, without those that show nothing.
+std::vector<TryField> formFields() {
+  std::vector<TryField> list;
+  for (const FieldDef& f : FIELDORDER())
+    if (f.row >= 1 && f.row < SCREEN_ROWS && f.col < SCREEN_COLS && widthOf(f) > 0)
+      list.push_back(tryField(f));
+  return list;
+}
+
+// The display part of the program: CLEAR in the screen colour, then every
+// SAY run in its colour. Row 0 stays for the key guide.
+void drawDisplay() {
+  uint16_t image[SCREEN_CELLS];
+  COMPOSE(image);
+  uint16_t screen[SCREEN_CELLS];
+  std::fill(screen, screen + SCREEN_CELLS, static_cast<uint16_t>(screenPlane.attr | ' '));
+  for (uint16_t color : DISPLAYCOLORS())
+    for (const SayRun& run : SAYRUNS(image, color))
+      for (size_t i = 0; i < run.text.size(); ++i)
+        screen[run.row * SCREEN_COLS + run.col + i] =
+            static_cast<uint16_t>(color | static_cast<uint8_t>(run.text[i]));
+  VIDEOOUT(screen + SCREEN_COLS, ROW_BYTES, SCREEN_CELLS - SCREEN_COLS);
+}
+
+void drawFields(const std::vector<TryField>& list) {
+  for (const TryField& t : list) {
+    curAttr = t.attr;
+    SHOWFIELD(t.value, t.width, t.type, t.row, t.col, t.tmpl);
+  }
+}
+
+// The line editor draws the field being edited in hiliteAttr: during the
+// READ that is the GET colour.
+struct HiliteAs {
+  AttrWord saved;
+  explicit HiliteAs(AttrWord a) : saved(hiliteAttr) { hiliteAttr = a; }
+  ~HiliteAs() { hiliteAttr = saved; }
+};
+
+enum ReadEnd { READ_DONE, READ_ESC };
+
+int readOne(TryField& t) {
+  HiliteAs hilite(t.attr);
+  return GETFIELD(t.value, t.width, t.type, t.row, t.col, t.tmpl, false,
+                  GetRules{t.upper, READ_KEYS});
+}
+
+int twoDigits(const char* p) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  return digit(p[0]) && digit(p[1]) ? (p[0] - '0') * 10 + (p[1] - '0') : -1;
+}
+
+// A date GET holds the empty date or a real MM/DD/YY of the 1900s, as the
+// generated program's READ would accept it.
+bool validDate(const TryField& t) {
+  if (t.fieldType != 'D' || t.width < DATE_WIDTH) return true;
+  if (std::strcmp(t.value, "  /  /  ") == 0) return true;
+  static constexpr int DAYS[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int m = twoDigits(t.value), d = twoDigits(t.value + 3), y = twoDigits(t.value + 6);
+  if (m < 1 || m > 12 || d < 1 || y < 0 || d > DAYS[m - 1]) return false;
+  const bool leap = y % 4 == 0 && y != 0;  // 1900 was no leap year
+  return !(m == 2 && d == 29 && !leap);
+}
+
+ReadEnd readGets(std::vector<TryField*>& gets) {
+  size_t i = 0;
+  for (;;) {
+    const int key = readOne(*gets[i]);
+    if (key != KEY_ESC && !validDate(*gets[i])) {
+      BEEP();  // an impossible date keeps the cursor in its GET
+      continue;
+    }
+    switch (key) {
+      case KEY_ESC: return READ_ESC;
+      case KEY_CTRL_W: case KEY_PGUP: case KEY_PGDN: return READ_DONE;
+      case KEY_UP: case KEY_SHIFT_TAB: case KEY_LEFT: case KEY_BS:
+        if (i > 0) --i;
+        break;
+      default:
+        if (i + 1 == gets.size()) return READ_DONE;
+        ++i;
+        break;
+    }
+  }
+}
+
+std::string trimmed(const char* text) {
+  std::string s(text);
+  size_t first = s.find_first_not_of(' '), last = s.find_last_not_of(' ');
+  return first == std::string::npos ? "" : s.substr(first, last - first + 1);
+}
+
+std::string shownValue(const TryField& t) {
+  switch (t.fieldType) {
+    case 'L': return UPCASE(t.value[0]) == 'Y' || UPCASE(t.value[0]) == 'T' ? ".T." : ".F.";
+    case 'N': case 'D': return trimmed(t.value);
+    default: {
+      std::string s(t.value);
+      return "\"" + s.substr(0, s.find_last_not_of(' ') + 1) + "\"";
+    }
+  }
+}
+
+// The values in a window over the form, one "NAME = value" per line.
+void showValues() {
+  std::vector<std::string> lines;
+  for (const TryValue& v : lastValues) lines.push_back(v.name + " = " + v.value);
+  if (lines.size() > LIST_LINES) {
+    size_t more = lines.size() - (LIST_LINES - 1);
+    lines.resize(LIST_LINES - 1);
+    lines.push_back("... and " + std::to_string(more) + " more");
+  }
+  int width = LIST_MIN_WIDTH;
+  for (const std::string& l : lines) width = std::max(width, static_cast<int>(l.size()) + 4);
+  width = std::min(width, LIST_MAX_WIDTH);
+  const int height = static_cast<int>(lines.size()) + 2;
+  WindowDef win{"VALUES ENTERED", static_cast<int16_t>(2 + (SCREEN_ROWS - 1 - height) / 2),
+                static_cast<int16_t>(1 + (SCREEN_COLS - width) / 2), static_cast<int16_t>(height),
+                static_cast<int16_t>(width)};
+  OPENWIN(win, frameAttr);
+  curAttr = textAttr;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    WINPOS(win, static_cast<int>(i) + 1, 2);
+    PUTSTR(lines[i].substr(0, width - 4).c_str());
+  }
+}
+
+void runRead(std::vector<TryField>& list) {
+  std::vector<TryField*> gets;
+  for (TryField& t : list)
+    if (t.isGet) gets.push_back(&t);
+  if (gets.empty()) {
+    MESSAGE(0, NO_GETS_GUIDE);
+    GETKEY();
+    return;
+  }
+  MESSAGE(0, TRY_GUIDE);
+  if (readGets(gets) == READ_ESC) return;
+  lastValues.clear();
+  for (const TryField* t : gets) lastValues.push_back({t->name, shownValue(*t)});
+  MESSAGE(0, DONE_GUIDE);
+  showValues();
+  GETKEY();
+}
+
+}  // namespace
+
+void resetTryForm() { lastValues.clear(); }
+
+const std::vector<TryValue>& TRYVALUES() { return lastValues; }
+
+void TRYFORM() {
+  const int pos = GETPOS();
+  const AttrWord attr = curAttr;
+  SAVSCREEN();
+  std::vector<TryField> list = formFields();
+  drawDisplay();
+  drawFields(list);
+  runRead(list);
+  RESTSCREEN();
+  curAttr = attr;
+  RESTPOS(pos);
+}
+
+}  // namespace pano

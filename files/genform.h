@@ -1,0 +1,45 @@
+// The form that generated code shows, as data: the colours and SAY runs of
+// its display, the colours of its field section, the order of its field
+// lines and the initial values of its memory variables. The code generator
+// writes them as source; try mode shows and reads them. Reads the design only.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "design/fields.h"
+
+namespace pano {
+
+// One SAY line of the display: text at a 0-based cell, in the colour of the
+// SET COLOR line it stands under.
+struct SayRun {
+  int row, col;
+  std::string text;
+};
+
+// The colours of the display's SET COLOR lines, in the order they are
+// written: the box colours met going down the stack, the screen colour last.
+std::vector<uint16_t> DISPLAYCOLORS();
+// The SAY runs of one colour over a composed image (COMPOSE).
+std::vector<SayRun> SAYRUNS(const uint16_t* image, uint16_t color);
+
+// The field section's SET COLOR line: the standard colour (SAY fields) and
+// the enhanced colour (GET fields).
+struct FieldColors {
+  uint16_t standard, enhanced;
+};
+FieldColors FIELDCOLORS();
+// The colour in which generated code shows a field.
+uint16_t FIELDSHOWN(const FieldDef& f);
+
+// The field records in the order of their @ lines: by position, row by row;
+// fields at one position keep their table order.
+std::vector<FieldDef> FIELDORDER();
+
+// The initial value that a memory variable's STORE line declares, as source;
+// "" for a type without one. A database field starts with the same empty
+// value of its type.
+std::string STOREVALUE(const FieldDef& f);
+
+}  // namespace pano
