@@ -3,7 +3,9 @@
 #include "core/display.h"
 
 #include <cstring>
+#include <string>
 
+#include "core/fittext.h"
 #include "platform/backend.h"
 #include "ui/settings.h"
 
@@ -42,6 +44,21 @@ void setGuide(int mode, const char* head) {
 // (POKECHR runs past row 25) are dropped instead of corrupting memory.
 inline void storeCell(int offset, uint16_t word) {
   if (offset >= 0 && offset < SCREEN_BYTES) videoMem[offset / 2] = word;
+}
+
+constexpr const char* WAIT_TEXT = "(any key to continue)";
+constexpr int WAIT_TEXT_LEN = 21;
+
+int textLength(const char* s) { return s ? static_cast<int>(std::strlen(s)) : 0; }
+
+// Writes s from the cursor up to column limit of its row, every byte as its
+// glyph (a line feed in a name does not move the message onto row 2).
+void putClipped(const char* s, int limit) {
+  if (!s) return;
+  for (; *s && curCol <= limit; ++s) {
+    POKECHR(static_cast<unsigned char>(*s));
+    ++curCol;
+  }
 }
 }  // namespace
 
@@ -210,18 +227,28 @@ void SETCOLORS() {
 
 void TOPLINE() { MESSAGE(0, topLineText[drawMode <= 4 ? drawMode : 0]); }
 
+// A message keeps to row 1, so that nothing of it is left on the painted
+// area: a middle text (the name in "Can't open file NAME, ...") too long for
+// the room the others leave is shortened with FITNAME, and whatever still
+// does not fit is cut, the wait request keeping its room at the end.
 void MESSAGE(int wait, const char* s1, const char* s2, const char* s3) {
   int pos = GETPOS();
   SAVEATTR();
   curAttr = messageAttr;
   SETPOS(1, 1);
   CLREOL();
-  PUTSTR(s1);
-  PUTSTR(s2);
-  PUTSTR(s3);
+  const int limit = SCREEN_COLS - (wait ? WAIT_TEXT_LEN : 0);
+  std::string fitted;
+  if (s2 && textLength(s2) > limit - textLength(s1) - textLength(s3)) {
+    fitted = FITNAME(s2, limit - textLength(s1) - textLength(s3));
+    s2 = fitted.c_str();
+  }
+  putClipped(s1, limit);
+  putClipped(s2, limit);
+  putClipped(s3, limit);
   if (wait) {
     BEEP();
-    PUTSTR("(any key to continue)");
+    putClipped(WAIT_TEXT, SCREEN_COLS);
     GETKEY();
     TOPLINE();
   }

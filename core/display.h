@@ -68,6 +68,9 @@ KeyCode GETKEY();  // the program's key reader (movies extend it)
 
 void SETCOLORS();
 void TOPLINE();
+// s1, s2 and s3 one after another on row 1 and nowhere else: a too long s2
+// (the name) is shortened with FITNAME, and the rest is cut at column 80
+// (with wait, before the room of "(any key to continue)").
 void MESSAGE(int wait, const char* s1, const char* s2 = nullptr, const char* s3 = nullptr);
 void NOTE(const char* s1, const char* s2 = nullptr, const char* s3 = nullptr);
 void PAUSESEC(int n);

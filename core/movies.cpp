@@ -6,6 +6,7 @@
 
 #include "core/dispatch.h"
 #include "core/display.h"
+#include "core/fittext.h"
 #include "core/screensave.h"
 #include "files/filelayer.h"
 #include "files/mainmenu.h"
@@ -89,24 +90,16 @@ void fillBlanks(char* text, int n) {
   text[n] = 0;
 }
 
-// A name shortened to room characters, keeping its end (the file's own name).
-std::string fitted(const char* name, int room) {
-  std::string s(name);
-  if (room < 3) room = 3;
-  if (static_cast<int>(s.size()) <= room) return s;
-  return ".." + s.substr(s.size() - (room - 2));
-}
-
 // A note with a name in it stays on the top line: text past column 80
 // would spill onto the painted area.
 void noteName(const char* head, const char* name, const char* tail) {
   const int room = SCREEN_COLS - static_cast<int>(std::strlen(head) + std::strlen(tail));
-  NOTE(head, fitted(name, room).c_str(), tail);
+  NOTE(head, FITNAME(name, room).c_str(), tail);
 }
 
 void setStatus(char* line, const char* head, const char* name, const char* tail) {
   const int room = MOVIE_STATUS_LEN - static_cast<int>(std::strlen(head) + std::strlen(tail));
-  std::string text = head + fitted(name, room) + tail;
+  std::string text = head + FITNAME(name, room) + tail;
   std::strncpy(line, text.c_str(), MOVIE_STATUS_LEN);
   line[MOVIE_STATUS_LEN] = 0;
 }

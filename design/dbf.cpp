@@ -9,9 +9,11 @@
 #include <cstring>
 
 #include "core/display.h"
+#include "core/fittext.h"
 #include "files/filelayer.h"
 #include "ui/filepicker.h"
 #include "ui/listchooser.h"
+#include "ui/menus.h"
 #include "ui/settings.h"
 
 namespace pano {
@@ -160,7 +162,9 @@ int SELECTDBF() {
     dbfName[0] = 0;
     return 0;
   }
-  std::snprintf(dbfStatus, sizeof dbfStatus, "%s%s)", DBF_STATUS_HEAD, dbfName);
+  // The remark stays inside the F4 menu's frame: a long name gives way.
+  const int room = fieldMenu.width - 2 - static_cast<int>(std::strlen(DBF_STATUS_HEAD)) - 1;
+  std::snprintf(dbfStatus, sizeof dbfStatus, "%s%s)", DBF_STATUS_HEAD, FITNAME(dbfName, room).c_str());
   SETUPFIELDLIST();
   return 1;
 }

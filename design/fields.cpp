@@ -14,6 +14,7 @@
 #include "design/areaedit.h"
 #include "design/boxes.h"
 #include "design/dbf.h"
+#include "design/fieldlength.h"
 #include "design/moveshape.h"
 #include "ui/colordlg.h"
 #include "ui/forms.h"
@@ -353,6 +354,7 @@ void bindForm(const FieldDef& f) {
                                    &formValues.length,        &formValues.fieldOrMemory,
                                    &formValues.displayOnly,   fieldBuffer};
   for (int i = 0; i < NEWFIELD_INPUTS; ++i) newFieldInputs[i].value = values[i];
+  newFieldInputs[2].validate = CHECKFIELDLENGTH;
 }
 
 // Whether the table has room; otherwise the limit message (nothing changes).
@@ -385,12 +387,18 @@ int FIELDFORM(FieldDef& f) {
   OPENWIN(newFieldWindow, frameAttr);
   curAttr = textAttr;
   CLEARWIN(newFieldWindow);
-  if (!DOFORM(newFieldPrompts, NEWFIELD_PROMPTS, newFieldInputs, NEWFIELD_INPUTS)) return 0;
+  // ^W in another input accepts without visiting the length: a C or N field
+  // still without one is refused and the form runs again.
+  for (;;) {
+    if (!DOFORM(newFieldPrompts, NEWFIELD_PROMPTS, newFieldInputs, NEWFIELD_INPUTS)) return 0;
+    if (!FIELDLENGTHMISSING(formValues.type & 0xFF, formValues.length)) break;
+    BEEP();
+  }
   trimInPlace(formValues.name);
   trimInPlace(fieldBuffer);
   std::memcpy(f.name, formValues.name, FIELD_NAME_BYTES);
   f.type = static_cast<uint8_t>(formValues.type & 0xFF);
-  f.length = formValues.length;
+  f.length = FIELDLENGTHOF(f.type, formValues.length);
   f.isField = (formValues.fieldOrMemory & 0xFF) == 'F';
   f.isGet = formValues.displayOnly ? 0 : 1;
   return 1;

@@ -16,6 +16,7 @@
 #include "files/filelayer.h"
 #include "files/genform.h"
 #include "files/mainmenu.h"
+#include "files/outputname.h"
 #include "files/sif.h"
 #include "ui/menus.h"
 #include "ui/settings.h"
@@ -68,10 +69,14 @@ std::string withoutExtension(const char* name) {
 }
 
 void offerName(int kind) {
-  std::string offer =
-      nameKnown ? withoutExtension(screenName) + EXTENSIONS[kind] : settings.screenDir;
-  // The prompt edits NAME_PROMPT_SIZE - 1 characters; a longer offer is cut.
-  offer.resize(std::min<size_t>(offer.size(), NAME_PROMPT_SIZE - 1));
+  std::string offer = settings.screenDir;
+  // The prompt edits NAME_PROMPT_SIZE - 1 characters: a name that has no
+  // room for the extension is not offered cut (it may be the screen file's).
+  if (nameKnown) {
+    std::string stem = withoutExtension(screenName);
+    if (EXTENSIONFITS(stem.c_str(), EXTENSIONS[kind], NAME_PROMPT_SIZE - 1))
+      offer = stem + EXTENSIONS[kind];
+  }
   std::snprintf(outName, NAME_BUFFER_SIZE, "%s", offer.c_str());
 }
 
@@ -81,17 +86,19 @@ void offerName(int kind) {
 // name (X.SIF): the image would replace the code just written.
 int openOutput(int kind) {
   std::string prompt = std::string("What name for generated ") + EXTENSIONS[kind] + " file?";
-  if (kind != KIND_MRD) return OPENOUT(prompt.c_str(), outName, EXTENSIONS[kind], NAME_PROMPT_SIZE);
   if (!ASKFILE(prompt.c_str(), outName, EXTENSIONS[kind], NAME_PROMPT_SIZE)) return -1;
+  if (REFUSESCREENFILE(outName)) return -1;
+  if (kind != KIND_MRD) return OPENASKED(outName);
   std::string image = SIFNAME(outName);
   if (image.empty()) {
     MESSAGE(1, "Name too short to cut its extension, please re-specify. ");
     return -1;
   }
   if (strcasecmp(image.c_str(), outName) == 0) {
-    MESSAGE(1, "The screen image needs the name ", outName, ", please re-specify. ");
+    MESSAGE(1, "The image needs the name ", outName, ", please re-specify. ");
     return -1;
   }
+  if (REFUSESCREENFILE(image.c_str())) return -1;
   return OPENASKED(outName);
 }
 
@@ -101,7 +108,15 @@ void writeText(int fileNo, const std::string& text) {
 
 }  // namespace
 
-std::string QUOTESTR(const std::string& text) {
+namespace {
+
+// Bytes that end a line (LF, CR) or the whole file (Ctrl-Z) for the editors
+// and compilers that read the code: they go into an expression as CHR(n).
+bool breaksText(unsigned char c) { return c == 0x0A || c == 0x0D || c == 0x1A; }
+
+// A text without such bytes as one literal, or as a concatenation when every
+// delimiter occurs in it.
+std::string quotedRun(const std::string& text) {
   if (const char* d = delimiterFor(text)) return d[0] + text + d[1];
   // Every delimiter occurs in the text: the longest pieces that one of them
   // can enclose, joined into one expression.
@@ -116,6 +131,24 @@ std::string QUOTESTR(const std::string& text) {
   }
   const char* d = delimiterFor(piece);
   return out + "+" + (d[0] + piece + d[1]);
+}
+
+}  // namespace
+
+std::string QUOTESTR(const std::string& text) {
+  std::string out, run;
+  auto join = [&out](const std::string& piece) { out += (out.empty() ? "" : "+") + piece; };
+  for (char c : text) {
+    if (!breaksText(static_cast<unsigned char>(c))) {
+      run.push_back(c);
+      continue;
+    }
+    if (!run.empty()) join(quotedRun(run));
+    run.clear();
+    join("CHR(" + number(static_cast<unsigned char>(c)) + ")");
+  }
+  if (!run.empty() || out.empty()) join(quotedRun(run));
+  return out;
 }
 
 const char* COLORSTR(uint16_t attr) {

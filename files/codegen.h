@@ -31,7 +31,9 @@ void GENMRDHEAD(std::string& out);
 std::string GENTEXT(int kind);
 
 // A SAY or PICTURE string as a valid dBASE literal: double quotes unless the
-// text holds one, then single quotes, brackets, or a concatenation.
+// text holds one, then single quotes, brackets, or a concatenation. LF, CR
+// and Ctrl-Z are joined to the literals as CHR(10), CHR(13) and CHR(26), so
+// that no generated line is broken and no file ends early.
 std::string QUOTESTR(const std::string& text);
 
 }  // namespace pano

@@ -182,6 +182,10 @@ bool isDeviceName(const FileControl* fcb) {
 void reportDevice(const char* filePart) {
   int pos = GETPOS();
   AttrWord saved = curAttr;
+  // The row it covers is put back afterwards: it shows the design (or a
+  // dialog), which an export or a screen image would otherwise miss.
+  uint16_t covered[SCREEN_COLS];
+  VIDEOIN(covered, (SCREEN_ROWS - 1) * ROW_BYTES, SCREEN_COLS);
   SETPOS(SCREEN_ROWS, 1);
   curAttr = 0x0F00;
   // The line and the cursor after it stay within row 25: a cursor past
@@ -195,9 +199,7 @@ void reportDevice(const char* filePart) {
   PUTSTR(deviceMessage);
   if (curCol <= SCREEN_COLS) CLREOL();
   GETKEY();
-  curAttr = 0x0700;
-  SETPOS(SCREEN_ROWS, 1);
-  CLREOL();
+  VIDEOOUT(covered, (SCREEN_ROWS - 1) * ROW_BYTES, SCREEN_COLS);
   curAttr = saved;
   RESTPOS(pos);
 }

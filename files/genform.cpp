@@ -76,7 +76,9 @@ std::vector<FieldDef> FIELDORDER() {
 std::string STOREVALUE(const FieldDef& f) {
   switch (f.type) {
     case 'C': return "\"" + std::string(f.length, ' ') + "\"";
-    case 'N': case 'D': return "0";
+    case 'N': return "0";
+    // A date variable is an empty date; 0 would make it a number.
+    case 'D': return "CTOD(\"  /  /  \")";
     case 'L': return ".F.";
     default: return "";
   }

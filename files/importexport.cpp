@@ -13,6 +13,7 @@
 #include "design/fields.h"
 #include "files/filelayer.h"
 #include "files/mainmenu.h"
+#include "files/outputname.h"
 #include "files/textdecode.h"
 #include "platform/backend.h"
 #include "ui/settings.h"
@@ -129,16 +130,67 @@ bool sayFollows(ByteSource& in) {
 
 enum class Step { NextLine, SkipLine, End };
 
-// The string after SAY: up to its closing delimiter, or to the end of its
-// line when it has none.
-Step sayString(ByteSource& in, Placer& out, int row, int col) {
-  int b, close;
-  do {
-    b = in.get();
-    if (isEnd(b)) return Step::End;
-    if (lineEnd(in, b)) return Step::NextLine;
-  } while (b != '"' && b != '\'' && b != '[');
-  close = b == '[' ? ']' : b;
+bool isDelimiter(int b) { return b == '"' || b == '\'' || b == '['; }
+
+Step quotedText(ByteSource& in, Placer& out, int row, int& col, int open);
+
+// CHR(n), n from 0 to 255, in any letter case, blanks allowed inside the
+// parentheses: the piece the code generator writes for a byte that would
+// break its line or end its file. A byte that does not fit the form is
+// pushed back, so the caller reads on from there.
+bool chrPiece(ByteSource& in, int& value) {
+  for (const char* p = "CHR("; *p; ++p)
+    if (UPCASE(in.get()) != *p) {
+      in.unget();
+      return false;
+    }
+  skipSpace(in, false);
+  int digits = 0, b;
+  value = 0;
+  while (digits < 3 && (b = in.get()) >= '0' && b <= '9') {
+    value = value * 10 + (b - '0');
+    ++digits;
+  }
+  if (digits < 3) in.unget();
+  skipSpace(in, false);
+  if (digits == 0 || value > 255 || in.get() != ')') {
+    in.unget();
+    return false;
+  }
+  return true;
+}
+
+// Quoted texts and CHR(n) pieces joined by "+" to the text before them,
+// placed one after another; anything else ends the expression.
+Step joinedPieces(ByteSource& in, Placer& out, int row, int col) {
+  for (;;) {
+    skipSpace(in, false);
+    if (in.get() != '+') {
+      in.unget();
+      return Step::SkipLine;
+    }
+    skipSpace(in, false);
+    int value;
+    if (chrPiece(in, value)) {
+      out.put(row, col++, value);
+      continue;
+    }
+    int b = in.get();
+    if (!isDelimiter(b)) {
+      in.unget();
+      return Step::SkipLine;
+    }
+    Step s = quotedText(in, out, row, col, b);
+    if (s != Step::SkipLine) return s;
+  }
+}
+
+// One quoted text after its opening delimiter: up to its closing delimiter
+// (SkipLine: the rest of the line follows), or to the end of its line when
+// it has none.
+Step quotedText(ByteSource& in, Placer& out, int row, int& col, int open) {
+  const int close = open == '[' ? ']' : open;
+  int b;
   while ((b = in.get()) != close) {
     if (b < 0) return Step::End;
     if (b == CR) {
@@ -149,6 +201,25 @@ Step sayString(ByteSource& in, Placer& out, int row, int col) {
     out.put(row, col++, b);
   }
   return Step::SkipLine;
+}
+
+// The string after SAY: up to its closing delimiter, or to the end of its
+// line when it has none; then the pieces joined to it.
+Step sayString(ByteSource& in, Placer& out, int row, int col) {
+  skipSpace(in, false);
+  int value;
+  if (chrPiece(in, value)) {
+    out.put(row, col++, value);
+    return joinedPieces(in, out, row, col);
+  }
+  int b;
+  do {
+    b = in.get();
+    if (isEnd(b)) return Step::End;
+    if (lineEnd(in, b)) return Step::NextLine;
+  } while (!isDelimiter(b));
+  Step s = quotedText(in, out, row, col, b);
+  return s == Step::SkipLine ? joinedPieces(in, out, row, col) : s;
 }
 
 // One line from its start: false when the import ends.
@@ -239,9 +310,13 @@ void IMPORTDBASE() { importFile("Name of dBASE import file?", ".PRG", " ... ", R
 void EXPORTASCII() {
   char name[NAME_SIZE];
   std::snprintf(name, sizeof name, "%s", settings.screenDir);
-  int f = OPENOUT("What file to save in? ", name, nullptr, NAME_PROMPT_SIZE);
+  if (!ASKFILE("What file to save in? ", name, nullptr, NAME_PROMPT_SIZE)) return;
+  if (REFUSESCREENFILE(name)) return;
+  int f = OPENASKED(name);
   if (f < 0) return;
   MESSAGE(0, "   SAVING ", name, " ... ");
+  // The file holds the design as painted, whatever a dialog left on the screen.
+  REPAINT(1, 0, 24, 80, COUNTPL());
   std::vector<uint8_t> bytes = EXPORTBYTES();
   BPUTN(f, bytes.data(), static_cast<int>(bytes.size()));
   BPUT(f, -1);

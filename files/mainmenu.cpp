@@ -95,16 +95,23 @@ int ASKFILE(const char* prompt, char* name, const char* defaultExt, int size) {
   TRIMBLANKS(name);  // also on Esc, so that no padding stays in a caller's name
   if (key == KEY_ESC || !name[0]) return 0;
   if (!std::strchr(name, '.')) {
-    // The extension is added as far as the buffer holds it; a name without
-    // one (nullptr or "") is shown completed all the same.
-    size_t room = width - std::strlen(name);
-    if (defaultExt) std::strncat(name, defaultExt, room);
+    // A name without a default extension (nullptr or "") is shown completed
+    // all the same.
+    if (!EXTENSIONFITS(name, defaultExt, width)) return 0;
+    if (defaultExt) std::strcat(name, defaultExt);
     SETPOS(1, static_cast<int>(std::strlen(prompt)) + 2);
     curAttr = COMPLETED_NAME_ATTR;
     PUTSTR(name);
     curAttr = AFTER_NAME_ATTR;
   }
   return 1;
+}
+
+bool EXTENSIONFITS(const char* name, const char* ext, int width) {
+  if (!ext || std::strlen(name) + std::strlen(ext) <= static_cast<size_t>(width)) return true;
+  // A cut extension would name another file (CUSTOMER.P for a .PN).
+  MESSAGE(1, "Name too long for the extension ", ext, ", please re-specify. ");
+  return false;
 }
 
 int OPENASKED(char* name, bool streamed) {

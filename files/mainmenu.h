@@ -17,6 +17,9 @@ extern char outName[NAME_BUFFER_SIZE];     // name of the code file being genera
 // Name prompt on the top line: name (a buffer of size bytes) holds the
 // starting text and, on 1, the final name; 0 when cancelled or left empty.
 int ASKFILE(const char* prompt, char* name, const char* defaultExt, int size);
+// Whether ext (nullptr for none) fits after name within width characters;
+// otherwise the refusal on the top line: a name is never cut.
+bool EXTENSIONFITS(const char* name, const char* ext, int width);
 // Asks for a name and gives a new, empty file open for writing, or -1.
 // The file takes its name when it is closed (the old one under .BAK from
 // then on); a streamed file (a movie being recorded) is written under its

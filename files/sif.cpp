@@ -8,6 +8,7 @@
 
 #include "core/display.h"
 #include "core/limits.h"
+#include "core/planes.h"
 #include "files/filelayer.h"
 #include "files/mainmenu.h"
 #include "platform/backend.h"
@@ -49,6 +50,8 @@ void WRITESIF() {
     return;
   }
   uint8_t image[SIF_BYTES];
+  // The image holds the design as painted, whatever a dialog left on the screen.
+  REPAINT(1, 0, SCREEN_ROWS - 1, SCREEN_COLS, COUNTPL());
   BUILDSIF(image);
   int written = WRITE(f, image, SIF_BYTES / RECORD_SIZE);
   CLOSE(f);

@@ -31,6 +31,11 @@ TEST(CodegenQuote, RunsAreWrittenAsValidLiterals) {
       {"a\"b'c]d", "[a\"b'c]+\"]d\""},
       {"\"']", "[\"']+\"]\""},
       {"", "\"\""},
+      // Bytes that break a line or end the file are CHR() pieces.
+      {"A\x1A" "B", "\"A\"+CHR(26)+\"B\""},
+      {"\x1A", "CHR(26)"},
+      {"\r\nX", "CHR(13)+CHR(10)+\"X\""},
+      {"a\"b'c]d\n", "[a\"b'c]+\"]d\"+CHR(10)"},
   };
   for (const auto& [text, quoted] : cases) EXPECT_EQ(QUOTESTR(text), quoted) << text;
 }
@@ -61,6 +66,12 @@ void someFields() {
   addField("OK", 'L', 1, 0, 6, 0);
   addField("X", 'M', 4, 0, 7, 0, "");
 }
+void controls() {
+  typeAt(2, 4, "BEFORE\x1A" "AFTER");
+  typeAt(3, 0, "\rX");
+  typeAt(4, 0, "say \"hi\"\n");
+  addField("BORN", 'D', 8, 0, 8, 0);
+}
 void quotes() {
   typeAt(1, 0, "say \"hi\"");
   typeAt(2, 0, "it's \"x\"");
@@ -78,6 +89,7 @@ TEST(CodegenOutput, DesignsGiveTheFixtureText) {
       {"split by a box cell", split, "split.prg", "split.fmt"},
       {"fields", someFields, "fields.prg", "fields.fmt"},
       {"quotes", quotes, nullptr, "quotes.fmt"},
+      {"control bytes and a date", controls, "controls.prg", "controls.fmt"},
   };
   for (const auto& d : designs) {
     freshEditor();

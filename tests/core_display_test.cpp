@@ -151,6 +151,52 @@ TEST(Display, MessageWaitsAndRestoresGuide) {
   EXPECT_EQ(rowText(1), "abc" + std::string(77, ' '));
 }
 
+// A message never runs past column 80: the middle text (a name) gives way
+// with "..", keeping its end, and whatever still does not fit is cut, the
+// wait request keeping its room. Row 2 is never touched.
+TEST(Display, MessagesKeepToRowOne) {
+  const std::string name = "\\VERY\\LONG\\DIRECTORY\\" + std::string(40, 'N') + "\\FORM.PN";
+  const std::string a70(70, 'A'), b90(90, 'B');
+  struct Case {
+    int wait;
+    const char* s1;
+    const char* s2;
+    const char* s3;
+    std::string shown;
+  } cases[] = {
+      {1, " CAN'T CREATE FILE ", name.c_str(), ", please re-specify. ",
+       " CAN'T CREATE FILE .." + name.substr(name.size() - 17) +
+           ", please re-specify. (any key to continue)"},
+      {0, "   SAVING ", name.c_str(), " ... ", "   SAVING .." + name.substr(name.size() - 63) + " ... "},
+      {1, "Fits: ", "NAME", " ", "Fits: NAME (any key to continue)"},
+      {1, a70.c_str(), nullptr, nullptr, std::string(59, 'A') + "(any key to continue)"},
+      {0, b90.c_str(), nullptr, nullptr, std::string(80, 'B')},
+      {0, "LF ", "A\nB", nullptr, "LF A\nB"},  // a line feed is shown, not obeyed
+  };
+  for (const auto& c : cases) {
+    freshSession();
+    SETPOS(2, 1);
+    PUTSTR("ROW 2");
+    SETPOS(9, 9);
+    // A waiting message is read while it waits: the script has no key for it.
+    bool waited = false;
+    try {
+      MESSAGE(c.wait, c.s1, c.s2, c.s3);
+    } catch (const ScriptEnd&) {
+      waited = true;
+    }
+    EXPECT_EQ(waited, c.wait != 0);
+    ASSERT_LE(c.shown.size(), 80u);
+    std::string want = c.shown;
+    want.resize(80, ' ');
+    EXPECT_EQ(rowText(1), want);
+    EXPECT_EQ(rowText(2).substr(0, 6), "ROW 2 ") << c.shown;
+    if (!c.wait) {
+      EXPECT_EQ(GETPOS(), 9 * 256 + 9);
+    }
+  }
+}
+
 TEST(Display, NoteHoldsBetweenOneAndTwoSeconds) {
   auto& b = freshSession();
   b.clock = 500;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/display.h"
+#include "core/fittext.h"
 #include "core/keys.h"
 #include "design/dbf.h"
 #include "design/fields.h"
@@ -70,8 +71,10 @@ TEST_F(DbfDir, SelectThenExistingPlacesTheFieldsAsGetDatabaseFields) {
   EXPECT_EQ(dbfFieldCount, 3);
   EXPECT_EQ(std::string(dbfName), dosDir + "PEOPLE.DBF");
   EXPECT_EQ(fieldMenu.startItem, 1) << "the menu reopens on E";
-  std::string remark = "  (working .DBF is " + dosDir + "PEOPLE.DBF)";
-  EXPECT_EQ(cells(4, 14, static_cast<int>(remark.size())), remark);
+  // The remark keeps inside the menu's 38 columns: a long name gives way.
+  std::string remark = "  (working .DBF is " + FITNAME((dosDir + "PEOPLE.DBF").c_str(), 18) + ")";
+  ASSERT_EQ(remark.size(), 38u);
+  EXPECT_EQ(cells(4, 14, 39), remark + "\xB3");
   // E from the reopened menu: the list shows the names in file order.
   session({KEY_F4, 'S', KEY_ENTER, KEY_ENTER});
   std::string listRow = rowText(24);
@@ -122,8 +125,10 @@ TEST_F(DbfDir, SixteenFieldsAndDecimalsAreReadFromTheRealFiles) {
 TEST_F(DbfDir, NoDbfFilesShowsTheMessageAndNoneBecomesCurrent) {
   copyFixture("PEOPLE.DBF", "PEOPLE.TXT");
   keys({KEY_F4, 'S'});
-  std::string want = "No .DBF files in directory " + dosDir + ", check F7:Setup.(any key to continue)";
-  want.resize(80, ' ');
+  // The directory gives way so that the whole message stays on row 1.
+  std::string want = "No .DBF files in directory " + FITNAME(dosDir.c_str(), 15) +
+                     ", check F7:Setup.(any key to continue)";
+  ASSERT_EQ(want.size(), 80u);
   EXPECT_EQ(rowText(1), want);
   EXPECT_EQ(headless().beeps, 1);
   EXPECT_EQ(dbfName[0], 0);
@@ -169,7 +174,7 @@ TEST_F(DbfDir, BrokenHeadersAreRefusedOnTheTopLineAndChangeNothing) {
   } cases[] = {{20, "Too short for a .DBF: "},
                {100, "Field list cut short: "},
                {128, "Field list cut short: "}};
-  std::string remark = "  (working .DBF is " + dosDir + "WIDE.DBF)";
+  std::string remark = "  (working .DBF is " + FITNAME((dosDir + "WIDE.DBF").c_str(), 18) + ")";
   for (const Case& c : cases) {
     writeBytes("BAD.DBF", peopleCut(c.size));
     // WIDE.DBF first, then the broken file (BAD.DBF sorts first).
@@ -199,7 +204,7 @@ TEST_F(DbfDir, AFileWithABadFieldNameIsRefusedAndChangesNothing) {
     session({KEY_F4, 'S', 'W', KEY_ENTER, 'S', KEY_ENTER, ' ', KEY_ESC});
     EXPECT_EQ(dbfName[0], 0);
     EXPECT_EQ(dbfFieldCount, 16);
-    EXPECT_STREQ(dbfStatus, ("  (working .DBF is " + dosDir + "WIDE.DBF)").c_str());
+    EXPECT_STREQ(dbfStatus, ("  (working .DBF is " + FITNAME((dosDir + "WIDE.DBF").c_str(), 18) + ")").c_str());
   }
 }
 

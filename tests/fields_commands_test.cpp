@@ -116,6 +116,58 @@ TEST(FieldNew, FormRefusesBadTypeFieldOrMemoryAndLength) {
   EXPECT_EQ(+f.isGet, 0);
 }
 
+// A date is always 8 wide and a logical value 1, whatever the length input
+// held; a character or numeric field of length 0 is refused by the length
+// input (and by ^W from another input, which runs the form again).
+TEST(FieldNew, DatesAndLogicalsTakeTheirWidthsAndCOrNNeedALength) {
+  struct Case {
+    const char* type;
+    const char* length;
+    int width;
+  } cases[] = {{"d", "0", 8}, {"d", "20", 8}, {"l", "0", 1}, {"l", "5", 1}, {"c", "1", 1}};
+  for (const auto& c : cases) {
+    HeadlessBackend& b = test::freshEditor();
+    newField(b, 5, 10, "f", c.type, c.length);
+    ASSERT_EQ(fieldCount, 1) << c.type << c.length;
+    EXPECT_EQ(+field(0).length, c.width) << c.type << c.length;
+    EXPECT_EQ(b.beeps, 0);
+  }
+  for (const char* type : {"c", "n"}) {
+    HeadlessBackend& b = test::freshEditor();
+    SETPOS(5, 10);
+    b.push({KEY_F4, 'N'});
+    b.type("f");
+    b.push(KEY_ENTER);
+    b.type(type);
+    b.type("0");
+    b.push(KEY_ENTER);  // refused: the cursor stays in the length input
+    b.push(KEY_ESC);    // refused as well
+    b.type("7");
+    b.push(KEY_CTRL_W);
+    ASSERT_TRUE(test::runKeys());
+    EXPECT_EQ(b.beeps, 2) << type;
+    ASSERT_EQ(fieldCount, 1) << type;
+    EXPECT_EQ(+field(0).length, 7) << type;
+  }
+  // A C field of length 0 (as a .DBF or an old screen file can hold) revised
+  // with ^W on the first input: refused, and the form runs again.
+  HeadlessBackend& b = test::freshEditor();
+  newField(b, 5, 10, "f", "c", "3");
+  FieldDef f = field(0);
+  f.length = 0;
+  PUTFIELDDEF(fields[0], f);
+  SETPOS(5, 10);
+  b.push({KEY_F4, 'R', KEY_CTRL_W});
+  b.push({KEY_ENTER, KEY_ENTER});
+  b.type("4");
+  b.push(KEY_CTRL_W);
+  ASSERT_TRUE(test::runKeys());
+  EXPECT_EQ(b.beeps, 1);
+  ASSERT_EQ(fieldCount, 1);
+  EXPECT_EQ(+field(0).length, 4);
+  EXPECT_EQ(field(0).type, 'C');
+}
+
 TEST(FieldMenu, MoveDeleteReviseWithoutFieldsShowTheMessage) {
   for (int key : {'M', 'D', 'R'}) {
     HeadlessBackend& b = test::freshEditor();

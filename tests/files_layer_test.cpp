@@ -108,11 +108,17 @@ TEST_F(FileLayer, ParseNameRules) {
 TEST_F(FileLayer, DeviceNamesAreRefusedOnRow25AfterAKey) {
   for (const char* name : {"PRN.TXT", "con", "Lpt1", "C:NUL", "aux"}) {
     freshSession();
+    SETPOS(25, 3);
+    curAttr = 0x1E00;
+    PUTSTR("what row 25 showed");  // comes back as it was after the key
+    curAttr = 0x0700;
+    std::string before = rowText(25);
     FileControl fcb;
     headless().push('x');
     EXPECT_EQ(PARSENAME(name, &fcb), -1) << name;
     EXPECT_TRUE(headless().keys.empty()) << name << " did not wait for a key";
-    EXPECT_EQ(rowText(25), std::string(80, ' ')) << name;
+    EXPECT_EQ(rowText(25), before) << name;
+    EXPECT_EQ(attrAt(25, 3), 0x1E) << name;
   }
   // While it waits, row 25 names the file part as typed.
   freshSession();

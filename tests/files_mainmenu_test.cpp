@@ -116,9 +116,15 @@ TEST_F(MainMenu, AskFileKeepsWithinASmallBuffer) {
   char buffer[13 + 8];
   std::memset(buffer, '#', sizeof buffer);
   buffer[0] = 0;
-  keys().type("ABCDEFGHIJKL\r");
+  keys().type("ABCDEFGH\r");
   EXPECT_EQ(ASKFILE("Movie? ", buffer, ".MOV", 13), 1);
-  EXPECT_STREQ(buffer, "ABCDEFGHIJKL");
+  EXPECT_STREQ(buffer, "ABCDEFGH.MOV");
+  EXPECT_EQ(buffer[13], '#');
+  // One more character leaves no room for the whole extension: refused, not cut.
+  buffer[0] = 0;
+  keys().type("ABCDEFGHI\rx");
+  EXPECT_EQ(ASKFILE("Movie? ", buffer, ".MOV", 13), 0);
+  EXPECT_TRUE(keys().keys.empty()) << "the refusal waits for a key";
   EXPECT_EQ(buffer[13], '#');
 }
 

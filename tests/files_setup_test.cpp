@@ -11,9 +11,11 @@
 #include <string>
 
 #include "core/display.h"
+#include "core/fittext.h"
 #include "core/keys.h"
 #include "support/scratchdir.h"
 #include "support/testscreen.h"
+#include "ui/dirprefix.h"
 #include "ui/settings.h"
 #include "files/atomicwrite.h"
 #include "ui/setup.h"
@@ -34,19 +36,26 @@ std::string recordBytes(const Settings& s) { return std::string(reinterpret_cast
 TEST(SetupCheck, DirectoryCheckCompletesPrefixes) {
   struct Case {
     const char* in;
-    int ok;
+    DirCheck result;
     const char* out;
   } cases[] = {
-      {"\\WORK", 1, "\\WORK\\"},     {"  \\WORK\\  ", 1, "\\WORK\\"}, {"B", 1, "B:"},
-      {"A:", 1, "A:"},               {"    ", 1, ""},                 {"C:\\DBASE", 1, "C:\\DBASE\\"},
-      {"DBASE", 0, "DBASE"},         {"C:DBASE", 0, "C:DBASE"},
-      {"\\ABCDEFGHIJKLMNOPQR", 1, "\\ABCDEFGHIJKLMNOPQR\\"},  // 19 characters: room for one more
-      {"\\ABCDEFGHIJKLMNOPQRS", 0, "\\ABCDEFGHIJKLMNOPQRS"},  // 20: no room
+      {"\\WORK", DirCheck::Ok, "\\WORK\\"},   {"  \\WORK\\  ", DirCheck::Ok, "\\WORK\\"},
+      {"B", DirCheck::Ok, "B:"},                {"A:", DirCheck::Ok, "A:"},
+      {"    ", DirCheck::Ok, ""},                {"C:\\DBASE", DirCheck::Ok, "C:\\DBASE\\"},
+      {"\\", DirCheck::Ok, "\\"},
+      // "/" separates directories like "\".
+      {"/TMP/W/", DirCheck::Ok, "\\TMP\\W\\"},    {"/TMP/W", DirCheck::Ok, "\\TMP\\W\\"},
+      {"C:/X", DirCheck::Ok, "C:\\X\\"},
+      // Relative directories name no place a file can be found in.
+      {"DBASE", DirCheck::NotADirectory, "DBASE"}, {"C:DBASE", DirCheck::NotADirectory, "C:DBASE"},
+      {"DBASE\\", DirCheck::NotADirectory, "DBASE\\"}, {"1", DirCheck::NotADirectory, "1"},
+      {"\\ABCDEFGHIJKLMNOPQR", DirCheck::Ok, "\\ABCDEFGHIJKLMNOPQR\\"},  // 19 characters: room for one more
+      {"/ABCDEFGHIJKLMNOPQRS", DirCheck::TooLong, "/ABCDEFGHIJKLMNOPQRS"},  // 20: no room
   };
   for (const auto& c : cases) {
     char value[21];
     std::snprintf(value, sizeof value, "%s", c.in);
-    EXPECT_EQ(CHECKDIRECTORY(value), c.ok) << c.in;
+    EXPECT_EQ(NORMALDIR(value), c.result) << c.in;
     EXPECT_STREQ(value, c.out) << c.in;
   }
 }
@@ -80,6 +89,12 @@ class Setup : public ::testing::Test {
   }
   void TearDown() override {
     umount2(dir.c_str(), MNT_DETACH);
+  }
+  // A new session within the test, still patching the copy.
+  void restart() {
+    freshEditor();
+    TRIMSETTINGS();
+    setupExecutable = copy;
   }
   // Accepts the form after making the .DBF directory \work and the mode M.
   void acceptWorkAndMono() {
@@ -140,6 +155,91 @@ TEST_F(Setup, FormLayoutAndEsc) {
   EXPECT_TRUE(readBytes(copy) == original) << "Esc rewrote the executable";
 }
 
+TEST_F(Setup, SlashesAreSeparatorsAndTheStoredPrefixIsShown) {
+  headless().type("/tmp/w/");
+  headless().push(0x17);
+  SETUP();
+  EXPECT_STREQ(settings.screenDir, "\\TMP\\W\\");
+  std::string patched = readBytes(copy);
+  size_t record = original.find(std::string(settingsArea.marker, SETTINGS_MARKER_BYTES)) +
+                  SETTINGS_MARKER_BYTES;
+  EXPECT_EQ(patched.substr(record, 8), std::string("\\TMP\\W\\\0", 8));
+}
+
+// A text that cannot be a directory: a message on the top line while the
+// form waits; then the form is back whole, the input still holds the cursor,
+// and Esc leaves without a change.
+TEST_F(Setup, ARelativeDirectoryIsRefusedAndEscAlwaysLeaves) {
+  Settings before = settings;
+  headless().type("dbase");
+  headless().push(KEY_ENTER);
+  std::string shown;
+  try {
+    SETUP();
+  } catch (const ScriptEnd&) {
+    shown = rowText(1);
+  }
+  std::string want = "Not a directory: DBASE, please re-specify. (any key to continue)";
+  want.resize(80, ' ');
+  EXPECT_EQ(shown, want);
+
+  restart();
+  std::string screenBefore = screenText().substr(81);
+  headless().type("dbase");
+  headless().push({KEY_ENTER, 'x'});  // the key that ends the message
+  headless().push(KEY_ESC);
+  SETUP();
+  EXPECT_TRUE(headless().keys.empty());
+  EXPECT_EQ(recordBytes(settings), recordBytes(before));
+  EXPECT_EQ(screenText().substr(81), screenBefore);
+  EXPECT_TRUE(readBytes(copy) == original) << "Esc rewrote the executable";
+
+  // Esc at once, with the refused text still in the input.
+  restart();
+  headless().type("dbase");
+  headless().push(KEY_ESC);
+  SETUP();
+  EXPECT_TRUE(headless().keys.empty());
+  EXPECT_EQ(recordBytes(settings), recordBytes(before));
+}
+
+TEST_F(Setup, APrefixTooLongToCompleteKeepsTheOldValue) {
+  std::snprintf(settings.dbfDir, sizeof settings.dbfDir, "%s", "\\OLD\\");
+  headless().push(KEY_ENTER);
+  headless().type("/abcdefghijklmnopqrs");  // 20 characters end the edit themselves
+  std::string shown;
+  try {
+    SETUP();
+  } catch (const ScriptEnd&) {
+    shown = rowText(1);
+  }
+  std::string want = "No room for \\ after /ABCDEFGHIJKLMNOPQRS, old value kept. (any key to continue)";
+  want.resize(80, ' ');
+  EXPECT_EQ(shown, want);
+
+  restart();
+  std::snprintf(settings.dbfDir, sizeof settings.dbfDir, "%s", "\\OLD\\");
+  headless().push(KEY_ENTER);
+  headless().type("/abcdefghijklmnopqrs");
+  headless().push('x');  // the message's key
+  // Back in the form with the old value shown in the input.
+  std::string inForm;
+  try {
+    SETUP();
+  } catch (const ScriptEnd&) {
+    inForm = rowText(4).substr(58, 20);
+  }
+  EXPECT_EQ(inForm, "\\OLD\\               ");
+
+  restart();
+  std::snprintf(settings.dbfDir, sizeof settings.dbfDir, "%s", "\\OLD\\");
+  headless().push(KEY_ENTER);
+  headless().type("/abcdefghijklmnopqrs");
+  headless().push({'x', 0x17});
+  SETUP();
+  EXPECT_STREQ(settings.dbfDir, "\\OLD\\");
+}
+
 // Runs setup (its keys already pushed) against a file that cannot take the record and
 // returns the top line shown while the message waits for its key.
 std::string failedSetupMessage() {
@@ -193,7 +293,9 @@ TEST_F(Setup, RefusalsNameTheirCauseAndTheOwnerIsKept) {
   chmod(copy.c_str(), 0555);
   headless().push(0x17);
   std::string shown = failedSetupMessage();
-  std::string name = copy.size() <= 30 ? copy : "pano_copy";
+  // The name keeps to the room the message leaves it before the key request.
+  const int waitRoom = 80 - 21;
+  std::string name = FITNAME((copy.size() <= 30 ? copy : "pano_copy").c_str(), waitRoom - 13 - 20);
   EXPECT_EQ(shown.substr(0, 13 + name.size() + 20), "Cannot write " + name + ": Permission denied ");
   EXPECT_TRUE(readBytes(copy) == original);
 
@@ -201,7 +303,8 @@ TEST_F(Setup, RefusalsNameTheirCauseAndTheOwnerIsKept) {
   ATOMICFAILNEXT(AtomicStep::Open, EACCES);
   headless().push(0x17);
   shown = failedSetupMessage();
-  std::string dirName = dir.size() <= 30 ? dir : dir.substr(dir.rfind('/') + 1);
+  std::string dirName =
+      FITNAME((dir.size() <= 30 ? dir : dir.substr(dir.rfind('/') + 1)).c_str(), waitRoom - 23 - 20);
   EXPECT_EQ(shown.substr(0, 23 + dirName.size() + 20),
             "Cannot write directory " + dirName + ": Permission denied ");
   EXPECT_TRUE(readBytes(copy) == original);

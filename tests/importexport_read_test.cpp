@@ -9,6 +9,7 @@
 
 #include "core/keys.h"
 #include "core/session.h"
+#include "files/codegen.h"
 #include "files/importexport.h"
 #include "screenfile_design.h"
 #include "support/testscreen.h"
@@ -137,6 +138,51 @@ TEST(ImportDbase, LfOnlyProgramPlacesEverySay) {
   EXPECT_EQ(rowText(7).substr(5, 4), "Four");
 }
 
+// Texts joined by "+" from quoted pieces and CHR(n), as the code generator
+// writes bytes that would break a line or end the file.
+TEST(ImportDbase, JoinedPiecesArePlacedOneAfterAnother) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string placed;
+  };
+  const Case cases[] = {
+      {"a Ctrl-Z between texts", "@ 1,2 SAY \"BEFORE\"+CHR(26)+\"AFTER\"\r\n", "BEFORE\x1A" "AFTER"},
+      {"every delimiter, blanks around +", "@ 1,2 SAY \"a\" + 'b' +[c]\r\n", "abc"},
+      {"CHR first, any case, blanks inside", "@ 1,2 SAY chr( 13 )+\"X\"+Chr(10)\r\n", "\rX\n"},
+      {"CHR alone", "@ 1,2 SAY CHR(65)\r\n", "A"},
+      {"a variable ends the pieces", "@ 1,2 SAY \"A\"+NAME+\"B\"\r\n", "A"},
+      {"no + after the text", "@ 1,2 SAY 'It''s'\r\n", "It"},
+      {"CHR beyond 255 is no piece", "@ 1,2 SAY \"A\"+CHR(300)\r\n", "A"},
+      {"a + at the line end", "@ 1,2 SAY \"A\"+\r\n\"B\"\r\n", "A"},
+  };
+  for (const auto& c : cases) {
+    importDbase(c.text);
+    EXPECT_EQ(rowText(2).substr(2, c.placed.size() + 1), c.placed + " ") << c.what;
+  }
+  // The line after the pieces is read as usual.
+  importDbase("@ 1,0 SAY \"A\"+CHR(26)\r\n@ 2,0 SAY \"B\"\r\n");
+  EXPECT_EQ(trimmed(2), "A\x1A");
+  EXPECT_EQ(trimmed(3), "B");
+}
+
+// Generated code read back by the dBASE import gives the text it was
+// generated from, control bytes and quotes included.
+TEST(ImportDbase, GeneratedFormatFilesReadBackToTheirText) {
+  freshEditor();
+  typeAt(2, 4, "BEFORE\x1A" "AFTER");
+  typeAt(3, 0, "\rX\n\x1A");
+  typeAt(5, 10, "a\"b'c]d\x1A");
+  typeAt(24, 70, "it's \"x\"");
+  REPAINT(1, 0, 24, 80, COUNTPL());
+  std::string painted = screenText().substr(81);
+  std::string code = GENTEXT(KIND_FMT);
+  EXPECT_EQ(code.find('\x1A'), code.size() - 1) << "only the end of the file is a Ctrl-Z";
+  EXPECT_EQ(code.find('\n'), code.find("\r\n") + 1);
+  importDbase(code);
+  EXPECT_EQ(screenText().substr(81), painted);
+}
+
 TEST(ImportDbase, OffScreenCharactersAreDroppedAndStringsStopAtTheLineEnd) {
   std::string text = "@ 0,75 SAY \"ABCDEFGH\"\r\n"  // row 0 is the top line's row
                      "@ 99,0 SAY \"LOST\"\r\n"
@@ -208,6 +254,30 @@ TEST_F(ImportExportFiles, Utf8FilesFromLinuxComeInAsTheirGlyphs) {
   headless().type("U\r");
   runKeys();
   EXPECT_EQ(trimmed(4), " \xC9\xCD\xBB na\x8Bve");
+}
+
+// A long name in a failure message, and the device-name refusal on row 25,
+// leave nothing behind on the painted area: the export that follows holds
+// the design exactly.
+TEST_F(ImportExportFiles, ExportAfterLongMessagesHoldsTheDesign) {
+  buildSample();
+  typeAt(24, 0, "BOTTOM ROW");
+  REPAINT(1, 0, 24, 80, COUNTPL());
+  const std::string design = screenText().substr(81);
+  std::vector<uint8_t> expected = EXPORTBYTES();
+  const std::string longName = "\\NO_SUCH_DIRECTORY_AT_ALL\\NEITHER\\XY.T";  // 38 characters
+  ASSERT_EQ(longName.size(), 38u);
+  headless().push({KEY_F2, 'X'});
+  headless().type(longName + "\r ");  // CAN'T CREATE FILE, then its key
+  headless().push({KEY_F2, 'X'});
+  headless().type("prn.txt\r  ");  // the device name on row 25 and CAN'T CREATE, a key each
+  headless().push({KEY_F2, 'X'});
+  headless().type("OUT.TXT\r");
+  runKeys();
+  EXPECT_EQ(screenText().substr(81), design);
+  std::ifstream in("OUT.TXT", std::ios::binary);
+  std::string out((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(out, std::string(expected.begin(), expected.end()));
 }
 
 TEST_F(ImportExportFiles, AMissingImportFileLeavesTheDesign) {

@@ -213,7 +213,7 @@ TEST_F(ScreenFileCommands, MrdNamesWithoutAnImageNameOfTheirOwnAreRefused) {
       {"A.B", "Name too short to cut its extension, please re-specify. "},
       {"AB.C", "Name too short to cut its extension, please re-specify. "},
       // The image would overwrite the code just written under the same name.
-      {"FORM.SIF", "The screen image needs the name FORM.SIF, please re-specify. "},
+      {"FORM.SIF", "The image needs the name FORM.SIF, please re-specify. "},
   };
   for (const auto& [name, message] : cases) {
     menu('M', std::string("S") + name, {KEY_ENTER});
@@ -247,6 +247,64 @@ TEST_F(ScreenFileCommands, OfferedNamesOfTheGenerator) {
   }
   menu('F', "", {KEY_ESC});
   EXPECT_FALSE(fileExists("FORM.FMT"));
+}
+
+// The prompt edits 38 characters: a name with no room for its default
+// extension is refused on the top line, never saved cut (CUSTOMER.P).
+TEST_F(ScreenFileCommands, NamesWithoutRoomForTheirExtensionAreRefused) {
+  const std::string stem36 = "\\NO_SUCH\\" + std::string(27, 'C');  // 36 characters
+  ASSERT_EQ(stem36.size(), 36u);
+  buildSample();
+  menu('S', stem36, {KEY_ENTER});  // stops in the refusal, which waits for a key
+  std::string want = "Name too long for the extension .PN, please re-specify. (any key to continue)";
+  want.resize(80, ' ');
+  EXPECT_EQ(topLine(), want);
+  EXPECT_EQ(nameKnown, 0);
+
+  // The generator never offers a cut name: after the refusal it offers the
+  // screen directory.
+  editor();
+  std::strcpy(screenName, (stem36.substr(0, 35) + ".PN").c_str());  // 38 characters
+  nameKnown = 1;
+  std::strcpy(settings.screenDir, "D:\\");
+  menu('P', "S");
+  EXPECT_EQ(topLine().substr(0, 57), "Name too long for the extension .PRG, please re-specify. ");
+  editor();
+  std::strcpy(screenName, (stem36.substr(0, 35) + ".PN").c_str());
+  nameKnown = 1;
+  std::strcpy(settings.screenDir, "D:\\");
+  menu('P', "Sx");
+  EXPECT_EQ(topLine().substr(0, 38), "What name for generated .PRG file? D:\\");
+  EXPECT_EQ(std::string(outName).substr(0, 4), "D:\\ ");  // padded while it is edited
+}
+
+// An export or generated file never replaces the screen file, named in any
+// letter case or with its directory.
+TEST_F(ScreenFileCommands, TheScreenFileIsNoOutputName) {
+  buildSample();
+  save("FORM");
+  const Bytes saved = readFile("FORM.PN");
+  const std::string dosName = scratch.dos() + "form.pn";
+  for (const std::string& name : {std::string("form.pn"), dosName}) {
+    for (int letter : {'F', 'X'}) {
+      headless().push({KEY_F2, letter});
+      for (int i = 0; i < 38; ++i) headless().push(KEY_DEL);
+      headless().type(name);
+      headless().push(KEY_ENTER);
+      runKeys();
+      EXPECT_EQ(topLine().substr(0, 24), "That is the screen file ") << name;
+      headless().push('x');
+      runKeys();
+    }
+    headless().push({KEY_F2, 'M', 'S'});
+    for (int i = 0; i < 38; ++i) headless().push(KEY_DEL);
+    headless().type(name.substr(0, name.size() - 3) + ".MRD");  // its image would be FORM.SIF
+    headless().push(KEY_ENTER);
+    runKeys();
+    EXPECT_TRUE(fileExists("FORM.MRD"));
+  }
+  EXPECT_EQ(readFile("FORM.PN"), saved);
+  EXPECT_FALSE(fileExists("FORM.BAK"));
 }
 
 TEST_F(ScreenFileCommands, OverlayWarnsOnceWhenTheBoxSlotsRunOut) {

@@ -38,8 +38,10 @@ int DOFORM(const FormPrompt* prompts, int promptCount, FormInput* inputs, int in
     FormInput& in = inputs[current];
     const int key = GETFIELD(in.value, in.width, in.type, in.row, in.col, in.picture,
                              in.rawChars != 0);
-    // A refused value holds the cursor in its input, even against Esc.
-    if (in.validate && !in.validate(in.value)) {
+    // A refused value holds the cursor in its input, even against Esc
+    // unless the input lets Esc leave unchecked.
+    const bool checked = !(key == KEY_ESC && in.escapeUnchecked);
+    if (checked && in.validate && !in.validate(in.value)) {
       BEEP();
       continue;
     }
@@ -98,8 +100,8 @@ const FormPrompt newFieldPrompts[NEWFIELD_PROMPTS] = {
 namespace {
 
 const FormInput SETUP_INIT[SETUP_INPUTS] = {
-    {3, 59, 20, 'C', 0, nullptr, PANO_BANGS20, nullptr},
-    {4, 59, 20, 'C', 0, nullptr, PANO_BANGS20, nullptr},
+    {3, 59, 20, 'C', 0, nullptr, PANO_BANGS20, nullptr, true},
+    {4, 59, 20, 'C', 0, nullptr, PANO_BANGS20, nullptr, true},
     {5, 59, 1, 'C', 0, nullptr, "!", CHECKCOLORMODE},
 };
 

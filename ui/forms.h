@@ -24,6 +24,9 @@ struct FormInput {
   void* value;       // filled in by the caller before the form runs
   const char* picture;
   FormCheck validate;
+  // Esc leaves the form from this input without its check: for inputs whose
+  // refusal must never trap the user (the edited values are dropped on Esc).
+  bool escapeUnchecked = false;
 };
 
 // Returns 1 for ^W, 0 for Esc; the values hold what was edited either way.

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -18,7 +17,9 @@
 #include "core/dispatch.h"
 #include "core/screensave.h"
 #include "files/atomicwrite.h"
+#include "ui/dirprefix.h"
 #include "ui/forms.h"
+#include "ui/lineedit.h"
 #include "ui/menus.h"
 #include "ui/settingsfile.h"
 
@@ -28,7 +29,6 @@ std::string setupExecutable;
 
 namespace {
 
-constexpr size_t DIR_CHARS = sizeof(Settings::screenDir) - 1;  // 20
 constexpr size_t NAME_IN_MESSAGE = 30;  // longer paths are shown by their last part
 
 
@@ -87,6 +87,21 @@ void syncDirectory(const std::string& dir) {
   close(fd);
 }
 
+// The directory inputs: checked, then shown again as they are kept (the
+// completed prefix, or the old value).
+int checkDirectoryInput(int input, const char* kept) {
+  const FormInput& in = setupInputs[input];
+  int ok = CHECKDIRECTORY(in.value, kept);
+  if (ok) {
+    curAttr = hiliteAttr;
+    SHOWFIELD(in.value, in.width, in.type, in.row, in.col, in.picture);
+    curAttr = textAttr;
+  }
+  return ok;
+}
+int checkScreenDir(void*) { return checkDirectoryInput(0, settings.screenDir); }
+int checkDbfDir(void*) { return checkDirectoryInput(1, settings.dbfDir); }
+
 void storeSettings() {
   ExeFile exe;
   exe.path = ownExecutable();
@@ -99,16 +114,19 @@ void storeSettings() {
 
 }  // namespace
 
-int CHECKDIRECTORY(void* value) {
+int CHECKDIRECTORY(void* value, const char* kept) {
   char* s = static_cast<char*>(value);
-  TRIMBLANKS(s);
-  size_t len = std::strlen(s);
-  if (len == 0 || s[len - 1] == '\\' || s[len - 1] == ':') return 1;
-  bool absolute = s[0] == '\\' || (len >= 3 && s[1] == ':' && s[2] == '\\');
-  bool drive = len == 1 && std::isalpha(static_cast<unsigned char>(s[0]));
-  if ((!absolute && !drive) || len >= DIR_CHARS) return 0;
-  s[len] = drive ? ':' : '\\';
-  s[len + 1] = 0;
+  DirCheck result = NORMALDIR(s);
+  if (result == DirCheck::Ok) return 1;
+  // The message covers the window's top border: the screen comes back after it.
+  SAVSCREEN();
+  if (result == DirCheck::NotADirectory)
+    MESSAGE(1, "Not a directory: ", s, ", please re-specify. ");
+  else
+    MESSAGE(1, "No room for \\ after ", s, ", old value kept. ");
+  RESTSCREEN();
+  if (result == DirCheck::NotADirectory) return 0;
+  std::memmove(s, kept, std::strlen(kept) + 1);
   return 1;
 }
 
@@ -177,9 +195,9 @@ void SETUP() {
   CLEARWIN(setupWindow);
   Settings work = settings;
   setupInputs[0].value = work.screenDir;
-  setupInputs[0].validate = CHECKDIRECTORY;
+  setupInputs[0].validate = checkScreenDir;
   setupInputs[1].value = work.dbfDir;
-  setupInputs[1].validate = CHECKDIRECTORY;
+  setupInputs[1].validate = checkDbfDir;
   setupInputs[2].value = work.colorMode;
   int accepted = DOFORM(setupPrompts, SETUP_PROMPTS, setupInputs, SETUP_INPUTS);
   RESTSCREEN();

@@ -10,11 +10,11 @@
 
 namespace pano {
 
-// The directory check of the two directory inputs: trims the value in place
-// and completes it to a prefix ending in ':' or '\' ("\WORK" gives "\WORK\",
-// "B" gives "B:", "C:\DBASE" gives "C:\DBASE\"). A relative directory, or one
-// without room for its closing character, is refused.
-int CHECKDIRECTORY(void* value);
+// The directory check of the two directory inputs: completes the value in
+// place to a prefix (NORMALDIR). A text that cannot be a directory is
+// refused with a message; one whose completed form does not fit in 20
+// characters is accepted as kept, the old value, after a message.
+int CHECKDIRECTORY(void* value, const char* kept);
 
 // The executable being patched: its bytes, where the record lies in them,
 // and its file name for messages.

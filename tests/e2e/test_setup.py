@@ -1,7 +1,9 @@
 """Setup end to end on a copy of the built binary: F7, the .DBF directory set
 to \\work (stored \\WORK\\), the mode set to M, ^W; the copy started again
 shows the monochrome attributes and the stored directory, and its bytes
-differ from the original only inside the 44-byte settings record."""
+differ from the original only inside the 44-byte settings record. Then a
+typed /tmp/w/ is stored as \\TMP\\W\\, and a relative directory is refused
+with a message on the top line while Esc always leaves the form."""
 
 import os
 import shutil
@@ -41,6 +43,55 @@ def quit_pano(p):
     p.wait_for("(Y/N)")
     p.send("y")
     assert p.wait_exit(5) == 0
+
+
+def leave_setup(p):
+    p.wait_for(lambda s: b"F7:SETUP" not in s[0] and s[0].startswith(GUIDE.encode()))
+
+
+def slashes_and_esc(copy, work, record):
+    """/ is a separator; a refused directory never traps the user."""
+    with Pano(copy, cwd=work) as p:
+        p.wait_for(GUIDE)
+
+        # A relative directory: the message on the top line, the form whole
+        # again after its key, and Esc leaves at once.
+        p.send("F7")
+        p.wait_for("F7:SETUP")
+        form_top = p.row(1)
+        p.send("dbase", "Enter")
+        p.wait_for("Not a directory: DBASE, please re-specify. (any key to continue)")
+        typed = p.screen()[1:]
+        assert typed[1][58:63] == b"DBASE", typed[1]
+        p.send("x")
+        p.wait_for(lambda s: b"Not a directory" not in s[0])
+        # The window's top line comes back; the rest was never touched.
+        assert p.row(1) == form_top, p.row(1)
+        assert p.screen()[1:] == typed
+        p.send("Escape")
+        leave_setup(p)
+        painted = p.screen()[1:]
+        assert all(row == b" " * 80 for row in painted), painted
+
+        # Esc with the refused text still in the input.
+        p.send("F7")
+        p.wait_for("F7:SETUP")
+        p.send("dbase", "Escape")
+        leave_setup(p)
+        assert p.screen()[1:] == painted
+        before = open(copy, "rb").read()
+
+        # /tmp/w/ is stored as \TMP\W\ and shown so in the form.
+        p.send("F7")
+        p.wait_for("F7:SETUP")
+        p.send("/tmp/w/", "Enter")
+        p.wait_for(lambda s: s[2][58:65] == b"\\TMP\\W\\")
+        p.send("C-w")
+        leave_setup(p)
+        quit_pano(p)
+    patched = open(copy, "rb").read()
+    assert patched != before
+    assert patched[record:record + 8] == b"\\TMP\\W\\\0", patched[record:record + 21]
 
 
 def main(binary):
@@ -96,6 +147,8 @@ def main(binary):
             p.wait_for(lambda s: b"F7:SETUP" not in s[0])
             quit_pano(p)
         assert open(copy, "rb").read() == patched, "Esc must not rewrite the binary"
+
+        slashes_and_esc(copy, work, record)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("ok")

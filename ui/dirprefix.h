@@ -1,0 +1,19 @@
+// The directory prefixes of the setup form: what a typed directory becomes
+// (a prefix that a file name can follow), or why it cannot be one.
+#pragma once
+
+namespace pano {
+
+enum class DirCheck { Ok, NotADirectory, TooLong };
+
+// Trims the text (a 20-character value in a buffer of 21) of blanks and tabs
+// and completes it in place: "/" is a separator like "\", a drive letter
+// alone gets its colon ("B" gives "B:"), and an absolute directory its
+// closing backslash ("/tmp/w" gives "\TMP\W\" once upper-cased, "C:\DBASE"
+// gives "C:\DBASE\"). Empty, "D:" and texts already complete stay as they
+// are. A relative directory ("DBASE", "C:DBASE") is NotADirectory and a
+// completed text longer than 20 characters is TooLong; either leaves the
+// trimmed text as typed.
+DirCheck NORMALDIR(char* text);
+
+}  // namespace pano
