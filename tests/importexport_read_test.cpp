@@ -136,6 +136,11 @@ TEST(ImportDbase, LfOnlyProgramPlacesEverySay) {
   EXPECT_EQ(rowText(5).substr(5, 3), "Two");
   EXPECT_EQ(rowText(6).substr(5, 5), "open ");
   EXPECT_EQ(rowText(7).substr(5, 4), "Four");
+  importDbase("@ 1,0 SAY \"A\"+CHR(26)+\n@ 2,0 SAY CHR(66)+'C'\n@ 3,0 SAY\n@ 4,0 SAY \"D\"\n");
+  EXPECT_EQ(trimmed(2), "A\x1A");
+  EXPECT_EQ(trimmed(3), "BC");
+  EXPECT_EQ(trimmed(4), "");
+  EXPECT_EQ(trimmed(5), "D");
 }
 
 // Texts joined by "+" from quoted pieces and CHR(n), as the code generator
