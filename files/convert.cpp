@@ -7,10 +7,10 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 
 #include "core/display.h"
 #include "core/editloop.h"
