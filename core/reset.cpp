@@ -1,6 +1,7 @@
 // Reset of the editor core's state.
 #include "core/display.h"
 #include "core/editloop.h"
+#include "core/inflight.h"
 #include "core/movies.h"
 #include "core/planes.h"
 #include "core/pool.h"
@@ -16,6 +17,7 @@ void resetCoreState() {
   resetScreenSave();
   resetEditLoop();
   resetMovies();
+  resetInFlight();
 }
 
 }  // namespace pano

@@ -18,9 +18,10 @@ void RESETSESSION();
 
 namespace pano {
 
-// Writes the current design to a recovery screen file when the terminal is
-// lost (hangup or termination); returns the file's host path, or an empty
-// string when nothing could be written (files/recovery.cpp).
-std::string RECOVERDESIGN();
+// Writes the current design to a recovery screen file when the program is
+// ended from outside (hangup, termination); returns the file's host path, or
+// an empty string when no file was written, with the reason in *why
+// (files/recovery.cpp).
+std::string RECOVERDESIGN(std::string* why = nullptr);
 
 }  // namespace pano

@@ -5,6 +5,7 @@
 #include "design/areaedit.h"
 
 #include "core/display.h"
+#include "core/inflight.h"
 #include "core/planes.h"
 #include "core/screensave.h"
 #include "design/boxes.h"
@@ -69,7 +70,10 @@ void AREAEDIT(int mode) {
   ADDPL(&areaPlane, 1);
   AttrWord fieldColor = fieldPlane.attr;
   fieldPlane.attr = MARKING_FIELD_COLOR;
-  SHAPEBOX(&areaBox);
+  {
+    InFlight marking([](void* c) { fieldPlane.attr = *static_cast<AttrWord*>(c); }, &fieldColor);
+    SHAPEBOX(&areaBox);
+  }
   fieldPlane.attr = fieldColor;
   // Shrinking the marking repainted the fields it left in the marking colour.
   REDRAWFIELDS();
@@ -79,6 +83,8 @@ void AREAEDIT(int mode) {
   if (mode == AREA_DELETE) {
     DROPBOX(&areaBox, 0);
   } else {
+    // A lifted area is put down where it is.
+    InFlight lifted([](void*) { DROPBOX(&areaBox, 1); }, nullptr);
     MOVEBOX(&areaBox);
     DROPBOX(&areaBox, 1);
   }

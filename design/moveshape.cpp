@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/display.h"
+#include "core/inflight.h"
 #include "design/draw.h"
 #include "design/fields.h"
 
@@ -251,6 +252,13 @@ void stepFrameWidth(OutlineCells& cell, int T, int B, int L, int R, int delta) {
   cell.set(B, R - 1, wide ? lineChars.br : lineChars.vert);
 }
 
+// A box caught while shaping keeps the size it has, in relative rows.
+void settleShape(void* record) {
+  Box* b = static_cast<Box*>(record);
+  RELPL(b->inside);
+  if (b->border) RELPL(b->outline);
+}
+
 }  // namespace
 
 int MOVEBOX(Box* record) {
@@ -258,6 +266,7 @@ int MOVEBOX(Box* record) {
   showGuide(MOVE_GUIDE);
   const int before = COUNTPL();
   LIFTFIELDS(p);
+  InFlight riding([](void*) { DROPFIELDS(); }, nullptr);
   const bool carried = COUNTPL() > before;  // the carrier went in at index 1
   MARKPL(p);
   if (carried) marks[1] = 1;
@@ -283,6 +292,7 @@ int SHAPEBOX(Box* record) {
   showGuide(SHAPE_GUIDE);
   if (b) ABSPL(o);
   ABSPL(p);
+  InFlight shaping(settleShape, record);
   const LineChars kept = lineChars;
   SETLINES(b);
   const int k = FINDPL(p), n = COUNTPL();

@@ -1,25 +1,32 @@
-// Recovery of the design when the terminal goes away (hangup, termination).
-// Runs with the terminal already restored and no display: it writes the
-// design as a valid screen file under a name of its own and never replaces
-// an existing file.
+// Recovery of the design when the program is ended from outside (hangup,
+// termination, an interrupt). Runs with the terminal already put back and no
+// display: it finishes the commands caught in flight, then writes the design
+// as a valid screen file under a name of its own and never replaces a file.
 //
 // The file is PANOSAVE.PN, or PANOSAV1.PN .. PANOSAV9.PN, PANOSA10.PN ..
-// PANOSA99.PN when that name is taken (in any letter case), in the directory
-// of the current screen file, or in the current directory when there is no
-// screen file or its directory cannot be written.
-#include <fcntl.h>
+// PANOSA99.PN when that name is taken (in any letter case). It goes into the
+// first directory that takes it: the current screen file's, the current
+// directory, $HOME, then the system's temporary directory. It is written
+// through the atomic writer and only then takes its name, so a PANOSAVE file
+// is always whole. An empty, untouched design writes nothing.
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "core/inflight.h"
+#include "core/planes.h"
 #include "core/session.h"
+#include "files/atomicwrite.h"
 #include "files/filelayer.h"
 #include "files/mainmenu.h"
+#include "files/recovery.h"
 #include "files/screenfile.h"
 
 namespace pano {
@@ -27,6 +34,9 @@ namespace pano {
 namespace {
 
 constexpr int RECOVERY_NAMES = 100;
+// The colours a fresh design starts with.
+constexpr uint16_t FRESH_FIELD_ATTR = 0x7000;
+constexpr uint16_t FRESH_SCREEN_ATTR = 0x0700;
 
 std::string recoveryName(int n) {
   if (n == 0) return "PANOSAVE.PN";
@@ -52,34 +62,21 @@ bool taken(const std::string& dir, const std::string& name) {
   return false;
 }
 
-bool writeAll(int fd, const Bytes& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return fsync(fd) == 0 || errno == EINVAL;
-}
-
-// Writes data under the first free recovery name of dir; the path or "".
-std::string writeIn(const std::string& dir, const Bytes& data) {
+// Writes data under the first free recovery name of dir: the path, or ""
+// with the failure's errno in *error.
+std::string writeIn(const std::string& dir, const Bytes& data, int* error) {
   for (int n = 0; n < RECOVERY_NAMES; ++n) {
     std::string name = recoveryName(n);
     if (taken(dir, name)) continue;
     std::string path = dir + "/" + name;
-    // O_EXCL: even a file that appeared since the look is never replaced.
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return "";
-    }
-    bool ok = writeAll(fd, data);
-    if (close(fd) != 0) ok = false;
-    if (ok) return path;
-    unlink(path.c_str());
+    AtomicFile out;
+    if (out.begin(path) && out.write(data.data(), data.size()) && out.commitNew()) return path;
+    // A file that appeared since the look is never replaced: the next name.
+    if (out.error() == EEXIST) continue;
+    *error = out.error();
     return "";
   }
+  *error = EEXIST;
   return "";
 }
 
@@ -97,21 +94,71 @@ std::string absolute(const std::string& dir) {
   return realpath(dir.c_str(), real) ? std::string(real) : dir;
 }
 
+// Where a recovery file may go, in order, each directory once.
+std::vector<std::string> candidateDirectories() {
+  std::vector<std::string> dirs;
+  auto add = [&](const std::string& dir) {
+    if (dir.empty()) return;
+    std::string a = absolute(dir);
+    for (const auto& d : dirs)
+      if (d == a) return;
+    dirs.push_back(a);
+  };
+  add(screenDirectory());
+  add(".");
+  if (const char* home = std::getenv("HOME")) add(home);
+  const char* tmp = std::getenv("TMPDIR");
+  add(tmp && *tmp ? tmp : "/tmp");
+  return dirs;
+}
+
+bool allCells(const PanelPlane& p, uint8_t value) {
+  for (const auto& row : p.rows)
+    if (row)
+      for (uint8_t c : *row)
+        if (c != value) return false;
+  return true;
+}
+
 }  // namespace
 
-std::string RECOVERDESIGN() {
+bool EMPTYDESIGN(const PanelImage& image) {
+  if (!image.fields.empty() || image.planes.size() != 2) return false;
+  const PanelPlane& f = image.planes.front();
+  const PanelPlane& s = image.planes.back();
+  return f.tag == TAG_FIELDPLANE && f.attr == FRESH_FIELD_ATTR && allCells(f, CELL_TRANSPARENT) &&
+         s.tag == TAG_SCREENPLANE && s.attr == FRESH_SCREEN_ATTR && allCells(s, ' ');
+}
+
+std::string RECOVERDESIGN(std::string* why) {
+  std::string reason;
+  std::string path;
   try {
+    SETTLEINFLIGHT();
     PanelImage image;
     SNAPSHOTRECOVERY(image);
-    Bytes data = ENCODEPANEL(image);
-    std::string dir = screenDirectory();
-    std::string path = dir.empty() ? "" : writeIn(absolute(dir), data);
-    if (path.empty()) path = writeIn(absolute("."), data);
-    return path;
+    if (EMPTYDESIGN(image)) {
+      reason = "the design was empty: nothing needed saving";
+    } else {
+      Bytes data = ENCODEPANEL(image);
+      std::vector<std::string> dirs = candidateDirectories();
+      int error = 0;
+      for (const auto& dir : dirs)
+        if (!(path = writeIn(dir, data, &error)).empty()) break;
+      if (path.empty()) {
+        std::string tried;
+        for (const auto& dir : dirs) tried += (tried.empty() ? "" : ", ") + dir;
+        reason = std::string("the design could not be saved: ") + std::strerror(error) + " (tried " +
+                 tried + ")";
+      }
+    }
   } catch (...) {
     // A design too damaged to read is lost; the caller still exits cleanly.
-    return "";
+    reason = "the design could not be saved: it could not be read";
+    path.clear();
   }
+  if (why) *why = reason;
+  return path;
 }
 
 }  // namespace pano

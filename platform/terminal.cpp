@@ -1,8 +1,7 @@
 // The terminal backend: raw mode, the key reader with its escape timing,
 // flushing the diffing writer when input is idle, resizing, and putting the
-// terminal back on every way out. Signal handlers only record the signal and
-// wake the key wait; the one exception is a fatal signal, whose handler
-// writes the saved reset strings and termios itself and dies again.
+// terminal back on every way out. The signal handlers and the emergency way
+// out are in platform/emergency.cpp; the key wait notices what they record.
 #include "platform/terminal.h"
 
 #include <fcntl.h>
@@ -26,6 +25,7 @@
 #include "core/editloop.h"
 #include "core/movies.h"
 #include "core/session.h"
+#include "platform/emergency.h"
 
 namespace pano {
 
@@ -34,79 +34,9 @@ namespace {
 constexpr int MAX_ARGS = 30;  // the start-up code's argument table
 constexpr size_t READ_CHUNK = 4096;
 
-// -- State the signal handlers may touch (async-signal-safe only) ----------
-volatile sig_atomic_t winchFlag = 0, contFlag = 0, lostSignal = 0;
+// The wake pipe: a signal handler writes a byte to end the key wait.
 int wakeFds[2] = {-1, -1};
-int emergencyOut = -1, emergencyIn = -1;
-char emergencyReset[512];
-size_t emergencyLength = 0;
 struct termios savedTermios;
-bool termiosSaved = false;
-bool leavingLost = false;  // the process is on its way out after a lost terminal
-
-const int fatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT, SIGINT};
-const int lostSignals[] = {SIGHUP, SIGTERM};
-struct sigaction oldActions[NSIG];
-
-void wake() {
-  int saved = errno;
-  if (wakeFds[1] >= 0 && write(wakeFds[1], "x", 1) < 0) {
-    // A full pipe already wakes the reader.
-  }
-  errno = saved;
-}
-
-void onWinch(int) {
-  winchFlag = 1;
-  wake();
-}
-
-void onCont(int) {
-  contFlag = 1;
-  wake();
-}
-
-void onLost(int sig) {
-  lostSignal = sig;
-  wake();
-}
-
-void emergencyRestore() {
-  if (emergencyOut >= 0 && write(emergencyOut, emergencyReset, emergencyLength) < 0) {
-    // Nothing more can be done for a terminal that is gone.
-  }
-  if (termiosSaved) tcsetattr(emergencyIn, TCSANOW, &savedTermios);
-}
-
-// SA_RESETHAND has put the default action back: the raised signal ends the
-// process as it would have without us, once the handler returns.
-void onFatal(int sig) {
-  emergencyRestore();
-  raise(sig);
-}
-
-void install(int sig, void (*handler)(int), int flags) {
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof sa);
-  sa.sa_handler = handler;
-  sa.sa_flags = flags;
-  sigemptyset(&sa.sa_mask);
-  sigaction(sig, &sa, &oldActions[sig]);
-}
-
-void installHandlers() {
-  for (int sig : fatalSignals) install(sig, onFatal, SA_RESETHAND);
-  for (int sig : lostSignals) install(sig, onLost, 0);
-  install(SIGWINCH, onWinch, SA_RESTART);
-  install(SIGCONT, onCont, SA_RESTART);
-}
-
-void removeHandlers() {
-  for (int sig : fatalSignals) sigaction(sig, &oldActions[sig], nullptr);
-  for (int sig : lostSignals) sigaction(sig, &oldActions[sig], nullptr);
-  sigaction(SIGWINCH, &oldActions[SIGWINCH], nullptr);
-  sigaction(SIGCONT, &oldActions[SIGCONT], nullptr);
-}
 
 // Raw mode: every key as its bytes (no ISIG: Ctrl-C, Ctrl-Z and Ctrl-\ are
 // keys; no IXON: Ctrl-S and Ctrl-Q are keys; no ICRNL: Enter is 0x0D) and
@@ -178,19 +108,10 @@ TerminalBackend::~TerminalBackend() { close(); }
 
 bool TerminalBackend::open() {
   if (tcgetattr(in, &savedTermios) != 0) return false;
-  termiosSaved = true;
-  emergencyIn = in;
-  emergencyOut = out;
-  std::string reset = ts.sgr0 + ts.cnorm + ts.rmkx + ts.rmcup;
-  emergencyLength = std::min(reset.size(), sizeof emergencyReset);
-  std::memcpy(emergencyReset, reset.data(), emergencyLength);
-  winchFlag = 0;
-  contFlag = 0;
-  lostSignal = 0;
   if (pipe2(wakeFds, O_NONBLOCK | O_CLOEXEC) != 0) wakeFds[0] = wakeFds[1] = -1;
-  installHandlers();
+  ARMSIGNALS(wakeFds[1], in, out, ts.sgr0 + ts.cnorm + ts.rmkx + ts.rmcup, savedTermios);
   std::set_terminate([] {
-    emergencyRestore();
+    RESTORETTY();
     std::abort();
   });
   struct termios raw = rawMode(savedTermios);
@@ -208,9 +129,7 @@ void TerminalBackend::close(bool showFinal) {
   if (showFinal && ts.rmcup.empty()) flushScreen();
   writeOut(ts.sgr0 + ts.cnorm + ts.rmkx + ts.rmcup);
   tcsetattr(in, TCSADRAIN, &savedTermios);
-  removeHandlers();
-  termiosSaved = false;
-  emergencyOut = -1;
+  DISARMSIGNALS();
   for (int& fd : wakeFds) {
     if (fd >= 0) ::close(fd);
     fd = -1;
@@ -229,6 +148,7 @@ void TerminalBackend::writeOut(const std::string& s) {
       poll(&p, 1, 100);
     } else if (n < 0 && errno != EINTR) {
       outputLost = true;  // the terminal went away; the read side notices
+      outputError = errno;
     }
   }
 }
@@ -277,38 +197,46 @@ void TerminalBackend::showTooSmall() {
   writer.invalidate();
 }
 
+// Every ending signal leaves here: no further one is taken from now on, the
+// terminal is put back, and the emergency path saves and exits.
 void TerminalBackend::terminalLost(int sig) {
-  if (leavingLost) std::_Exit(128 + sig);  // saving the design must not start this again
-  leavingLost = true;
+  BLOCKEXITSIGNALS();
   close();
-  std::string path = RECOVERDESIGN();
-  // The design first, then the recording: its buffered keys and end mark.
-  MOVIEHANGUP();
-  const char* why = sig == SIGTERM ? "terminated" : "the terminal was lost";
-  if (path.empty()) {
-    std::fprintf(stderr, "pano: %s; the design could not be saved.\n", why);
-  } else {
-    std::fprintf(stderr, "pano: %s; the design was saved in %s\n", why, path.c_str());
-  }
-  std::exit(128 + sig);
+  EMERGENCYEXIT(sig);
+}
+
+// A stop from outside: the terminal as the shell wants it while stopped,
+// then raw mode, the alternate screen and the whole screen again.
+void TerminalBackend::suspend() {
+  writeOut(ts.sgr0 + ts.cnorm + ts.rmkx + ts.rmcup);
+  tcsetattr(in, TCSADRAIN, &savedTermios);
+  STOPSELF();
+  resume();
+}
+
+void TerminalBackend::resume() {
+  struct termios raw = rawMode(savedTermios);
+  tcsetattr(in, TCSADRAIN, &raw);
+  writeOut(ts.smcup + ts.smkx);
+  writer.invalidate();
 }
 
 void TerminalBackend::handleEvents() {
-  if (lostSignal) terminalLost(lostSignal);
-  if (outputLost && opened) terminalLost(SIGHUP);  // writes fail once the terminal hung up
+  if (int sig = EXITSIGNAL()) terminalLost(sig);
+  // Writes fail once the terminal hung up.
+  if (outputLost && opened) terminalLost(outputError == EPIPE ? SIGPIPE : SIGHUP);
   if (!opened) return;
   bool redraw = false;
-  if (contFlag) {  // back from a stop: the shell may have reset the tty
-    contFlag = 0;
-    struct termios raw = rawMode(savedTermios);
-    tcsetattr(in, TCSADRAIN, &raw);
-    writeOut(ts.smcup + ts.smkx);
+  if (TAKESTOP()) {
+    suspend();
+    TAKECONTINUE();
     redraw = true;
   }
-  if (winchFlag) {
-    winchFlag = 0;
+  if (TAKECONTINUE()) {  // back from a stop: the shell may have reset the tty
+    resume();
     redraw = true;
   }
+  if (TAKERESIZE()) redraw = true;
   if (redraw) {
     drainWake();
     applySize();
@@ -322,7 +250,7 @@ void TerminalBackend::pumpInput() {
     if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) return;
     ssize_t n = read(in, buf, sizeof buf);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) terminalLost(lostSignal ? lostSignal : SIGHUP);
+    if (n <= 0) terminalLost(EXITSIGNAL() ? EXITSIGNAL() : SIGHUP);
     int64_t t = nowMs();
     for (ssize_t i = 0; i < n; ++i) decoder.Add(buf[i], t);
     if (static_cast<size_t>(n) < sizeof buf) return;
@@ -422,24 +350,13 @@ int RUNTERMINAL(int argc, char** argv) {
   TerminalBackend term(STDIN_FILENO, STDOUT_FILENO, std::move(setup));
   if (!term.open()) return refuse("pano: cannot read the terminal's settings");
   setBackend(&term);
-  int status = 0;
-  try {
-    RESETSESSION();
-    PANOMAIN(argc, argv);
-    term.close(true);
-  } catch (const FatalError& e) {
-    term.close();  // first, so that the message stays readable
-    std::fprintf(stderr, "%s\n", e.what());
-    status = 1;
-  } catch (const std::exception& e) {
-    term.close();
-    std::fprintf(stderr, "pano: %s\n", e.what());
-    status = 1;
-  } catch (...) {
-    term.close();
-    std::fprintf(stderr, "pano: internal error\n");
-    status = 1;
-  }
+  int status = RUNORFAIL(
+      [&] {
+        RESETSESSION();
+        PANOMAIN(argc, argv);
+        term.close(true);
+      },
+      [&] { term.close(); });
   setBackend(nullptr);
   return status;
 }

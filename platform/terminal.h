@@ -65,6 +65,8 @@ class TerminalBackend : public Backend {
   void showTooSmall();
   void writeOut(const std::string& s);
   [[noreturn]] void terminalLost(int signal);
+  void suspend();
+  void resume();
 
   int in, out;
   TerminalSetup ts;
@@ -73,6 +75,7 @@ class TerminalBackend : public Backend {
   int cursorRow = 0, cursorCol = 0;
   int cols = SCREEN_COLS, rows = SCREEN_ROWS;
   bool opened = false, tooSmall = false, bellPending = false, outputLost = false;
+  int outputError = 0;
   uint64_t written = 0, cellsTotal = 0, flushesTotal = 0;
   int cellsLast = 0;
 };

@@ -174,5 +174,35 @@ TEST_F(PtyFixture, TerminationSignalExitsAtTheKeyWait) {
       ::testing::ExitedWithCode(128 + SIGTERM), "pano: terminated; the design");
 }
 
+// From the first ending signal on, the others stay blocked until the exit:
+// the second hangup of a closed window cannot cut the saving short, and the
+// program ends with the first signal's status.
+TEST_F(PtyFixture, FurtherEndingSignalsWaitUntilTheExit) {
+  EXPECT_EXIT(
+      {
+        enterScratchDirectory();
+        TerminalBackend t(slave, slave, setup);
+        t.open();
+        raise(SIGHUP);
+        sigset_t now;
+        sigprocmask(SIG_BLOCK, nullptr, &now);
+        if (!sigismember(&now, SIGTERM) || !sigismember(&now, SIGHUP)) std::_Exit(3);
+        raise(SIGTERM);
+        raise(SIGINT);
+        t.readKey();
+      },
+      ::testing::ExitedWithCode(128 + SIGHUP), "pano: the terminal was lost; the design");
+}
+
+TEST_F(PtyFixture, AFileSizeSignalIsIgnoredWhileOpen) {
+  TerminalBackend t(slave, slave, setup);
+  ASSERT_TRUE(t.open());
+  raise(SIGXFSZ);  // the default action would end the test program
+  t.close();
+  struct sigaction now;
+  sigaction(SIGXFSZ, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL) << "the action before open is back";
+}
+
 }  // namespace
 }  // namespace pano

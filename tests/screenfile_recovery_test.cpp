@@ -8,10 +8,18 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
+#include "core/inflight.h"
+#include "core/keys.h"
 #include "core/session.h"
+#include "files/atomicwrite.h"
 #include "files/mainmenu.h"
+#include "files/recovery.h"
 #include "files/screenfile.h"
 #include "screenfile_design.h"
 #include "support/testscreen.h"
@@ -50,6 +58,7 @@ TEST_F(Recovery, NeverReplacesAFileAndCountsOn) {
 }
 
 TEST_F(Recovery, GoesBesideTheCurrentScreenFile) {
+  typeAt(2, 0, "X");
   ASSERT_EQ(mkdir("SUB", 0755), 0);
   std::string dos = "\\TMP\\" + dir.substr(5) + "\\SUB\\FORM.PN";
   for (auto& c : dos) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -88,6 +97,182 @@ TEST_F(Recovery, ADesignCaughtInTheMiddleOfACommandStillGivesAValidFile) {
   EXPECT_EQ((*image.planes[2].rows[1])[1], 'H');
   EXPECT_EQ((*image.planes[3].rows[20])[0], ' ');
   FREEPL(&carrier);
+}
+
+// Entries of a directory other than . and .., sorted.
+std::vector<std::string> entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(Recovery, ANameTakenBetweenTheLookAndTheLinkIsNeverReplaced) {
+  typeAt(2, 0, "X");
+  // As if another process created PANOSAVE.PN after the directory was read.
+  ATOMICFAILNEXT(AtomicStep::Rename, EEXIST);
+  std::string path = RECOVERDESIGN();
+  EXPECT_EQ(path, dir + "/PANOSAV1.PN");
+  EXPECT_EQ(entries(dir), std::vector<std::string>{"PANOSAV1.PN"}) << "no temporary file is left";
+  EXPECT_EQ(readFile(path), designBytes());
+}
+
+class RecoveryFallback : public Recovery {
+ protected:
+  void SetUp() override {
+    Recovery::SetUp();
+    typeAt(2, 0, "X");
+    ASSERT_EQ(mkdir("HOME", 0755), 0);
+    ASSERT_EQ(mkdir("TMP", 0755), 0);
+    keep("HOME");
+    keep("TMPDIR");
+    setenv("HOME", (dir + "/HOME").c_str(), 1);
+    setenv("TMPDIR", (dir + "/TMP").c_str(), 1);
+  }
+  void TearDown() override {
+    for (auto& [name, value] : kept)
+      if (value.empty()) unsetenv(name.c_str());
+      else setenv(name.c_str(), value.c_str(), 1);
+    Recovery::TearDown();
+  }
+  void keep(const std::string& name) {
+    const char* v = std::getenv(name.c_str());
+    kept.emplace_back(name, v ? v : "");
+  }
+  std::vector<std::pair<std::string, std::string>> kept;
+};
+
+TEST_F(RecoveryFallback, AFailedWriteLeavesNothingAndTriesHomeThenTheTemporaryDirectory) {
+  ATOMICFAILNEXT(AtomicStep::Write, ENOSPC);
+  std::string path = RECOVERDESIGN();
+  EXPECT_EQ(path, dir + "/HOME/PANOSAVE.PN");
+  EXPECT_EQ(readFile(path), designBytes());
+  EXPECT_EQ(entries(dir), (std::vector<std::string>{"HOME", "TMP"})) << "nothing partial is left";
+
+  setenv("HOME", (dir + "/NO-SUCH-DIRECTORY").c_str(), 1);
+  ATOMICFAILNEXT(AtomicStep::Sync, EIO);
+  EXPECT_EQ(RECOVERDESIGN(), dir + "/TMP/PANOSAVE.PN");
+}
+
+TEST_F(RecoveryFallback, SaysWhyWhenNoDirectoryTakesIt) {
+  setenv("HOME", (dir + "/NO-HOME").c_str(), 1);
+  setenv("TMPDIR", (dir + "/NO-TMP").c_str(), 1);
+  ATOMICFAILNEXT(AtomicStep::Open, EROFS);
+  std::string why;
+  EXPECT_EQ(RECOVERDESIGN(&why), "");
+  EXPECT_EQ(why.rfind("the design could not be saved: ", 0), 0u) << why;
+  EXPECT_NE(why.find(dir + "/NO-TMP"), std::string::npos) << why;
+  EXPECT_EQ(entries(dir), (std::vector<std::string>{"HOME", "TMP"}));
+}
+
+TEST_F(Recovery, AnEmptyUntouchedDesignNeedsNoFile) {
+  std::string why;
+  EXPECT_EQ(RECOVERDESIGN(&why), "");
+  EXPECT_NE(why.find("empty"), std::string::npos) << why;
+  typeAt(5, 5, "AB");
+  typeAt(5, 5, "  ");  // typed and blanked again: nothing to lose
+  EXPECT_EQ(RECOVERDESIGN(), "");
+  EXPECT_TRUE(entries(dir).empty());
+
+  // Anything the user could lose makes a file.
+  struct Case {
+    const char* what;
+    void (*change)();
+  } cases[] = {
+      {"text", [] { typeAt(24, 79, "x"); }},
+      {"screen colour", [] { screenPlane.attr = 0x1700; }},
+      {"field colour", [] { fieldPlane.attr = 0x1F00; }},
+      {"a field", [] { placeField("NAME", 4, 3, 3); }},
+      {"a blank box", [] { addBox(4, 4, 2, 2, 0, 0x0700); }},
+  };
+  for (const Case& c : cases) {
+    freshEditor();
+    c.change();
+    PanelImage image;
+    SNAPSHOTRECOVERY(image);
+    EXPECT_FALSE(EMPTYDESIGN(image)) << c.what;
+  }
+}
+
+// Saves the design in the middle of the command, at the key the script has
+// run out of, as the emergency path does when a signal ends a key wait.
+struct RecoverAtScriptEnd : HeadlessBackend {
+  std::string path;
+  int readKey() override {
+    if (keys.empty()) {
+      path = RECOVERDESIGN();
+      throw ScriptEnd();
+    }
+    return HeadlessBackend::readKey();
+  }
+};
+
+TEST_F(Recovery, ACommandInFlightIsSavedAsEscWouldHaveLeftIt) {
+  struct Case {
+    const char* what;
+    void (*design)();
+    std::vector<int> keys;  // up to the moment the signal comes
+  } cases[] = {
+      {"F3 M: an area lifted and moved", [] { typeAt(1, 0, "HELLO"); },
+       {KEY_F3, 'M', KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_ESC, KEY_DOWN, KEY_DOWN,
+        KEY_RIGHT}},
+      {"F3 C: an area copied", [] { typeAt(1, 0, "HELLO"); },
+       {KEY_F3, 'C', KEY_RIGHT, KEY_RIGHT, KEY_ESC, KEY_DOWN, KEY_RIGHT}},
+      {"F3 M: an area with a field on it", [] {
+         typeAt(1, 0, "HELLO");
+         placeField("CUST", 4, 2, 0);
+       },
+       {KEY_F3, 'M', KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_DOWN, KEY_ESC, KEY_DOWN,
+        KEY_DOWN}},
+      {"F3 M: still marking", [] {
+         typeAt(1, 10, "Z");
+         placeField("CUST", 4, 1, 0);
+       },
+       {KEY_F3, 'M', KEY_RIGHT}},
+      {"F4 M: a field on the move", [] { placeField("CUST", 8, 1, 0); },
+       {KEY_F4, 'M', KEY_DOWN, KEY_DOWN, KEY_RIGHT}},
+      {"F5 S: a box being sized", [] { typeAt(1, 0, "HELLO"); },
+       {KEY_F5, 'S', KEY_RIGHT, KEY_RIGHT, KEY_DOWN, KEY_DOWN, KEY_DOWN}},
+      {"F5 M: a box with a field on it", [] {
+         addBox(3, 3, 4, 10, 2, 0x1F00);
+         placeField("CUST", 4, 4, 4);
+       },
+       {KEY_F5, 'M', KEY_DOWN, KEY_RIGHT, KEY_RIGHT}},
+      {"F5 C: a box being reshaped", [] {
+         addBox(3, 3, 4, 10, 3, 0x1F00);
+         typeAt(5, 5, "IN");
+       },
+       {KEY_F5, 'C', KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_UP, KEY_UP}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // What Esc gives.
+    HeadlessBackend& plain = freshEditor();
+    c.design();
+    SETPOS(2, 1);
+    for (int k : c.keys) plain.push(k);
+    plain.push({KEY_ESC, KEY_ESC});
+    runKeys();
+    Bytes want = designBytes();
+
+    freshEditor();
+    RecoverAtScriptEnd caught;
+    setBackend(&caught);
+    c.design();
+    SETPOS(2, 1);
+    for (int k : c.keys) caught.push(k);
+    runKeys();
+    setBackend(nullptr);
+    if (caught.path.empty()) {
+      ADD_FAILURE() << "no recovery file";
+      continue;
+    }
+    Bytes got = readFile(caught.path);
+    size_t at = std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first - got.begin();
+    EXPECT_EQ(got, want) << "first difference at byte " << at << " of " << got.size();
+    EXPECT_EQ(INFLIGHTCOUNT(), 0);
+    std::filesystem::remove(caught.path);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 """Signals and control keys on the real binary: Ctrl-C, Ctrl-Z, Ctrl-S and
 Ctrl-Q are keys; termination, hangup and fatal signals put the terminal back;
-a terminal that goes away ends pano instead of leaving it spinning."""
+every signal that ends pano leaves the design in a recovery file and the
+exit status 128 + the signal; a stop from outside leaves the alternate
+screen; a file size limit is a failed write, not the end; a terminal that
+goes away ends pano instead of leaving it spinning."""
 
+import concurrent.futures
 import os
 import shutil
 import signal
@@ -11,9 +15,13 @@ import time
 import unittest
 
 from panotest import Pano
+from test_screenfile import parse_pn
 
 BINARY = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "build/pano"
 KEY_GUIDE = b" F1:Help  F2:MAIN"
+PROMPT = "shell> "
+ENDING = (signal.SIGHUP, signal.SIGTERM, signal.SIGINT, signal.SIGQUIT,
+          signal.SIGUSR1, signal.SIGUSR2)
 
 
 def gone(pid):
@@ -24,16 +32,89 @@ def gone(pid):
         return True
 
 
+def in_shell(cwd, line):
+    """An interactive bash in the pane; line typed at its prompt."""
+    p = Pano(BINARY, cwd=cwd, env={"PS1": PROMPT}, command="bash --norc --noprofile -i")
+    p.wait_for(PROMPT)
+    p.send(line, "Enter")
+    return p
+
+
+def wait_for_message(p, text):
+    """Waits for a message on the shell's screen; it may wrap at the pane's
+    edge, so it is compared without blanks."""
+    want = text.replace(" ", "").encode()
+    p.wait_for(lambda rows: want in b"".join(rows).replace(b" ", b""))
+
+
+def pano_pid(cwd):
+    exe, where = os.path.realpath(BINARY), os.path.realpath(cwd)
+    for d in os.listdir("/proc"):
+        try:
+            if d.isdigit() and os.readlink("/proc/%s/exe" % d) == exe and \
+                    os.readlink("/proc/%s/cwd" % d) == where:
+                return int(d)
+        except OSError:
+            pass
+    raise AssertionError("no pano in " + cwd)
+
+
 class Signals(unittest.TestCase):
-    def start(self):
+    @classmethod
+    def setUpClass(cls):
+        cls.painted = cls.saved_design()
+
+    @classmethod
+    def saved_design(cls):
+        """What Save writes for the design start() paints."""
+        cwd = tempfile.mkdtemp(prefix="pano-signals-")
+        try:
+            with Pano(BINARY, cwd=cwd) as p:
+                p.wait_for("@ 1, 0")
+                p.send("painted")
+                p.wait_for("@ 1, 7")
+                p.send_key("F2")
+                p.wait_for("MAIN MENU")
+                p.send("S")
+                p.wait_for("What file to save in?")
+                p.send("WANT", "Enter")
+                p.wait_for("F1:Help")
+                end = time.time() + 5
+                while time.time() < end:
+                    with open(os.path.join(cwd, "WANT.PN"), "rb") as f:
+                        data = f.read()
+                    if data.endswith(b"\x1a"):
+                        return data
+                    time.sleep(0.05)
+                raise AssertionError("Save wrote no whole file")
+        finally:
+            shutil.rmtree(cwd, True)
+
+    def scratch(self):
         cwd = tempfile.mkdtemp(prefix="pano-signals-")
         self.addCleanup(shutil.rmtree, cwd, True)
-        p = Pano(BINARY, cwd=cwd)
+        return cwd
+
+    def start(self, cwd=None):
+        p = Pano(BINARY, cwd=cwd or self.scratch())
         self.addCleanup(p.close)
         p.wait_for("@ 1, 0")
         p.send("painted")
         p.wait_for("@ 1, 7")
         return p
+
+    def assert_recovered(self, p, sig):
+        """pano ended with 128 + sig, the terminal as before, and the design
+        in PANOSAVE.PN, named on standard error."""
+        self.assertEqual(p.wait_exit(), 128 + sig, signal.Signals(sig).name)
+        self.assertTrue(p.tty_restored(), signal.Signals(sig).name)
+        self.assertEqual(os.listdir(p.cwd), ["PANOSAVE.PN"])
+        with open(os.path.join(p.cwd, "PANOSAVE.PN"), "rb") as f:
+            data = f.read()
+        parse_pn(data)
+        self.assertEqual(data, self.painted, signal.Signals(sig).name)
+        path = os.path.join(os.path.realpath(p.cwd), "PANOSAVE.PN")
+        wait_for_message(p, "the design was saved in " + path)
 
     def test_control_keys_are_keys(self):
         p = self.start()
@@ -58,6 +139,83 @@ class Signals(unittest.TestCase):
             self.assertEqual(p.wait_exit(), 128 + sig, "died of the signal itself")
             self.assertTrue(p.tty_restored())
             self.assertFalse(any(KEY_GUIDE in r for r in p.screen()))
+
+    def test_each_ending_signal_saves_the_design(self):
+        def run(sig):
+            p = self.start()
+            p.kill(sig)
+            self.assert_recovered(p, sig)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
+            for sig, job in [(sig, pool.submit(run, sig)) for sig in ENDING]:
+                with self.subTest(signal=signal.Signals(sig).name):
+                    job.result()
+
+    def test_a_second_hangup_right_after_the_first_changes_nothing(self):
+        for _ in range(5):
+            p = self.start()
+            pid = p.pid()
+            os.kill(pid, signal.SIGHUP)
+            time.sleep(0.0002)
+            os.kill(pid, signal.SIGHUP)
+            self.assert_recovered(p, signal.SIGHUP)
+
+    def test_an_empty_design_leaves_no_file(self):
+        p = Pano(BINARY, cwd=self.scratch())
+        self.addCleanup(p.close)
+        p.wait_for("@ 1, 0")
+        p.kill(signal.SIGTERM)
+        self.assertEqual(p.wait_exit(), 128 + signal.SIGTERM)
+        self.assertEqual(os.listdir(p.cwd), [])
+        wait_for_message(p, "nothing needed saving")
+
+    def test_a_file_size_signal_is_ignored(self):
+        p = self.start()
+        p.kill(signal.SIGXFSZ)
+        p.send("X")
+        p.wait_for(lambda rows: rows[1].startswith(b"paintedX"))
+        self.assertTrue(p.alive())
+
+    def test_a_stop_from_outside_leaves_the_screen_until_fg(self):
+        cwd = self.scratch()
+        p = in_shell(cwd, BINARY)
+        self.addCleanup(p.close)
+        p.wait_for("@ 1, 0")
+        p.send("painted")
+        p.wait_for("@ 1, 7")
+        os.kill(pano_pid(cwd), signal.SIGTSTP)
+        rows = p.wait_for("Stopped")
+        self.assertFalse(any(b"painted" in r or KEY_GUIDE in r for r in rows),
+                         "the alternate screen was left")
+        p.send("fg", "Enter")
+        p.wait_for(lambda rows: rows[1].startswith(b"painted") and KEY_GUIDE in rows[0])
+        p.send("X")
+        p.wait_for(lambda rows: rows[1].startswith(b"paintedX"))
+        p.send("Escape", "Y")
+        p.wait_for(PROMPT)
+
+    def test_a_file_size_limit_is_a_failed_save(self):
+        cwd = self.scratch()
+        line = ("stty -g > before; ulimit -f 1; %s; echo status=$?; stty -g > after" % BINARY)
+        p = in_shell(cwd, line)
+        self.addCleanup(p.close)
+        p.wait_for("@ 1, 0")
+        for _ in range(16):  # 16 painted rows make a file well over 1024 bytes
+            p.send("X", "Left", "Down")
+        p.wait_for("@17, 0")
+        p.send_key("F2")
+        p.wait_for("MAIN MENU")
+        p.send("S")
+        p.wait_for("What file to save in?")
+        p.send("BIG", "Enter")
+        p.wait_for("not fully written")
+        p.send("Space")
+        p.wait_for("F1:Help")
+        p.send("Z")
+        p.wait_for(lambda rows: rows[17].startswith(b"Z"))
+        p.send("Escape", "Y")
+        p.wait_for("status=0")
+        with open(os.path.join(cwd, "before")) as b, open(os.path.join(cwd, "after")) as a:
+            self.assertEqual(b.read(), a.read(), "the terminal was left changed")
 
     def test_lost_terminal_ends_pano(self):
         p = self.start()
