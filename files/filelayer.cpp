@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/display.h"
 #include "core/pool.h"
@@ -75,6 +76,7 @@ ReadState readStates[BUFFERED_FILES];
 WriteState writeStates[BUFFERED_FILES];
 int currentReader = -1;
 bool writeReports = true;  // off while there is no screen to show a failure on
+bool hostNames = false;    // names are host paths (HOSTNAMES)
 
 // ---- names -------------------------------------------------------------
 
@@ -202,7 +204,17 @@ void reportDevice(const char* filePart) {
   RESTPOS(pos);
 }
 
+// A host path is carried whole in hostDir; it names the file itself.
+int parseHostName(const char* name, FileControl* fcb) {
+  std::memset(fcb, 0, sizeof *fcb);
+  size_t n = std::strlen(name);
+  if (n == 0 || n >= sizeof fcb->hostDir) return -1;
+  std::memcpy(fcb->hostDir, name, n + 1);
+  return 0;
+}
+
 int parseName(const char* name, FileControl* fcb, bool report) {
+  if (hostNames) return parseHostName(name, fcb);
   std::memset(fcb, 0, sizeof *fcb);
   std::memset(fcb->name, ' ', NAME_AND_EXT);
   std::memset(fcb->given, ' ', NAME_AND_EXT);
@@ -251,6 +263,12 @@ void joinPath(const FileControl* fcb, const char* file, char* path, size_t size)
 
 // The host path of a parsed name; exists tells whether an entry matched.
 void hostFile(const FileControl* fcb, char* path, size_t size, bool* exists) {
+  if (hostNames) {
+    struct stat st;
+    std::snprintf(path, size, "%s", fcb->hostDir);
+    *exists = lstat(path, &st) == 0;
+    return;
+  }
   char want[NAME_AND_EXT + 2], found[256];
   shortName(fcb, true, want);
   *exists = findEntry(fcb->hostDir, want, found, sizeof found);
@@ -274,6 +292,29 @@ int backupName(const char* name, char* bak, size_t size) {
   std::snprintf(bak, size, "%.*s%s.BAK", static_cast<int>(fileStart - name), name, file);
   if (parseName(bak, &to, false) < 0) return -1;
   return std::memcmp(from.name, to.name, NAME_AND_EXT) != 0 || std::strcmp(from.hostDir, to.hostDir) != 0;
+}
+
+// NAME.EXT to NAME.BAK for a host path: the last extension of the file part
+// replaced; empty when the file is its own backup name.
+std::string hostBackupName(const std::string& name) {
+  size_t fileStart = name.rfind('/');
+  fileStart = fileStart == std::string::npos ? 0 : fileStart + 1;
+  size_t period = name.rfind('.');
+  size_t keep = period != std::string::npos && period > fileStart ? period : name.size();
+  std::string bak = name.substr(0, keep) + ".BAK";
+  return bak == name ? std::string() : bak;
+}
+
+// backupName for either kind of name.
+int backupOf(const char* name, std::string& bak) {
+  if (hostNames) {
+    bak = hostBackupName(name);
+    return bak.empty() ? 0 : 1;
+  }
+  char text[FILE_NAME_SIZE + 4];
+  int built = backupName(name, text, sizeof text);
+  if (built > 0) bak = text;
+  return built;
 }
 
 // ---- slots ---------------------------------------------------------------
@@ -578,6 +619,11 @@ int DELETE(const char* name) {
 }
 
 int RENAME(const char* name, const char* newName) {
+  if (hostNames) {
+    struct stat st;
+    if (!isRegular(name) || lstat(newName, &st) == 0) return -1;
+    return rename(name, newName) == 0 ? 0 : -1;
+  }
   FileControl from, to;
   if (PARSENAME(name, &from) < 0) FATAL("RENAME: Bad file name");
   const char* last = newName;
@@ -598,17 +644,17 @@ int RENAME(const char* name, const char* newName) {
 }
 
 int BACKUP(const char* name) {
-  char bak[FILE_NAME_SIZE + 4];
-  if (int built = backupName(name, bak, sizeof bak); built <= 0) return built;
-  DELETE(bak);
-  return RENAME(name, bak);
+  std::string bak;
+  if (int built = backupOf(name, bak); built <= 0) return built;
+  DELETE(bak.c_str());
+  return RENAME(name, bak.c_str());
 }
 
 int BACKUPATCLOSE(const char* name) {
-  char bak[FILE_NAME_SIZE + 4];
-  if (int built = backupName(name, bak, sizeof bak); built <= 0) return built;
+  std::string bak;
+  if (int built = backupOf(name, bak); built <= 0) return built;
   FileControl from, to;
-  if (PARSENAME(name, &from) < 0 || PARSENAME(bak, &to) < 0) return -1;
+  if (PARSENAME(name, &from) < 0 || PARSENAME(bak.c_str(), &to) < 0) return -1;
   char source[HOST_PATH_SIZE], target[HOST_PATH_SIZE];
   bool exists, taken;
   hostFile(&from, source, sizeof source, &exists);
@@ -642,6 +688,8 @@ bool EXISTS(const char* name) {
 }
 
 void WRITEREPORTS(bool on) { writeReports = on; }
+
+void HOSTNAMES(bool on) { hostNames = on; }
 
 int WRITEFAILED(int fileNo) {
   FileSlot* s = slotOf(fileNo);
@@ -768,6 +816,7 @@ void resetFileLayer() {
   resetNewFiles();
   currentReader = -1;
   writeReports = true;
+  hostNames = false;
 }
 
 }  // namespace pano

@@ -84,6 +84,14 @@ int PARSENAME(const char* name, FileControl* fcb);  // 0 or -1
 // Device names are refused silently here.
 bool HOSTPATH(const char* name, char* path, int size);
 
+// Host names: while on, every name given to the layer is a host path used
+// as it stands (any length and letter case, no drive, no 8.3 form, no
+// case-insensitive matching, no device names), and a backup replaces the
+// last extension of the file part with .BAK. The command-line converter
+// names its files so; the program itself always works on DOS names (off,
+// the default).
+void HOSTNAMES(bool on);
+
 // Nonzero when a write to fileNo failed since it was opened: the errno of the
 // first failure. 0 for a file number that is free or whose writes succeeded.
 int WRITEFAILED(int fileNo);

@@ -552,16 +552,21 @@ int INSTALLPANEL(const PanelImage& image, int replace) {
 
 void CLEARPLANES() { CLEARSTACK(); }
 
-void WRITEPANEL() {
+std::string PANELBYTES(Bytes& data) {
   PanelImage image;
   std::string why = SNAPSHOTPANEL(image);
-  Bytes data;
   if (why.empty()) {
     data = ENCODEPANEL(image);
     PanelImage check;
     why = DECODEPANEL(data, check);
     if (why.empty() && !(check == image)) why = "the design does not read back";
   }
+  return why;
+}
+
+void WRITEPANEL() {
+  Bytes data;
+  std::string why = PANELBYTES(data);
   if (!why.empty()) {
     MESSAGE(1, "Can't save this design: ", why.c_str(), " ");
     return;
@@ -574,6 +579,16 @@ void WRITEPANEL() {
   // A failed write has already been reported by the file layer; the name is
   // only taken as the design's own once the file really holds it.
   if (BPUT(f, -1) >= 0) nameKnown = 1;
+}
+
+bool READPANELFILE(const char* name, PanelImage& image, std::string& why) {
+  int fileNo = OPEN(name, MODE_READ);
+  if (fileNo < 0) return false;
+  Bytes data = readWhole(fileNo);
+  BGETEND(fileNo);
+  CLOSE(fileNo);
+  why = DECODEPANEL(data, image);
+  return true;
 }
 
 int CHOOSEPANEL() {
@@ -598,18 +613,14 @@ void READPANEL(int replace) {
     RESTSCREEN();
     return;
   }
-  int fileNo = OPEN(screenName, MODE_READ);
-  if (fileNo < 0) {
+  PanelImage image;
+  std::string why;
+  if (!READPANELFILE(screenName, image, why)) {
     MESSAGE(1, "Can't open .PN file ", screenName, ", please re-specify");
     RESTSCREEN();
     return;
   }
-  Bytes data = readWhole(fileNo);
-  BGETEND(fileNo);
-  CLOSE(fileNo);
   RESTSCREEN();
-  PanelImage image;
-  std::string why = DECODEPANEL(data, image);
   int skipped = why.empty() ? INSTALLPANEL(image, replace) : 0;
   if (skipped < 0) why = "not enough memory";
   if (!why.empty()) {
@@ -623,6 +634,23 @@ void READPANEL(int replace) {
     MESSAGE(0, "Too many boxes: not all boxes from file will be loaded");
     PAUSESEC(2);
   }
+  nameKnown = 1;
+  REPAINT(1, 0, 24, 80, COUNTPL());
+}
+
+void STARTPANEL(const char* name) {
+  PanelImage image;
+  std::string why;
+  if (std::strlen(name) >= NAME_BUFFER_SIZE || !READPANELFILE(name, image, why)) {
+    MESSAGE(1, "Can't open .PN file ", name, ", please re-specify");
+    return;
+  }
+  if (why.empty() && INSTALLPANEL(image, 1) < 0) why = "not enough memory";
+  if (!why.empty()) {
+    MESSAGE(1, "Bad .PN file (", why.c_str(), "), not loaded ");
+    return;
+  }
+  std::snprintf(screenName, NAME_BUFFER_SIZE, "%s", name);
   nameKnown = 1;
   REPAINT(1, 0, 24, 80, COUNTPL());
 }

@@ -83,4 +83,15 @@ std::string DECODEPANEL(const Bytes& file, PanelImage& image);
 // (then nothing changed).
 int INSTALLPANEL(const PanelImage& image, int replace);
 
+// Reads a whole screen file as Load does: false when it cannot be opened;
+// otherwise why is empty when image holds the checked design, or says why
+// the file is refused.
+bool READPANELFILE(const char* name, PanelImage& image, std::string& why);
+// The bytes Save writes for the current design, checked to read back as
+// the same design; empty reason on success.
+std::string PANELBYTES(Bytes& data);
+// The screen file named on the command line, loaded at start as Load does;
+// a missing or refused file is reported and the design stays empty.
+void STARTPANEL(const char* name);
+
 }  // namespace pano

@@ -203,6 +203,43 @@ TEST_F(FileLayer, ExactCaseIsPreferredAndNewFilesKeepTheNameAsGiven) {
 
 // ---- record layer -----------------------------------------------------------
 
+TEST_F(FileLayer, HostNamesAreUsedAsTheyStand) {
+  writeBytes(at("Quarterly.Sales.form.pn"), "long");
+  writeBytes(at("con"), "device word");
+  writeBytes(at("A.PN"), "upper");
+  HOSTNAMES(true);
+  auto readAll = [](const std::string& name) {
+    int f = OPEN(name.c_str(), MODE_READ);
+    std::string s;
+    for (int c; f >= 0 && (c = BGET(f)) >= 0;) s += static_cast<char>(c);
+    BGETEND(f);
+    CLOSE(f);
+    return f < 0 ? std::string("(refused)") : s;
+  };
+  EXPECT_EQ(readAll(at("Quarterly.Sales.form.pn")), "long");
+  EXPECT_EQ(readAll(at("con")), "device word") << "no device names among host paths";
+  EXPECT_EQ(readAll(at("a.pn")), "(refused)") << "no case-insensitive matching";
+  // A new file under a long lower-case name, then replaced keeping its
+  // backup: the last extension of the file part becomes .BAK.
+  const std::string out = at("Quarterly.Sales.form.prg");
+  for (const char* text : {"first", "second"}) {
+    if (EXISTS(out.c_str())) {
+      ASSERT_EQ(BACKUPATCLOSE(out.c_str()), 0);
+    }
+    ASSERT_EQ(CREATE(out.c_str()), 0);
+    int f = OPEN(out.c_str(), MODE_WRITE);
+    ASSERT_GE(f, 0);
+    BPUTS(f, text);
+    ASSERT_EQ(BPUT(f, -1), 0);
+  }
+  EXPECT_EQ(readBytes(out), "second");
+  EXPECT_EQ(readBytes(at("Quarterly.Sales.form.BAK")), "first");
+  EXPECT_EQ(BACKUP(at("Quarterly.Sales.form.pn").c_str()), 0);
+  EXPECT_EQ(readBytes(at("Quarterly.Sales.form.BAK")), "long");
+  resetFileLayer();  // back to DOS names
+  EXPECT_EQ(readAll("a.pn"), "upper");
+}
+
 TEST_F(FileLayer, RecordsAndExactLengthClose) {
   writeBytes(at("R.DAT"), pattern(700));
   int f = OPEN("R.DAT", MODE_READWRITE);
