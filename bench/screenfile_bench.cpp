@@ -4,6 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <stdlib.h>
 
 #include "core/planes.h"
 #include "core/pool.h"
@@ -11,6 +15,7 @@
 #include "design/boxes.h"
 #include "design/fields.h"
 #include "files/codegen.h"
+#include "files/filelayer.h"
 #include "files/screenfile.h"
 
 using namespace pano;
@@ -70,6 +75,32 @@ void BM_SavePanel(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_SavePanel);
+
+// A whole Save of the largest design over an existing file in a scratch
+// directory: snapshot, encode, the backup, the file written and closed.
+void BM_SavePanelFile(benchmark::State& state) {
+  buildLargest();
+  char templ[] = "/tmp/panosave.XXXXXX";
+  std::string dir = mkdtemp(templ);
+  std::string name = dir + "/BENCH.PN";
+  std::string dos = name;
+  for (char& c : dos) c = c == '/' ? '\\' : c;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    PanelImage image;
+    SNAPSHOTPANEL(image);
+    Bytes b = ENCODEPANEL(image);
+    bytes = b.size();
+    if (EXISTS(dos.c_str())) BACKUPATCLOSE(dos.c_str());
+    if (CREATE(dos.c_str()) != 0) state.SkipWithError("cannot create");
+    int f = OPEN(dos.c_str(), MODE_WRITE);
+    BPUTN(f, b.data(), static_cast<int>(b.size()));
+    if (BPUT(f, -1) != 0) state.SkipWithError("save failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SavePanelFile)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadPanel(benchmark::State& state) {
   buildLargest();

@@ -24,6 +24,10 @@ extern LineChars lineChars;  // design/draw.cpp
 // list (ui/menus.cpp).
 void BUILDMENUS();
 
+// The screen file named on the command line, loaded before the first key
+// (files/screenfile.cpp).
+void STARTPANEL(const char* name);
+
 // Keystroke movies (core/movies.cpp).
 void MOVIEARG(char* text);
 void MOVIEEXIT();  // end an active or paused recording at program exit

@@ -21,6 +21,9 @@ char topLineText[5][80];
 
 namespace {
 AttrWord savedAttr = 0x0700;
+// An INFONOTE is on the top line and the loop's next key is to put the key
+// guide back; any other top-line write takes its place and clears it.
+bool infoNoteShown = false;
 
 constexpr const char* GUIDE_NORMAL =
     " F1:Help  F2:MAIN  F3:Edit  F4:Field  F5:Box  F6:Draw  F7:Setup  ESC:Exit ";
@@ -67,6 +70,7 @@ void resetDisplay() {
   videoOffset = 0;
   curAttr = savedAttr = 0x0700;
   insertMode = false;
+  infoNoteShown = false;
   drawMode = 0;
   setMonochrome();
   std::strcpy(topLineText[0], GUIDE_NORMAL);
@@ -232,6 +236,7 @@ void TOPLINE() { MESSAGE(0, topLineText[drawMode <= 4 ? drawMode : 0]); }
 // the room the others leave is shortened with FITNAME, and whatever still
 // does not fit is cut, the wait request keeping its room at the end.
 void MESSAGE(int wait, const char* s1, const char* s2, const char* s3) {
+  infoNoteShown = false;
   int pos = GETPOS();
   SAVEATTR();
   curAttr = messageAttr;
@@ -260,6 +265,15 @@ void NOTE(const char* s1, const char* s2, const char* s3) {
   MESSAGE(0, s1, s2, s3);
   PAUSESEC(2);
   TOPLINE();
+}
+
+void INFONOTE(const char* s1, const char* s2, const char* s3) {
+  MESSAGE(0, s1, s2, s3);
+  infoNoteShown = true;
+}
+
+void ENDNOTE() {
+  if (infoNoteShown) TOPLINE();
 }
 
 void PAUSESEC(int n) {

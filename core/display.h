@@ -73,6 +73,11 @@ void TOPLINE();
 // (with wait, before the room of "(any key to continue)").
 void MESSAGE(int wait, const char* s1, const char* s2 = nullptr, const char* s3 = nullptr);
 void NOTE(const char* s1, const char* s2 = nullptr, const char* s3 = nullptr);
+// A note that only informs and never holds the next key: it stays on the top
+// line until the editing loop takes its next key, which is acted on at once
+// after ENDNOTE has put the key guide back.
+void INFONOTE(const char* s1, const char* s2 = nullptr, const char* s3 = nullptr);
+void ENDNOTE();
 void PAUSESEC(int n);
 void SHOWPOS();
 int ASKYN(const char* question);

@@ -3,12 +3,18 @@
 // dispatchers of the other subsystems.
 #include "core/editloop.h"
 
+#include <strings.h>
+
+#include <cstring>
+#include <string>
+
 #include "core/dispatch.h"
 #include "core/display.h"
 #include "core/keys.h"
 #include "core/planes.h"
 #include "core/pool.h"
 #include "core/screensave.h"
+#include "core/undo.h"
 #include "design/boxes.h"
 #include "design/tryform.h"
 #include "ui/settings.h"
@@ -17,9 +23,22 @@ namespace pano {
 
 const char* const MAKER_NOTICE = "(C) 2026 The PANO developers.";
 
-void resetEditLoop() {}
+namespace {
+
+// The screen file named on the command line (empty when none): the last
+// argument ending in .PN that is not the name after FROM or TO.
+std::string startName;
+
+}  // namespace
+
+void resetEditLoop() { startName.clear(); }
 
 namespace {
+
+bool namesScreenFile(const char* arg) {
+  size_t n = std::strlen(arg);
+  return n > 3 && strcasecmp(arg + n - 3, ".PN") == 0;
+}
 
 constexpr int FIRST_ROW = 2;  // the painted area is rows 2..25
 
@@ -163,6 +182,8 @@ void WORDLEFT() {
 }
 
 bool DISPATCHKEY(int key) {
+  ENDNOTE();
+  if (UNDOKEY(key)) return true;
   const bool drawing = drawMode != 0;
   switch (key) {
     case KEY_ESC:
@@ -248,6 +269,7 @@ bool DISPATCHKEY(int key) {
     case KEY_DEL: DELETECH(); break;
     default: typeKey(key); break;
   }
+  UNDOKEYDONE();
   return true;
 }
 
@@ -263,6 +285,11 @@ void STARTEDITOR() {
 
 void EDITLOOP() {
   STARTEDITOR();
+  if (!startName.empty()) {
+    STARTPANEL(startName.c_str());
+    SETPOS(FIRST_ROW, 1);
+    SHOWPOS();
+  }
   SHOWTITLE();
   SETPOS(FIRST_ROW, 1);
   int key = GETKEY();
@@ -281,7 +308,11 @@ void EDITLOOP() {
 
 void PANOMAIN(int argc, char** argv) {
   VIDEOINIT();
-  for (int i = 1; i < argc; ++i) MOVIEARG(argv[i]);
+  for (int i = 1; i < argc; ++i) {
+    bool movieName = i > 1 && (strcasecmp(argv[i - 1], "FROM") == 0 || strcasecmp(argv[i - 1], "TO") == 0);
+    if (!movieName && namesScreenFile(argv[i])) startName = argv[i];
+    MOVIEARG(argv[i]);
+  }
   CLRSCR();
   SETPOS(1, 1);
   SETCOLORS();

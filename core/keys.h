@@ -15,10 +15,16 @@ enum : KeyCode {
   KEY_CTRL_W = 0x17,
   KEY_CTRL_Z = 0x1A,
   KEY_ESC = 0x1B,
+  // Alt-Backspace: the PC's own code (0x8E) is the letter Ä that a UTF-8
+  // terminal sends, so it takes the DEL glyph's code, which no key sends (the
+  // terminal's DEL byte is Backspace).
+  KEY_ALT_BS = 0x7F,
 
   KEY_SHIFT_TAB = 0x8F,
   KEY_ALT_E = 0x92,
+  KEY_ALT_R = 0x93,
   KEY_ALT_T = 0x94,
+  KEY_ALT_U = 0x96,
   KEY_ALT_S = 0x9F,
   KEY_ALT_D = 0xA0,
   KEY_ALT_F = 0xA1,

@@ -253,7 +253,7 @@ bool beginRecording(MenuState& st) {
     noteName("", recordName, " is recording. You must end it before recording to another file");
     return false;
   }
-  int fileNo = OPENOUT("What file to record into?", recordName, NO_EXT, MOVIE_ASK_SIZE);
+  int fileNo = OPENOUT("What file to record into?", recordName, NO_EXT, MOVIE_ASK_SIZE, true);
   if (fileNo == -1) {
     TOPLINE();
     return false;
@@ -392,6 +392,10 @@ constexpr int MENU_ITEMS = sizeof(MENU_COMMANDS) / sizeof(MENU_COMMANDS[0]);
 // MOVIEARG's two words.
 void playArgument(const char* text) {
   if (nameTooLong(text)) return;
+  if (recordFile != -1 && SAMEFILE(text, recordName)) {
+    noteName("Can't play movie file ", text, " while recording it, resuming normal input.");
+    return;
+  }
   int fileNo = OPEN(text, MODE_READ);
   if (fileNo == -1) {
     noteName("Can't open movie file ", text, ", resuming normal input...");
@@ -409,7 +413,20 @@ void recordArgument(const char* text) {
   if (nameTooLong(text)) return;
   // A second TO ends the first recording properly instead of losing it.
   if (recordState != REC_OFF) MOVIEEXIT();
-  if (CREATE(text) == -1 || (recordFile = OPEN(text, MODE_WRITE)) == -1) {
+  // Refused before anything is opened for writing: recording over the movie
+  // being played would empty it.
+  if (playSlots[0].fileNo != -1 && SAMEFILE(text, playSlots[0].name)) {
+    noteName("Can't record into movie file ", text, " while playing it, resuming normal input.");
+    return;
+  }
+  // The recording is written under its name as it grows; an older movie of
+  // that name is kept under .BAK first, as a save keeps a screen file (a
+  // device is written as it is).
+  if (REGULARFILE(text) && BACKUP(text) < 0) {
+    noteName("Can't make backup of movie file ", text, ", resuming normal input.");
+    return;
+  }
+  if (CREATESTREAM(text) == -1 || (recordFile = OPEN(text, MODE_WRITE)) == -1) {
     recordFile = -1;
     noteName("Can't create movie file ", text, ", resuming normal input.");
     return;

@@ -7,6 +7,7 @@
 #include "core/pool.h"
 #include "core/screensave.h"
 #include "core/session.h"
+#include "core/undo.h"
 
 namespace pano {
 
@@ -18,6 +19,7 @@ void resetCoreState() {
   resetEditLoop();
   resetMovies();
   resetInFlight();
+  resetUndo();
 }
 
 }  // namespace pano

@@ -8,6 +8,7 @@
 #include "core/inflight.h"
 #include "core/planes.h"
 #include "core/screensave.h"
+#include "core/undo.h"
 #include "design/boxes.h"
 #include "design/fields.h"
 #include "design/moveshape.h"
@@ -98,7 +99,10 @@ int AREAMENU(int flag) {
   RESTSCREEN();
   RESTPOS(pos);
   // Esc at the letter prompt has had its error tone there; F1 does nothing.
-  if (k >= AREA_MOVE && k <= AREA_DELETE) AREAEDIT(k);
+  if (k >= AREA_MOVE && k <= AREA_DELETE) {
+    AREAEDIT(k);
+    NAMESTEP(k == AREA_MOVE ? "area move" : k == AREA_COPY ? "area copy" : "area delete");
+  }
   return 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/display.h"
 #include "core/screensave.h"
+#include "core/undo.h"
 #include "design/draw.h"
 #include "design/moveshape.h"
 #include "ui/colordlg.h"
@@ -43,6 +44,11 @@ enum BoxCommand {
   BOX_SINGLE, BOX_DOUBLE, BOX_PLAIN, BOX_MOVE, BOX_SHAPE, BOX_POP, BOX_PUSH,
   BOX_ERASE, BOX_UNBOX, BOX_FILL, BOX_OUTLINE_COLOR, BOX_INSIDE_COLOR
 };
+
+// Undo step names, by command.
+constexpr const char* BOX_STEPS[] = {
+    "single box", "double box", "colour box", "box move", "box shape", "box to top",
+    "box to bottom", "box erase", "unbox", "box fill", "outline colour", "box colour"};
 
 // The Planes taken off the top of smx down to and including a box's inside
 // Plane, so that lookups see only what lies below the box.
@@ -205,6 +211,7 @@ int BOXMENU(int flag) {
   RESTSCREEN();
   RESTPOS(pos);
   runBoxCommand(index);
+  if (index >= BOX_SINGLE && index <= BOX_INSIDE_COLOR) NAMESTEP(BOX_STEPS[index]);
   return 1;
 }
 

@@ -41,6 +41,22 @@ void resetDbf() {
   dbfStatus[0] = 0;
 }
 
+namespace {
+
+// A dBASE field name: 1 to 10 letters, digits and "_" before its NUL. Any
+// other byte would reach generated code and the list window as it is.
+bool validFieldName(const uint8_t* name) {
+  int n = 0;
+  while (n < DBF_NAME_CHARS && name[n]) {
+    uint8_t c = name[n++];
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    if (!ok) return false;
+  }
+  return n >= 1 && n <= DBF_NAME_MAX;
+}
+
+}  // namespace
+
 // Descriptor i starts at 32 + 32 * i; since 512 is a multiple of 32 a
 // descriptor never spans two records, so the whole header may be parsed as
 // one run of bytes.
@@ -52,6 +68,7 @@ DbfRead PARSEDBF(const uint8_t* bytes, size_t size, DbfField* out, int* count) {
     if (at >= size) return DBF_NO_TERMINATOR;
     if (bytes[at] == DBF_TERMINATOR) return DBF_OK;
     if (at + DBF_DESCRIPTOR_BYTES > size) return DBF_NO_TERMINATOR;
+    if (!validFieldName(bytes + at)) return DBF_BAD_NAME;
     DbfField& e = out[n];
     std::memset(e.name, 0, sizeof e.name);
     for (int k = 0; k < DBF_NAME_CHARS && bytes[at + k]; ++k) e.name[k] = static_cast<char>(bytes[at + k]);
@@ -84,8 +101,14 @@ DbfRead readHeader(int fileNumber, DbfField* out, int* count) {
   return PARSEDBF(buffer, static_cast<size_t>(valid), out, count);
 }
 
+bool refused(int result) {
+  return result == DBF_SHORT || result == DBF_NO_TERMINATOR || result == DBF_BAD_NAME;
+}
+
 void refuse(DbfRead why) {
-  const char* head = why == DBF_SHORT ? "Too short for a .DBF: " : "Field list cut short: ";
+  const char* head = why == DBF_SHORT      ? "Too short for a .DBF: "
+                     : why == DBF_BAD_NAME ? "Bad field name in .DBF: "
+                                           : "Field list cut short: ";
   MESSAGE(1, head, dbfName, " ");
 }
 
@@ -113,7 +136,7 @@ int READDBF(int fileNumber) {
   DbfField read[DBF_MAX_FIELDS];
   int count = 0;
   DbfRead result = readHeader(fileNumber, read, &count);
-  if (result == DBF_SHORT || result == DBF_NO_TERMINATOR) return result;
+  if (refused(result)) return result;
   std::memcpy(dbfFields, read, sizeof(DbfField) * count);
   dbfFieldCount = count;
   return result;
@@ -134,7 +157,7 @@ int SELECTDBF() {
   }
   int result = READDBF(fd);
   CLOSE(fd);
-  if (result == DBF_SHORT || result == DBF_NO_TERMINATOR) {
+  if (refused(result)) {
     refuse(static_cast<DbfRead>(result));
     dbfName[0] = 0;
     return 0;

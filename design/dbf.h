@@ -33,9 +33,11 @@ extern char dbfStatus[80];
 void resetDbf();
 
 // Outcome of reading the descriptors. DBF_TOO_MANY keeps the first 128 and is
-// accepted; DBF_SHORT (less than a header) and DBF_NO_TERMINATOR (the bytes
-// end before the 0x0D) are refused.
-enum DbfRead { DBF_OK = 0, DBF_SHORT = 1, DBF_NO_TERMINATOR = 2, DBF_TOO_MANY = 3 };
+// accepted; DBF_SHORT (less than a header), DBF_NO_TERMINATOR (the bytes
+// end before the 0x0D) and DBF_BAD_NAME (a field name that is not 1 to 10
+// letters, digits and "_") are refused.
+enum DbfRead { DBF_OK = 0, DBF_SHORT = 1, DBF_NO_TERMINATOR = 2, DBF_TOO_MANY = 3, DBF_BAD_NAME = 4 };
+constexpr int DBF_NAME_MAX = 10;  // a dBASE field name: the 11th byte is its terminator
 // Parses the descriptors of a header held in memory (whole file or a prefix
 // of it) into fields/count; stops at the terminator, the end of the bytes or
 // 128 descriptors.

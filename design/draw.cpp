@@ -7,6 +7,7 @@
 #include "core/display.h"
 #include "core/planes.h"
 #include "core/screensave.h"
+#include "core/undo.h"
 #include "ui/listchooser.h"
 #include "ui/menus.h"
 
@@ -109,8 +110,9 @@ void runDrawCommand(int index, int pos) {
     case DRAW_JOIN:
       RESTSCREEN();
       if (!JOINCELL(pos / 256, pos & 0xFF)) BEEP();
+      NAMESTEP("join");
       break;
-    case DRAW_JOINALL: RESTSCREEN(); JOINALL(); break;
+    case DRAW_JOINALL: RESTSCREEN(); JOINALL(); NAMESTEP("join all"); break;
     case KEY_F1: BEEP(); RESTSCREEN(); break;
     default:
       // The letter prompt has already sounded the error tone for a key that

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "core/dispatch.h"
 #include "core/display.h"
 #include "core/screensave.h"
+#include "core/undo.h"
 #include "design/areaedit.h"
 #include "design/boxes.h"
 #include "design/dbf.h"
@@ -533,6 +535,12 @@ static void onPickedField(void (*command)(int)) {
 
 static void moveIndex(int i) { MOVEFIELD(fields[i]); }
 
+// Undo step names of the commands that change the design, by item (item 0
+// chooses the .DBF and changes nothing).
+static constexpr const char* FIELD_STEPS[] = {
+    "", "field from .DBF", "new field", "field move", "field delete", "field revise",
+    "field display", "field colour"};
+
 // One command of the menu; returns true when the menu is to be shown again.
 static bool fieldCommand(int k, int pos) {
   switch (k) {
@@ -568,9 +576,11 @@ int FIELDMENU(int flag) {
   SAVSCREEN();
   fieldMenu.headings[FIELD_SHOW_REMARK] = fieldModeLine;
   if (dbfStatus[0]) fieldMenu.headings[FIELD_DBF_REMARK] = dbfStatus;
-  while (fieldCommand(flag ? PULLDOWN(fieldMenu) : QUICKMENU(fieldQuick), pos)) {
+  int k;
+  while (fieldCommand(k = flag ? PULLDOWN(fieldMenu) : QUICKMENU(fieldQuick), pos)) {
     if (dbfStatus[0]) fieldMenu.headings[FIELD_DBF_REMARK] = dbfStatus;
   }
+  if (k >= 1 && k < static_cast<int>(std::size(FIELD_STEPS))) NAMESTEP(FIELD_STEPS[k]);
   return 0;
 }
 

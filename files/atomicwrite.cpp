@@ -278,6 +278,8 @@ void AtomicFile::abandon() {
 
 void ATOMICFAILNEXT(AtomicStep step, int err) { fault = ArmedFault{true, step, err}; }
 
+int ATOMICINJECTED(AtomicStep step) { return injected(step); }
+
 void resetAtomicWrite() {
   fault = ArmedFault{};
   tempCounter = 0;

@@ -63,6 +63,10 @@ class AtomicFile {
 // rename). One step is armed at a time; reset by the files reset.
 enum class AtomicStep { Open, Write, Sync, Rename };
 void ATOMICFAILNEXT(AtomicStep step, int err);
+// The failure armed for this step, consumed; 0 when none. For writers that
+// write the temporary file's descriptor themselves (the file layer writes
+// records at their offsets).
+int ATOMICINJECTED(AtomicStep step);
 void resetAtomicWrite();
 
 }  // namespace pano

@@ -14,9 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/display.h"
 #include "core/pool.h"
+#include "files/newfile.h"
 
 namespace pano {
 
@@ -74,6 +76,7 @@ ReadState readStates[BUFFERED_FILES];
 WriteState writeStates[BUFFERED_FILES];
 int currentReader = -1;
 bool writeReports = true;  // off while there is no screen to show a failure on
+bool hostNames = false;    // names are host paths (HOSTNAMES)
 
 // ---- names -------------------------------------------------------------
 
@@ -201,7 +204,17 @@ void reportDevice(const char* filePart) {
   RESTPOS(pos);
 }
 
+// A host path is carried whole in hostDir; it names the file itself.
+int parseHostName(const char* name, FileControl* fcb) {
+  std::memset(fcb, 0, sizeof *fcb);
+  size_t n = std::strlen(name);
+  if (n == 0 || n >= sizeof fcb->hostDir) return -1;
+  std::memcpy(fcb->hostDir, name, n + 1);
+  return 0;
+}
+
 int parseName(const char* name, FileControl* fcb, bool report) {
+  if (hostNames) return parseHostName(name, fcb);
   std::memset(fcb, 0, sizeof *fcb);
   std::memset(fcb->name, ' ', NAME_AND_EXT);
   std::memset(fcb->given, ' ', NAME_AND_EXT);
@@ -250,11 +263,58 @@ void joinPath(const FileControl* fcb, const char* file, char* path, size_t size)
 
 // The host path of a parsed name; exists tells whether an entry matched.
 void hostFile(const FileControl* fcb, char* path, size_t size, bool* exists) {
+  if (hostNames) {
+    struct stat st;
+    std::snprintf(path, size, "%s", fcb->hostDir);
+    *exists = lstat(path, &st) == 0;
+    return;
+  }
   char want[NAME_AND_EXT + 2], found[256];
   shortName(fcb, true, want);
   *exists = findEntry(fcb->hostDir, want, found, sizeof found);
   if (!*exists) shortName(fcb, true, found);
   joinPath(fcb, found, path, size);
+}
+
+// The backup name of a name: its directory, the file name it names without
+// extension, then ".BAK" (MY FORM.PN names the file MY, kept as MY.BAK).
+// 1 when built; 0 when the name is its own backup name (nothing to keep),
+// -1 when the name is refused.
+int backupName(const char* name, char* bak, size_t size) {
+  FileControl from, to;
+  if (parseName(name, &from, false) < 0) return -1;
+  const char* fileStart = name;
+  if (fileStart[0] && fileStart[1] == ':') fileStart += 2;
+  if (const char* slash = std::strrchr(fileStart, '\\')) fileStart = slash + 1;
+  char file[NAME_AND_EXT + 2];
+  shortName(&from, true, file);
+  file[std::strcspn(file, ".")] = 0;
+  std::snprintf(bak, size, "%.*s%s.BAK", static_cast<int>(fileStart - name), name, file);
+  if (parseName(bak, &to, false) < 0) return -1;
+  return std::memcmp(from.name, to.name, NAME_AND_EXT) != 0 || std::strcmp(from.hostDir, to.hostDir) != 0;
+}
+
+// NAME.EXT to NAME.BAK for a host path: the last extension of the file part
+// replaced; empty when the file is its own backup name.
+std::string hostBackupName(const std::string& name) {
+  size_t fileStart = name.rfind('/');
+  fileStart = fileStart == std::string::npos ? 0 : fileStart + 1;
+  size_t period = name.rfind('.');
+  size_t keep = period != std::string::npos && period > fileStart ? period : name.size();
+  std::string bak = name.substr(0, keep) + ".BAK";
+  return bak == name ? std::string() : bak;
+}
+
+// backupName for either kind of name.
+int backupOf(const char* name, std::string& bak) {
+  if (hostNames) {
+    bak = hostBackupName(name);
+    return bak.empty() ? 0 : 1;
+  }
+  char text[FILE_NAME_SIZE + 4];
+  int built = backupName(name, text, sizeof text);
+  if (built > 0) bak = text;
+  return built;
 }
 
 // ---- slots ---------------------------------------------------------------
@@ -316,8 +376,12 @@ void reportWriteFailure(const FileSlot& s) {
 // so that the caller's later BPUTs and its close request find it.
 void cutOff(int fileNo, uint32_t written) {
   FileSlot& s = slots[fileNo];
-  if (s.regular) (void)ftruncate(s.fd, static_cast<off_t>(written));
-  close(s.fd);
+  if (holdsNewFile(fileNo)) {
+    dropNewFile(fileNo);  // the old file, if any, stays as it was
+  } else {
+    if (s.regular) (void)ftruncate(s.fd, static_cast<off_t>(written));
+    close(s.fd);
+  }
   s.fd = -1;
   writeStates[fileNo].live = false;
   reportWriteFailure(s);
@@ -357,6 +421,32 @@ WriteState* writerOf(int fileNo) {
     w.room = WRITE_BUFFER_BYTES;
   }
   return &w;
+}
+
+int takeSlot(int fileNo, int fd, int mode, bool regular, const char* name) {
+  freeSlot(fileNo);
+  FileSlot& s = slots[fileNo];
+  s.fd = fd;
+  s.inUse = true;
+  s.mode = mode;
+  s.regular = regular;
+  std::snprintf(s.name, sizeof s.name, "%s", name);
+  return fileNo;
+}
+
+// The new file of a slot takes its name; a failure there is reported as a
+// failed write (a full disc may only show at fsync).
+int commitSlot(int fileNo) {
+  FileSlot& s = slots[fileNo];
+  if (s.error) {
+    dropNewFile(fileNo);
+    return -1;
+  }
+  int error = commitNewFile(fileNo);
+  if (!error) return 0;
+  s.error = error;
+  reportWriteFailure(s);
+  return -1;
 }
 
 ReadState& readerOf(int fileNo) {
@@ -401,6 +491,10 @@ int OPEN(const char* name, int mode) {
   char path[HOST_PATH_SIZE];
   bool exists;
   hostFile(&fcb, path, sizeof path, &exists);
+  if (mode == MODE_WRITE) {
+    int fd = adoptNewFile(path, fileNo);
+    if (fd >= 0) return takeSlot(fileNo, fd, mode, true, name);
+  }
   if (!exists) return -1;
   // Opened without waiting, so that a FIFO with a matching name cannot
   // hang the program; the file itself is then used blocking as usual.
@@ -412,17 +506,19 @@ int OPEN(const char* name, int mode) {
     close(fd);
     return -1;
   }
-  freeSlot(fileNo);
-  FileSlot& s = slots[fileNo];
-  s.fd = fd;
-  s.inUse = true;
-  s.mode = mode;
-  s.regular = S_ISREG(st.st_mode);
-  std::snprintf(s.name, sizeof s.name, "%s", name);
-  return fileNo;
+  return takeSlot(fileNo, fd, mode, S_ISREG(st.st_mode), name);
 }
 
 int CREATE(const char* name) {
+  FileControl fcb;
+  if (PARSENAME(name, &fcb) < 0) return -1;
+  char path[HOST_PATH_SIZE];
+  bool exists;
+  hostFile(&fcb, path, sizeof path, &exists);
+  return startNewFile(path);
+}
+
+int CREATESTREAM(const char* name) {
   FileControl fcb;
   if (PARSENAME(name, &fcb) < 0) return -1;
   char path[HOST_PATH_SIZE];
@@ -438,7 +534,10 @@ int CLOSE(int fileNo) {
   FileSlot* s = slotOf(fileNo);
   if (!s) return 0;
   int result = s->error ? -1 : 0;
-  if (s->fd >= 0 && close(s->fd) != 0) result = -1;
+  if (holdsNewFile(fileNo))
+    result = commitSlot(fileNo);
+  else if (s->fd >= 0 && close(s->fd) != 0)
+    result = -1;
   freeSlot(fileNo);
   return result;
 }
@@ -479,6 +578,10 @@ int WRITE(int fileNo, const void* buffer, int n) {
   if (s->fd < 0) return 0;
   const auto* in = static_cast<const uint8_t*>(buffer);
   int count = 0;
+  if (int injected = newFileWriteFault(fileNo)) {
+    if (!s->error) s->error = injected;
+    return 0;
+  }
   for (; count < n; ++count) {
     int error = 0;
     ssize_t put = writeAll(s->fd, in + count * RECORD_SIZE, RECORD_SIZE,
@@ -516,6 +619,11 @@ int DELETE(const char* name) {
 }
 
 int RENAME(const char* name, const char* newName) {
+  if (hostNames) {
+    struct stat st;
+    if (!isRegular(name) || lstat(newName, &st) == 0) return -1;
+    return rename(name, newName) == 0 ? 0 : -1;
+  }
   FileControl from, to;
   if (PARSENAME(name, &from) < 0) FATAL("RENAME: Bad file name");
   const char* last = newName;
@@ -536,26 +644,52 @@ int RENAME(const char* name, const char* newName) {
 }
 
 int BACKUP(const char* name) {
-  char bak[FILE_NAME_SIZE + 4];
-  const char* slash = std::strrchr(name, '\\');
-  const char* fileStart = slash ? slash + 1 : name;
-  // The period is looked for in the file part only: a period in a directory
-  // name must not cut the name short (C:\MY.DIR\X.PN backs up to X.BAK).
-  const char* period = std::strchr(fileStart, '.');
-  size_t keep = period ? static_cast<size_t>(period - name) : std::strlen(name);
-  if (keep > FILE_NAME_SIZE - 1) keep = FILE_NAME_SIZE - 1;
-  std::snprintf(bak, sizeof bak, "%.*s.BAK", static_cast<int>(keep), name);
-  // A file named .BAK is its own backup name: deleting the older backup
-  // would delete the file itself, so there is nothing to keep.
+  std::string bak;
+  if (int built = backupOf(name, bak); built <= 0) return built;
+  DELETE(bak.c_str());
+  return RENAME(name, bak.c_str());
+}
+
+int BACKUPATCLOSE(const char* name) {
+  std::string bak;
+  if (int built = backupOf(name, bak); built <= 0) return built;
   FileControl from, to;
-  if (parseName(name, &from, false) == 0 && parseName(bak, &to, false) == 0 &&
-      std::memcmp(from.name, to.name, NAME_AND_EXT) == 0 && std::strcmp(from.hostDir, to.hostDir) == 0)
-    return 0;
-  DELETE(bak);
-  return RENAME(name, bak);
+  if (PARSENAME(name, &from) < 0 || PARSENAME(bak.c_str(), &to) < 0) return -1;
+  char source[HOST_PATH_SIZE], target[HOST_PATH_SIZE];
+  bool exists, taken;
+  hostFile(&from, source, sizeof source, &exists);
+  hostFile(&to, target, sizeof target, &taken);
+  // As for a rename: only a regular file is kept, and only a regular file
+  // of the backup's name is replaced.
+  if (!exists || !isRegular(source) || (taken && !isRegular(target))) return -1;
+  keepBackupAtCommit(source, target);
+  return 0;
+}
+
+bool SAMEFILE(const char* a, const char* b) {
+  char pa[HOST_PATH_SIZE], pb[HOST_PATH_SIZE];
+  struct stat sa, sb;
+  return HOSTPATH(a, pa, sizeof pa) && HOSTPATH(b, pb, sizeof pb) && stat(pa, &sa) == 0 &&
+         stat(pb, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool REGULARFILE(const char* name) {
+  char path[HOST_PATH_SIZE];
+  return HOSTPATH(name, path, sizeof path) && isRegular(path);
+}
+
+bool EXISTS(const char* name) {
+  FileControl fcb;
+  if (parseName(name, &fcb, false) < 0) return false;
+  char path[HOST_PATH_SIZE];
+  bool exists;
+  hostFile(&fcb, path, sizeof path, &exists);
+  return exists && !isDirectory(path) && access(path, F_OK) == 0;
 }
 
 void WRITEREPORTS(bool on) { writeReports = on; }
+
+void HOSTNAMES(bool on) { hostNames = on; }
 
 int WRITEFAILED(int fileNo) {
   FileSlot* s = slotOf(fileNo);
@@ -673,11 +807,16 @@ uint32_t MEMFREE() { return MEMORY_FIGURE; }
 
 void resetFileLayer() {
   for (int i = 0; i < MAX_FILES; ++i) {
-    if (slots[i].inUse && slots[i].fd >= 0) close(slots[i].fd);
+    if (holdsNewFile(i))
+      dropNewFile(i);
+    else if (slots[i].inUse && slots[i].fd >= 0)
+      close(slots[i].fd);
     freeSlot(i);
   }
+  resetNewFiles();
   currentReader = -1;
   writeReports = true;
+  hostNames = false;
 }
 
 }  // namespace pano

@@ -46,7 +46,13 @@ struct FileControl {
 
 // Record layer. Names are DOS names as the user typed them.
 int OPEN(const char* name, int mode);           // file number or -1
-int CREATE(const char* name);                   // 0 or -1 (file left closed, empty)
+// CREATE starts a new file that the OPEN for writing which follows takes
+// over: it is written under a temporary name beside the file and takes the
+// name only when its close succeeds (see files/newfile.h); a failed write
+// leaves the old file as it was. CREATESTREAM empties or creates the file
+// itself at once, for files that grow while the user works (movies).
+int CREATE(const char* name);                   // 0 or -1
+int CREATESTREAM(const char* name);             // 0 or -1 (file left closed, empty)
 int CLOSE(int fileNo);                          // 0, or -1 on a host error
 int CLOSESIZE(int fileNo, int32_t length);      // truncates to length, then CLOSE
 int READ(int fileNo, void* buffer, int n);      // records read (a partial last counts)
@@ -55,13 +61,36 @@ int SEEK(int fileNo, int record);               // 1
 int32_t FILESIZE(int fileNo);                   // length or -1
 int DELETE(const char* name);                   // 1 or 0
 int RENAME(const char* name, const char* newName);  // 0 or -1
-int BACKUP(const char* name);                   // name up to first '.' + ".BAK"
+// The backup name is the directory, the file name the name names (up to
+// its period) and ".BAK": MY FORM.PN names MY and backs up to MY.BAK. A
+// name that is its own backup name keeps nothing and gives 0.
+int BACKUP(const char* name);                   // renames name to its backup name now
+// The same backup, made only when the next CREATE of name has been written
+// and takes the name: 0, or -1 when there is no regular file to keep or the
+// backup name belongs to something else than a regular file.
+int BACKUPATCLOSE(const char* name);
+// Whether the name names an existing entry other than a directory (known
+// from the file system, whether or not it can be read).
+bool EXISTS(const char* name);
+// Whether the name names an existing regular file (not a device or FIFO).
+bool REGULARFILE(const char* name);
+// Whether two names reach the same existing host file (any letter case,
+// any path form, links followed).
+bool SAMEFILE(const char* a, const char* b);
 int PARSENAME(const char* name, FileControl* fcb);  // 0 or -1
 
 // The host path a DOS name names (the existing entry when one matches, else
 // the name as given in the resolved directory); false when the name is refused.
 // Device names are refused silently here.
 bool HOSTPATH(const char* name, char* path, int size);
+
+// Host names: while on, every name given to the layer is a host path used
+// as it stands (any length and letter case, no drive, no 8.3 form, no
+// case-insensitive matching, no device names), and a backup replaces the
+// last extension of the file part with .BAK. The command-line converter
+// names its files so; the program itself always works on DOS names (off,
+// the default).
+void HOSTNAMES(bool on);
 
 // Nonzero when a write to fileNo failed since it was opened: the errno of the
 // first failure. 0 for a file number that is free or whose writes succeeded.

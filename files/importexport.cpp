@@ -14,6 +14,7 @@
 #include "files/filelayer.h"
 #include "files/mainmenu.h"
 #include "files/outputname.h"
+#include "files/textdecode.h"
 #include "platform/backend.h"
 #include "ui/settings.h"
 
@@ -28,16 +29,6 @@ constexpr int FIRST_ROW = 2;  // display rows 2..25 are the painted area
 
 // Ctrl-Z, DEL, the end of the file, and their values with bit 7 (0x9A, 0xFF).
 bool isEnd(int b) { return (b & 0x7F) == 0x1A || (b & 0x7F) == 0x7F; }
-
-class FileSource : public ByteSource {
- public:
-  explicit FileSource(int fileNo) : fileNo_(fileNo) {}
-  int get() override { return BGET(fileNo_); }
-  void unget() override { BUNGET(); }
-
- private:
-  int fileNo_;
-};
 
 // Places one byte at a display position; positions off the screen drop it
 // and the reserved values 0 and 0xFF become blanks.
@@ -60,15 +51,19 @@ void endOfLine(ByteSource& in) {
   if (in.get() != LF) in.unget();
 }
 
+// Whether b ends a line: CR (with the LF after it), or a LF on its own as
+// files written on Linux end their lines.
+bool lineEnd(ByteSource& in, int b) {
+  if (b == CR) endOfLine(in);
+  return b == CR || b == LF;
+}
+
 // Skips to the end of the line; false when an end value came first.
 bool skipLine(ByteSource& in) {
   for (;;) {
     int b = in.get();
     if (isEnd(b)) return false;
-    if (b == CR) {
-      endOfLine(in);
-      return true;
-    }
+    if (lineEnd(in, b)) return true;
   }
 }
 
@@ -79,10 +74,7 @@ bool asciiRow(ByteSource& in, Placer& out, int y, int& owed) {
   for (int x = 1; x <= SCREEN_COLS; ++x) {
     int b = owed ? ' ' : in.get();
     if (isEnd(b)) return false;
-    if (b == CR) {
-      endOfLine(in);
-      return true;
-    }
+    if (lineEnd(in, b)) return true;
     if (b == TAB) {
       owed = TAB_BLANKS;
       b = ' ';
@@ -127,7 +119,7 @@ bool sayFollows(ByteSource& in) {
   const char* say = "SAY";
   for (int i = 0; i < 3; ++i) {
     int b = in.get();
-    if (b == CR || isEnd(b)) {
+    if (b == CR || b == LF || isEnd(b)) {
       in.unget();
       return false;
     }
@@ -224,10 +216,7 @@ Step sayString(ByteSource& in, Placer& out, int row, int col) {
   do {
     b = in.get();
     if (isEnd(b)) return Step::End;
-    if (b == CR) {
-      endOfLine(in);
-      return Step::NextLine;
-    }
+    if (lineEnd(in, b)) return Step::NextLine;
   } while (!isDelimiter(b));
   Step s = quotedText(in, out, row, col, b);
   return s == Step::SkipLine ? joinedPieces(in, out, row, col) : s;
@@ -238,10 +227,7 @@ Step dbaseLine(ByteSource& in, Placer& out) {
   int b;
   while ((b = in.get()) != '@') {
     if (isEnd(b)) return Step::End;
-    if (b == CR) {
-      endOfLine(in);
-      return Step::NextLine;
-    }
+    if (lineEnd(in, b)) return Step::NextLine;
   }
   bool ok;
   skipSpace(in, false);
@@ -277,9 +263,10 @@ void importFile(const char* prompt, const char* ext, const char* progress, Reade
   RESETPL();
   REPAINT(1, 0, 24, 80, COUNTPL());
   MESSAGE(0, "   IMPORTING ", name, progress);
-  FileSource in(fileNo);
-  int replaced = read(in);
+  std::vector<uint8_t> file;
+  for (int b; (b = BGET(fileNo)) >= 0;) file.push_back(static_cast<uint8_t>(b));
   BGETEND(fileNo);
+  int replaced = IMPORTTEXT(file, read);
   CLOSE(fileNo);
   REPAINT(1, 0, 24, 80, COUNTPL());
   noteReplaced(replaced);

@@ -11,6 +11,7 @@
 #include "core/display.h"
 #include "core/planes.h"
 #include "core/screensave.h"
+#include "core/undo.h"
 #include "design/boxes.h"
 #include "design/fields.h"
 #include "files/codegen.h"
@@ -40,24 +41,28 @@ void generateFmt() { GENERATE(KIND_FMT); }
 void generateMrd() { GENMENU(".MRD CODE"); }
 
 // One command of the menu: whether the dispatcher restores the screen before
-// it runs (otherwise the command restores it at its own moment).
+// it runs (otherwise the command restores it at its own moment), and the
+// name of its undo step, followed by the screen file's name when the
+// command reads one.
 struct MainCommand {
   bool restoreFirst;
   void (*run)();
+  const char* step = nullptr;
+  bool readsScreenFile = false;
 };
 
 const MainCommand commands[] = {
-    {false, loadPanel},    // L  Load
-    {false, overlayPanel}, // O  Overlay
-    {false, IMPORTASCII},  // A  import ASCII
-    {false, IMPORTDBASE},  // D  import dBASE program
-    {true, WRITEPANEL},    // S  Save
-    {true, EXPORTASCII},   // X  export ASCII
-    {false, generatePrg},  // P  .PRG code
-    {true, generateFmt},   // F  .FMT file
-    {false, generateMrd},  // M/I .MRD code
-    {true, SCREENCOLOR},   // C  screen background colour
-    {true, ZAP},           // Z  zap
+    {false, loadPanel, "Load", true},        // L  Load
+    {false, overlayPanel, "Overlay", true},  // O  Overlay
+    {false, IMPORTASCII, "ASCII import"},    // A  import ASCII
+    {false, IMPORTDBASE, "dBASE import"},    // D  import dBASE program
+    {true, WRITEPANEL},                      // S  Save
+    {true, EXPORTASCII},                     // X  export ASCII
+    {false, generatePrg},                    // P  .PRG code
+    {true, generateFmt},                     // F  .FMT file
+    {false, generateMrd},                    // M/I .MRD code
+    {true, SCREENCOLOR, "screen colour"},    // C  screen background colour
+    {true, ZAP, "Zap"},                      // Z  zap
 };
 constexpr int COMMAND_COUNT = sizeof commands / sizeof commands[0];
 
@@ -70,7 +75,9 @@ int MAINMENU(int fromMenu) {
   int choice = fromMenu ? PULLDOWN(mainMenu) : QUICKMENU(mainQuick);
   if (choice >= 0 && choice < COMMAND_COUNT) {
     if (commands[choice].restoreFirst) RESTSCREEN();
-    commands[choice].run();
+    const MainCommand& c = commands[choice];
+    c.run();
+    if (c.step) NAMESTEP(c.step, c.readsScreenFile ? screenName : nullptr);
   } else {
     if (choice == KEY_F1) BEEP();  // the quick form has already sounded a wrong key
     RESTSCREEN();
@@ -114,30 +121,33 @@ bool EXTENSIONFITS(const char* name, const char* ext, int width) {
   return false;
 }
 
-int OPENASKED(char* name) {
+int OPENASKED(char* name, bool streamed) {
   FileControl fcb;
   // A refused name is reported once here (a device name on row 25), not
   // again by each of the opens below.
   bool valid = PARSENAME(name, &fcb) == 0;
-  int f = valid ? OPEN(name, MODE_READ) : -1;
-  if (f >= 0) {
-    CLOSE(f);
+  // Existence is the file system's answer: a file that cannot be read is
+  // still there to be lost.
+  if (valid && EXISTS(name)) {
     if (!ASKYN("File already exists, overwrite it?")) return -1;
     MESSAGE(0, "Creating backup copy (.BAK)");
-    // Without its backup the old file would be lost to the new one.
-    if (BACKUP(name) < 0) {
+    // Without its backup the old file would be lost to the new one. A whole
+    // file keeps the old one under .BAK only once it is written; a streamed
+    // one moves it there now.
+    if ((streamed ? BACKUP(name) : BACKUPATCLOSE(name)) < 0) {
       MESSAGE(1, " CAN'T MAKE BACKUP OF ", name, ", please re-specify. ");
       return -1;
     }
   }
-  f = valid && CREATE(name) == 0 ? OPEN(name, MODE_WRITE) : -1;
+  int created = valid ? (streamed ? CREATESTREAM(name) : CREATE(name)) : -1;
+  int f = created == 0 ? OPEN(name, MODE_WRITE) : -1;
   if (f < 0) MESSAGE(1, " CAN'T CREATE FILE ", name, ", please re-specify. ");
   return f;
 }
 
-int OPENOUT(const char* prompt, char* name, const char* defaultExt, int size) {
+int OPENOUT(const char* prompt, char* name, const char* defaultExt, int size, bool streamed) {
   if (!ASKFILE(prompt, name, defaultExt, size)) return -1;
-  return OPENASKED(name);
+  return OPENASKED(name, streamed);
 }
 
 void SCREENCOLOR() {

@@ -21,10 +21,13 @@ int ASKFILE(const char* prompt, char* name, const char* defaultExt, int size);
 // otherwise the refusal on the top line: a name is never cut.
 bool EXTENSIONFITS(const char* name, const char* ext, int width);
 // Asks for a name and gives a new, empty file open for writing, or -1.
-int OPENOUT(const char* prompt, char* name, const char* defaultExt, int size);
+// The file takes its name when it is closed (the old one under .BAK from
+// then on); a streamed file (a movie being recorded) is written under its
+// name at once, its old content moved to .BAK first.
+int OPENOUT(const char* prompt, char* name, const char* defaultExt, int size, bool streamed = false);
 // OPENOUT's steps after the prompt, for a name already asked (and checked by
 // the caller): the overwrite question, the backup, the new empty file.
-int OPENASKED(char* name);
+int OPENASKED(char* name, bool streamed = false);
 void SCREENCOLOR();
 void ZAP();
 

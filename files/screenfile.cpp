@@ -230,19 +230,27 @@ const char* decode(const Bytes& file, PanelImage& image) {
 
 // ---- the design in the pool ----
 
-std::optional<Bytes> textOf(Handle h) {
-  if (h == NULL_HANDLE) return std::nullopt;
-  const uint8_t* p = SPADDR(h);
-  uint32_t len = SPLEN(h);
-  const uint8_t* end = std::find(p, p + len, 0);
-  Bytes t(p, end);
-  t.push_back(0);
-  return t;
+// Sets an item to the bytes from..to, in the storage it already has.
+void setBytes(std::optional<Bytes>& item, const uint8_t* from, const uint8_t* to) {
+  if (item)
+    item->assign(from, to);
+  else
+    item.emplace(from, to);
 }
 
-PanelField snapField(Handle h) {
+void setText(std::optional<Bytes>& item, Handle h) {
+  if (h == NULL_HANDLE) {
+    item.reset();
+    return;
+  }
+  const uint8_t* p = SPADDR(h);
+  uint32_t len = SPLEN(h);
+  setBytes(item, p, std::find(p, p + len, 0));
+  item->push_back(0);
+}
+
+void setField(PanelField& f, Handle h) {
   FieldDef d = GETFIELDDEF(h);
-  PanelField f;
   std::memcpy(f.name.data(), d.name, FIELD_NAME_BYTES);
   f.type = d.type;
   f.length = d.length;
@@ -250,10 +258,15 @@ PanelField snapField(Handle h) {
   f.reserved1 = d.reserved1;
   f.reserved2 = d.reserved2;
   const Handle texts[FIELD_TEXTS] = {d.extraText1, d.picture, d.extraText2, d.extraText3};
-  for (int i = 0; i < FIELD_TEXTS; ++i) f.texts[i] = textOf(texts[i]);
+  for (int i = 0; i < FIELD_TEXTS; ++i) setText(f.texts[i], texts[i]);
   f.isGet = d.isGet;
   f.row = d.row;
   f.col = d.col;
+}
+
+PanelField snapField(Handle h) {
+  PanelField f;
+  setField(f, h);
   return f;
 }
 
@@ -277,18 +290,20 @@ const Box* boxOf(const Plane* p) {
 }
 
 // A plane's rows from its own origin, whichever storage form it is in.
-void snapRows(const Plane* p, PanelPlane& out) {
-  for (int r = 0; r < p->height && r < SCREEN_ROWS; ++r) {
+void setRows(const Plane* p, PanelPlane& out) {
+  for (int r = 0; r < SCREEN_ROWS; ++r) {
     int index = p->relative ? r : p->top + r;
-    const uint8_t* row = ROWPTR(p, index);
-    if (!row) continue;
+    const uint8_t* row = r < p->height ? ROWPTR(p, index) : nullptr;
+    if (!row) {
+      out.rows[r].reset();
+      continue;
+    }
     const uint8_t* from = p->relative ? row : row + p->left;
-    out.rows[r].emplace(from, from + p->width);
+    setBytes(out.rows[r], from, from + p->width);
   }
 }
 
-PanelPlane snapPlane(const Plane* p, uint16_t tag) {
-  PanelPlane out;
+void setPlane(PanelPlane& out, const Plane* p, uint16_t tag) {
   out.tag = tag;
   out.top = static_cast<uint16_t>(p->top);
   out.left = static_cast<uint16_t>(p->left);
@@ -296,7 +311,12 @@ PanelPlane snapPlane(const Plane* p, uint16_t tag) {
   out.width = p->width;
   out.attr = p->attr;
   out.fill = p->fill;
-  snapRows(p, out);
+  setRows(p, out);
+}
+
+PanelPlane snapPlane(const Plane* p, uint16_t tag) {
+  PanelPlane out;
+  setPlane(out, p, tag);
   return out;
 }
 
@@ -457,15 +477,22 @@ Bytes readWhole(int fileNo) {
 
 void resetScreenFile() {}
 
-std::string SNAPSHOTPANEL(PanelImage& image) {
-  image = PanelImage();
-  for (int i = 0; i < fieldCount && i < MAX_FIELDS; ++i)
-    image.fields.push_back(snapField(fields[i]));
+bool SNAPSHOTDESIGN(PanelImage& image) {
+  image.fields.resize(std::min(fieldCount, MAX_FIELDS));
+  for (size_t i = 0; i < image.fields.size(); ++i) setField(image.fields[i], fields[i]);
+  image.planes.resize(COUNTPL());
   for (int i = 0; i < COUNTPL(); ++i) {
     int tag = tagOf(smx[i]);
-    if (tag < 0) return "a plane belongs to no box";
-    image.planes.push_back(snapPlane(smx[i], static_cast<uint16_t>(tag)));
-    std::string tint = tintFirstCell(image.planes.back());
+    if (tag < 0) return false;
+    setPlane(image.planes[i], smx[i], static_cast<uint16_t>(tag));
+  }
+  return true;
+}
+
+std::string SNAPSHOTPANEL(PanelImage& image) {
+  if (!SNAPSHOTDESIGN(image)) return "a plane belongs to no box";
+  for (const PanelPlane& p : image.planes) {
+    std::string tint = tintFirstCell(p);
     if (!tint.empty()) return tint;
   }
   const char* why = checkImage(image);
@@ -525,16 +552,21 @@ int INSTALLPANEL(const PanelImage& image, int replace) {
 
 void CLEARPLANES() { CLEARSTACK(); }
 
-void WRITEPANEL() {
+std::string PANELBYTES(Bytes& data) {
   PanelImage image;
   std::string why = SNAPSHOTPANEL(image);
-  Bytes data;
   if (why.empty()) {
     data = ENCODEPANEL(image);
     PanelImage check;
     why = DECODEPANEL(data, check);
     if (why.empty() && !(check == image)) why = "the design does not read back";
   }
+  return why;
+}
+
+void WRITEPANEL() {
+  Bytes data;
+  std::string why = PANELBYTES(data);
   if (!why.empty()) {
     MESSAGE(1, "Can't save this design: ", why.c_str(), " ");
     return;
@@ -547,6 +579,16 @@ void WRITEPANEL() {
   // A failed write has already been reported by the file layer; the name is
   // only taken as the design's own once the file really holds it.
   if (BPUT(f, -1) >= 0) nameKnown = 1;
+}
+
+bool READPANELFILE(const char* name, PanelImage& image, std::string& why) {
+  int fileNo = OPEN(name, MODE_READ);
+  if (fileNo < 0) return false;
+  Bytes data = readWhole(fileNo);
+  BGETEND(fileNo);
+  CLOSE(fileNo);
+  why = DECODEPANEL(data, image);
+  return true;
 }
 
 int CHOOSEPANEL() {
@@ -571,18 +613,14 @@ void READPANEL(int replace) {
     RESTSCREEN();
     return;
   }
-  int fileNo = OPEN(screenName, MODE_READ);
-  if (fileNo < 0) {
+  PanelImage image;
+  std::string why;
+  if (!READPANELFILE(screenName, image, why)) {
     MESSAGE(1, "Can't open .PN file ", screenName, ", please re-specify");
     RESTSCREEN();
     return;
   }
-  Bytes data = readWhole(fileNo);
-  BGETEND(fileNo);
-  CLOSE(fileNo);
   RESTSCREEN();
-  PanelImage image;
-  std::string why = DECODEPANEL(data, image);
   int skipped = why.empty() ? INSTALLPANEL(image, replace) : 0;
   if (skipped < 0) why = "not enough memory";
   if (!why.empty()) {
@@ -596,6 +634,23 @@ void READPANEL(int replace) {
     MESSAGE(0, "Too many boxes: not all boxes from file will be loaded");
     PAUSESEC(2);
   }
+  nameKnown = 1;
+  REPAINT(1, 0, 24, 80, COUNTPL());
+}
+
+void STARTPANEL(const char* name) {
+  PanelImage image;
+  std::string why;
+  if (std::strlen(name) >= NAME_BUFFER_SIZE || !READPANELFILE(name, image, why)) {
+    MESSAGE(1, "Can't open .PN file ", name, ", please re-specify");
+    return;
+  }
+  if (why.empty() && INSTALLPANEL(image, 1) < 0) why = "not enough memory";
+  if (!why.empty()) {
+    MESSAGE(1, "Bad .PN file (", why.c_str(), "), not loaded ");
+    return;
+  }
+  std::snprintf(screenName, NAME_BUFFER_SIZE, "%s", name);
   nameKnown = 1;
   REPAINT(1, 0, 24, 80, COUNTPL());
 }

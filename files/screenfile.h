@@ -63,6 +63,12 @@ struct PanelImage {
 // The current design as a PanelImage; empty reason on success, otherwise why
 // it cannot be stored.
 std::string SNAPSHOTPANEL(PanelImage& image);
+// The current design exactly as it is, for putting it back with INSTALLPANEL
+// later: no file limits are checked and a row may start with a tint cell.
+// False when a plane belongs to no box (a command is in the middle of its
+// work). The image's own storage is reused, so that taking the design again
+// and again into one image hardly allocates.
+bool SNAPSHOTDESIGN(PanelImage& image);
 // The same for a design caught in the middle of a command (the terminal was
 // lost): planes that belong to no box, and records outside the limits, are
 // left out, and a tint cell starting a row is stored as a blank, so that the
@@ -76,5 +82,16 @@ std::string DECODEPANEL(const Bytes& file, PanelImage& image);
 // number of boxes skipped for want of a slot, or -1 when the pool has no room
 // (then nothing changed).
 int INSTALLPANEL(const PanelImage& image, int replace);
+
+// Reads a whole screen file as Load does: false when it cannot be opened;
+// otherwise why is empty when image holds the checked design, or says why
+// the file is refused.
+bool READPANELFILE(const char* name, PanelImage& image, std::string& why);
+// The bytes Save writes for the current design, checked to read back as
+// the same design; empty reason on success.
+std::string PANELBYTES(Bytes& data);
+// The screen file named on the command line, loaded at start as Load does;
+// a missing or refused file is reported and the design stays empty.
+void STARTPANEL(const char* name);
 
 }  // namespace pano

@@ -2,12 +2,15 @@
 // screen or be dropped, and the plane stack must keep its invariants.
 #include <cstdlib>
 
+#include <vector>
+
+#include "files/textdecode.h"
 #include "fuzzsession.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pano::fuzz::freshEditor();
-  pano::fuzz::InputSource in(data, size);
-  pano::READDBASE(in);
+  // As the import command reads a file: the whole text decoded, then placed.
+  pano::IMPORTTEXT(std::vector<uint8_t>(data, data + size), pano::READDBASE);
   if (!pano::fuzz::cellsValid()) std::abort();
   return 0;
 }

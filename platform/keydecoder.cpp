@@ -84,8 +84,6 @@ struct AltCodes {
       set(keys[i], codes[i]);
       set(shiftedKeys[i], codes[i]);
     }
-    set(DEL, 0x0E);   // Alt-Backspace
-    set(0x08, 0x0E);
     set(0x0D, 0x1C);  // Alt-Enter
     set(0x09, 0xA5);  // Alt-Tab (an enhanced-keyboard code)
   }
@@ -176,6 +174,7 @@ KeyTable BUILDKEYTABLE(const std::function<const char*(const char*)>& lookup) {
 }
 
 KeyCode ALTKEY(unsigned char c) {
+  if (c == DEL || c == 0x08) return KEY_ALT_BS;  // whichever the Backspace key sends
   if (c >= 128 || altCodes.scan[c] == 0) return 0;
   return static_cast<KeyCode>(0x80 | altCodes.scan[c]);
 }

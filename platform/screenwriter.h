@@ -48,6 +48,8 @@ class ScreenWriter {
   };
   static constexpr int DEFAULT = -1;
   static constexpr int BROWN = 16;
+  // The pen that shows a cell (character | attribute << 8) on this terminal.
+  Pen penFor(uint16_t cell) const;
 
  private:
   // What the terminal is known to be in besides its cells.
@@ -56,7 +58,6 @@ class ScreenWriter {
     bool penKnown = false;
     int crow = -1, ccol = -1;  // the terminal's cursor, -1 when not known
   };
-  Pen penFor(uint16_t cell) const;
   void choosePen(State& s, uint16_t cell, std::string& out) const;
   bool fitsPen(const State& s, uint16_t cell) const;
   void moveTo(State& s, int row, int col, const uint16_t* mem, std::string& out) const;

@@ -122,12 +122,42 @@ TEST(DbfParse, ExactlyOneTerminatorAfter128IsAccepted) {
   EXPECT_EQ(p.result, DBF_OK);
 }
 
-TEST(DbfParse, ElevenCharacterNameKeepsItsLastByteZero) {
+TEST(DbfParse, TenCharacterNameKeepsItsLastBytesZero) {
   std::vector<uint8_t> b = handMade(1, {DBF_TERMINATOR});
-  for (int k = 0; k < 11; ++k) b[32 + k] = static_cast<uint8_t>('A' + k);
+  for (int k = 0; k < 10; ++k) b[32 + k] = static_cast<uint8_t>('A' + k);
   Parsed p = parse(b);
   ASSERT_EQ(p.result, DBF_OK);
-  EXPECT_EQ(std::string(p.entries[0].name), "ABCDEFGHIJK");
+  EXPECT_EQ(std::string(p.entries[0].name), "ABCDEFGHIJ");
+  EXPECT_EQ(p.entries[0].name[11], 0);
+}
+
+// dBASE names are 1 to 10 letters, digits and "_": any other byte in any
+// descriptor's name refuses the whole file.
+TEST(DbfParse, NamesOfOtherBytesAreRefused) {
+  const struct {
+    const char* what;
+    std::string name;  // the 11 name bytes (NUL padded)
+  } cases[] = {
+      {"escape sequence", std::string("\x1B[2J\x07", 5)},
+      {"Ctrl-Z", "A\x1A"},
+      {"0xFF", "AB\xFF"},
+      {"quote", "A\"B"},
+      {"blank", "MY NAME"},
+      {"CR", "A\rB"},
+      {"eleven characters", "ABCDEFGHIJK"},
+      {"empty", ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> b = handMade(3, {DBF_TERMINATOR});
+    const size_t at = 32 + 2 * 32;  // the third descriptor
+    std::fill(b.begin() + at, b.begin() + at + 11, 0);
+    std::copy(c.name.begin(), c.name.end(), b.begin() + at);
+    EXPECT_EQ(parse(b).result, DBF_BAD_NAME) << c.what;
+  }
+  std::vector<uint8_t> ok = handMade(1, {DBF_TERMINATOR});
+  std::string name = "Az_09";
+  std::copy(name.begin(), name.end(), ok.begin() + 32);
+  EXPECT_EQ(parse(ok).result, DBF_OK);
 }
 
 }  // namespace

@@ -189,6 +189,25 @@ TEST_F(DbfDir, BrokenHeadersAreRefusedOnTheTopLineAndChangeNothing) {
   }
 }
 
+// A field name that is no dBASE name (here an escape sequence in PEOPLE.DBF's
+// second descriptor) refuses the file; the working .DBF stays as it was.
+TEST_F(DbfDir, AFileWithABadFieldNameIsRefusedAndChangesNothing) {
+  copyFixture("WIDE.DBF");
+  for (const std::string& name : {std::string("A\x1B[2J"), std::string("AGE\xFF"), std::string("TOO_LONG_NM")}) {
+    std::vector<uint8_t> b = peopleCut(fs::file_size(std::string(PANO_SOURCE_DIR) + "/tests/fixtures/dbf/PEOPLE.DBF"));
+    std::fill(b.begin() + 64, b.begin() + 64 + 11, 0);
+    std::copy(name.begin(), name.end(), b.begin() + 64);
+    writeBytes("BAD.DBF", b);
+    session({KEY_F4, 'S', 'W', KEY_ENTER, 'S', KEY_ENTER});
+    std::string want = "Bad field name in .DBF: " + dosDir + "BAD.DBF (any key to continue)";
+    EXPECT_EQ(cells(1, 1, static_cast<int>(want.size())), want);
+    session({KEY_F4, 'S', 'W', KEY_ENTER, 'S', KEY_ENTER, ' ', KEY_ESC});
+    EXPECT_EQ(dbfName[0], 0);
+    EXPECT_EQ(dbfFieldCount, 16);
+    EXPECT_STREQ(dbfStatus, ("  (working .DBF is " + FITNAME((dosDir + "WIDE.DBF").c_str(), 18) + ")").c_str());
+  }
+}
+
 TEST_F(DbfDir, MoreThan128DescriptorsReadTheFirst128) {
   std::vector<uint8_t> b(32, 0);
   b[0] = 3;

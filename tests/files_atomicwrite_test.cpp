@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -111,6 +112,29 @@ TEST_F(AtomicWrite, SymlinkStaysALinkModeAndOwnerAreKept) {
     EXPECT_EQ(st.st_uid, 4321u);
     EXPECT_EQ(st.st_gid, 4322u);
   }
+}
+
+// Another user's file that we may write, in a directory we may write: a
+// rename would give it to us, so it is refused when its owner cannot be kept.
+TEST_F(AtomicWrite, AFileWhoseOwnerCannotBeKeptIsNotReplaced) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs a second user: run as root";
+  writeBytes(at("O.PN"), "theirs");
+  chmod(at("O.PN").c_str(), 0666);
+  chmod(scratch.path().c_str(), 0777);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    AtomicFile f;
+    bool ok = f.begin(at("O.PN")) && f.write("mine", 4) && f.commit();
+    _exit(!ok && f.ownerRefused() && f.error() == EPERM ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(readBytes(at("O.PN")), "theirs");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"O.PN"}));
 }
 
 TEST_F(AtomicWrite, AFileWithoutWriteBitIsNotReplaced) {

@@ -2,6 +2,7 @@
 // their host mapping, the record layer, the buffered reader and writer, the
 // backup, and writes that fail (/dev/full, a file size limit, a small tmpfs).
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "core/display.h"
+#include "files/atomicwrite.h"
 #include "files/filelayer.h"
 #include "support/scratchdir.h"
 #include "support/testscreen.h"
@@ -28,6 +30,20 @@ std::string pattern(int n) {
   std::string s(n, 0);
   for (int i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
   return s;
+}
+
+// The size of the temporary file a new file is written to before it takes
+// its name (-1 when there is none).
+long writtenSoFar(const std::string& name) {
+  DIR* d = opendir(".");
+  long size = -1;
+  while (dirent* e = readdir(d)) {
+    std::string entry = e->d_name;
+    struct stat st;
+    if (entry.rfind("." + name + ".", 0) == 0 && stat(entry.c_str(), &st) == 0) size = st.st_size;
+  }
+  closedir(d);
+  return size;
 }
 
 // A scratch directory made the current one, so relative DOS names land in it;
@@ -162,12 +178,21 @@ TEST_F(FileLayer, ExactCaseIsPreferredAndNewFilesKeepTheNameAsGiven) {
   EXPECT_EQ(readAll("DATA.TXT"), "data");
   EXPECT_EQ(OPEN("MISSING.PN", MODE_READ), -1);
 
+  // A created file takes its name when the file opened on it is closed.
+  auto create = [](const char* name) {
+    ASSERT_EQ(CREATE(name), 0) << name;
+    int f = OPEN(name, MODE_WRITE);
+    ASSERT_GE(f, 0) << name;
+    EXPECT_EQ(BPUT(f, -1), 0) << name;
+  };
   ASSERT_EQ(CREATE("NEW.PN"), 0);
+  EXPECT_FALSE(fileExists(at("NEW.PN")));
+  create("NEW.PN");
   EXPECT_TRUE(fileExists(at("NEW.PN")));
-  ASSERT_EQ(CREATE("Mixed.Txt"), 0);
+  create("Mixed.Txt");
   EXPECT_TRUE(fileExists(at("Mixed.Txt")));
   // CREATE of an existing file (found case-insensitively) empties it.
-  ASSERT_EQ(CREATE("DATA.TXT"), 0);
+  create("DATA.TXT");
   EXPECT_EQ(readBytes(at("data.txt")), "");
   EXPECT_FALSE(fileExists(at("DATA.TXT")));
 
@@ -177,6 +202,43 @@ TEST_F(FileLayer, ExactCaseIsPreferredAndNewFilesKeepTheNameAsGiven) {
 }
 
 // ---- record layer -----------------------------------------------------------
+
+TEST_F(FileLayer, HostNamesAreUsedAsTheyStand) {
+  writeBytes(at("Quarterly.Sales.form.pn"), "long");
+  writeBytes(at("con"), "device word");
+  writeBytes(at("A.PN"), "upper");
+  HOSTNAMES(true);
+  auto readAll = [](const std::string& name) {
+    int f = OPEN(name.c_str(), MODE_READ);
+    std::string s;
+    for (int c; f >= 0 && (c = BGET(f)) >= 0;) s += static_cast<char>(c);
+    BGETEND(f);
+    CLOSE(f);
+    return f < 0 ? std::string("(refused)") : s;
+  };
+  EXPECT_EQ(readAll(at("Quarterly.Sales.form.pn")), "long");
+  EXPECT_EQ(readAll(at("con")), "device word") << "no device names among host paths";
+  EXPECT_EQ(readAll(at("a.pn")), "(refused)") << "no case-insensitive matching";
+  // A new file under a long lower-case name, then replaced keeping its
+  // backup: the last extension of the file part becomes .BAK.
+  const std::string out = at("Quarterly.Sales.form.prg");
+  for (const char* text : {"first", "second"}) {
+    if (EXISTS(out.c_str())) {
+      ASSERT_EQ(BACKUPATCLOSE(out.c_str()), 0);
+    }
+    ASSERT_EQ(CREATE(out.c_str()), 0);
+    int f = OPEN(out.c_str(), MODE_WRITE);
+    ASSERT_GE(f, 0);
+    BPUTS(f, text);
+    ASSERT_EQ(BPUT(f, -1), 0);
+  }
+  EXPECT_EQ(readBytes(out), "second");
+  EXPECT_EQ(readBytes(at("Quarterly.Sales.form.BAK")), "first");
+  EXPECT_EQ(BACKUP(at("Quarterly.Sales.form.pn").c_str()), 0);
+  EXPECT_EQ(readBytes(at("Quarterly.Sales.form.BAK")), "long");
+  resetFileLayer();  // back to DOS names
+  EXPECT_EQ(readAll("a.pn"), "upper");
+}
 
 TEST_F(FileLayer, RecordsAndExactLengthClose) {
   writeBytes(at("R.DAT"), pattern(700));
@@ -292,8 +354,8 @@ TEST_F(FileLayer, WriterLengthsAreExact) {
     int f = OPEN("OUT.TXT", MODE_WRITE);
     std::string bytes = pattern(size);
     BPUTN(f, bytes.data(), size);
-    if (size == 2049) {
-      EXPECT_EQ(readBytes(at("OUT.TXT")).size(), 2048u) << "one flush of four records";
+    if (size == 2049) {  // one flush of four records, into the file not yet named
+      EXPECT_EQ(writtenSoFar("OUT.TXT"), 2048) << "one flush of four records";
     }
     EXPECT_EQ(BPUT(f, -1), 0);
     EXPECT_EQ(readBytes(at("OUT.TXT")), bytes) << size;
@@ -379,7 +441,8 @@ TEST_F(FileLayer, BackupReplacesTheOlderBackup) {
 
 // ---- failed writes --------------------------------------------------------------
 
-// A writer that fails shows its message, cuts the file off and keeps going.
+// A writer that fails shows its message and keeps going; a file it created
+// never takes its name, so the old one is left as it was.
 void expectFailedWriter(const char* name, int bytes) {
   int f = OPEN(name, MODE_WRITE);
   ASSERT_GE(f, 0) << name;
@@ -394,8 +457,10 @@ void expectFailedWriter(const char* name, int bytes) {
   EXPECT_NE(WRITEFAILED(f), 0);
   EXPECT_EQ(BPUT(f, -1), -1);
   EXPECT_EQ(WRITEFAILED(f), 0);  // the number is free again
-  EXPECT_EQ(OPEN(name, MODE_WRITE), f);
-  CLOSE(f);
+  if (EXISTS(name)) {
+    EXPECT_EQ(OPEN(name, MODE_READ), f);
+    CLOSE(f);
+  }
 }
 
 TEST_F(FileLayer, DevFullIsReportedAndDoesNotEndTheProgram) {
@@ -413,10 +478,13 @@ TEST_F(FileLayer, DevFullIsReportedAndDoesNotEndTheProgram) {
   expectFailedWriter("\\DEV\\FULL", 5000);
 }
 
-TEST_F(FileLayer, FileSizeLimitCutsTheFileAtTheLengthWritten) {
+TEST_F(FileLayer, FileSizeLimitLeavesTheOldFileAsItWas) {
   struct rlimit old;
   getrlimit(RLIMIT_FSIZE, &old);
   auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  writeBytes(at("BIG.TXT"), "old");
+  writeBytes(at("BIG.BAK"), "older");
+  ASSERT_EQ(BACKUPATCLOSE("BIG.TXT"), 0);
   CREATE("BIG.TXT");
   struct rlimit small = old;
   small.rlim_cur = 1500;
@@ -424,7 +492,50 @@ TEST_F(FileLayer, FileSizeLimitCutsTheFileAtTheLengthWritten) {
   expectFailedWriter("BIG.TXT", 3000);
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(readBytes(at("BIG.TXT")), pattern(1500));
+  EXPECT_EQ(readBytes(at("BIG.TXT")), "old");
+  EXPECT_EQ(readBytes(at("BIG.BAK")), "older");
+  EXPECT_EQ(writtenSoFar("BIG.TXT"), -1);  // no temporary file is left
+}
+
+// A failure at any step of a whole file's write (injected) leaves the old
+// file and its backup as they were, and the layer reports it as a failed write.
+TEST_F(FileLayer, AFailureAtEachStepOfANewFileChangesNothing) {
+  const struct {
+    AtomicStep step;
+    int err;
+    const char* shown;  // the top line, "" when CREATE itself refuses
+  } cases[] = {
+      {AtomicStep::Open, EACCES, ""},
+      {AtomicStep::Write, ENOSPC, "DISC FULL.  OUT.TXT not fully written. "},
+      {AtomicStep::Sync, EIO, "Input/output error: OUT.TXT not fully written. "},
+      {AtomicStep::Rename, EXDEV, "Invalid cross-device link: OUT.TXT not fully written. "},
+  };
+  for (const auto& c : cases) {
+    freshSession();
+    writeBytes(at("OUT.TXT"), "old");
+    writeBytes(at("OUT.BAK"), "older");
+    ATOMICFAILNEXT(c.step, c.err);
+    ASSERT_EQ(BACKUPATCLOSE("OUT.TXT"), 0);
+    int created = CREATE("OUT.TXT");
+    if (!c.shown[0]) {
+      EXPECT_EQ(created, -1);
+    } else {
+      ASSERT_EQ(created, 0);
+      int f = OPEN("OUT.TXT", MODE_WRITE);
+      std::string data = pattern(3000);
+      EXPECT_THROW(
+          {
+            BPUTN(f, data.data(), 3000);
+            BPUT(f, -1);
+          },
+          ScriptEnd);  // the message waits for a key that never comes
+      EXPECT_EQ(rowText(1).substr(0, std::strlen(c.shown)), c.shown);
+      resetFileLayer();
+    }
+    EXPECT_EQ(readBytes(at("OUT.TXT")), "old") << c.shown;
+    EXPECT_EQ(readBytes(at("OUT.BAK")), "older") << c.shown;
+    EXPECT_EQ(writtenSoFar("OUT.TXT"), -1) << c.shown;
+  }
 }
 
 TEST_F(FileLayer, SmallTmpfsFillsUp) {
@@ -432,11 +543,18 @@ TEST_F(FileLayer, SmallTmpfsFillsUp) {
   if (mount("tmpfs", at("small").c_str(), "tmpfs", 0, "size=8k") != 0)
     GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
   std::string name = dos + "SMALL\\FILL.TXT";
-  CREATE(name.c_str());
-  expectFailedWriter(name.c_str(), 20000);
-  std::string kept = readBytes(at("small/FILL.TXT"));
-  EXPECT_GT(kept.size(), 0u);
-  EXPECT_EQ(kept, pattern(static_cast<int>(kept.size())));  // every byte kept is right
+  writeBytes(at("small/FILL.TXT"), "old");
+  for (int attempt = 0; attempt < 3; ++attempt) {  // failed writes in a row change nothing
+    headless().beeps = 0;
+    CREATE(name.c_str());
+    expectFailedWriter(name.c_str(), 20000);
+    EXPECT_EQ(readBytes(at("small/FILL.TXT")), "old");
+    DIR* d = opendir(at("small").c_str());
+    int entries = 0;
+    while (dirent* e = readdir(d)) entries += e->d_name[0] != '.';
+    closedir(d);
+    EXPECT_EQ(entries, 1);
+  }
   umount(at("small").c_str());
 }
 

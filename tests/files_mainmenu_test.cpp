@@ -145,6 +145,40 @@ TEST_F(MainMenu, OpenOutAsksBeforeOverwritingAndKeepsABackup) {
   EXPECT_EQ(readBytes(dir + "/SCREEN1.BAK"), "old");
 }
 
+// Existence is the file system's: a file that cannot be read still gets the
+// question and a backup. A name ends at a blank, so "MY FORM" names MY, whose
+// backup is MY.BAK (the whole name is compared, not the part before a period).
+TEST_F(MainMenu, UnreadableFilesAndNamesWithoutExtensionKeepABackup) {
+  const struct {
+    const char* existing;
+    mode_t mode;
+    const char* typed;
+    const char* backup;
+  } cases[] = {
+      {"W.PN", 0200, "w.pn\rY", "W.BAK"},
+      {"MY", 0644, "my form\rY", "MY.BAK"},
+      {"MY", 0644, "my\rY", "MY.BAK"},
+  };
+  for (const auto& c : cases) {
+    std::string path = dir + "/" + c.existing;
+    std::ofstream(path) << "old";
+    chmod(path.c_str(), c.mode);
+    char name[NAME_BUFFER_SIZE] = "";
+    keys().type(c.typed);
+    int f = OPENOUT("What file to save in? ", name, nullptr, NAME_PROMPT_SIZE);
+    ASSERT_GE(f, 0) << c.typed;
+    EXPECT_TRUE(keys().keys.empty()) << c.typed << ": the question was asked";
+    BPUTS(f, "new");
+    EXPECT_EQ(BPUT(f, -1), 0);
+    chmod(path.c_str(), 0644);
+    chmod((dir + "/" + c.backup).c_str(), 0644);
+    EXPECT_EQ(readBytes(path), "new") << c.typed;
+    EXPECT_EQ(readBytes(dir + "/" + c.backup), "old") << c.typed;
+    unlink(path.c_str());
+    unlink((dir + "/" + c.backup).c_str());
+  }
+}
+
 TEST_F(MainMenu, OverwritingABakFileReplacesIt) {
   std::ofstream(dir + "/X.BAK") << "old";
   char name[NAME_BUFFER_SIZE] = "";
@@ -156,8 +190,9 @@ TEST_F(MainMenu, OverwritingABakFileReplacesIt) {
   EXPECT_EQ(readBytes(dir + "/X.BAK"), "new");
 }
 
-TEST_F(MainMenu, AFailedWriteLeavesThePreviousVersionInItsBackup) {
+TEST_F(MainMenu, AFailedWriteLeavesThePreviousVersionAndItsBackup) {
   std::ofstream(dir + "/SCREEN1.PN") << "previous version";
+  std::ofstream(dir + "/SCREEN1.BAK") << "older version";
   char name[NAME_BUFFER_SIZE] = "";
   keys().type("screen1\rY");
   int f = OPENOUT("What file to save in? ", name, ".PN", NAME_PROMPT_SIZE);
@@ -175,8 +210,8 @@ TEST_F(MainMenu, AFailedWriteLeavesThePreviousVersionInItsBackup) {
   signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(closed, -1);
   EXPECT_TRUE(keys().keys.empty());
-  EXPECT_EQ(readBytes(dir + "/SCREEN1.PN"), std::string(1000, 'n'));
-  EXPECT_EQ(readBytes(dir + "/SCREEN1.BAK"), "previous version");
+  EXPECT_EQ(readBytes(dir + "/SCREEN1.PN"), "previous version");
+  EXPECT_EQ(readBytes(dir + "/SCREEN1.BAK"), "older version");
 }
 
 TEST_F(MainMenu, OpenOutThatCannotCreate) {

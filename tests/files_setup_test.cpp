@@ -16,6 +16,7 @@
 #include "support/testscreen.h"
 #include "ui/dirprefix.h"
 #include "ui/settings.h"
+#include "files/atomicwrite.h"
 #include "ui/setup.h"
 
 using namespace pano;
@@ -282,6 +283,40 @@ TEST_F(Setup, ReadOnlyFileSystemGetsAClearMessage) {
   EXPECT_EQ(shown.substr(0, 13), "Cannot write ");
   EXPECT_NE(shown.find("Read-only file system"), std::string::npos) << shown;
   EXPECT_TRUE(readBytes(copy) == original) << "the read-only copy changed";
+}
+
+// A file with no write bit is refused even for the superuser, with the
+// message any user gets; a directory that cannot take the new copy is named
+// as the culprit; the owner of the file is kept.
+TEST_F(Setup, RefusalsNameTheirCauseAndTheOwnerIsKept) {
+  chmod(copy.c_str(), 0555);
+  headless().push(0x17);
+  std::string shown = failedSetupMessage();
+  // A long name gives way to the rest of the message: its end is what counts.
+  EXPECT_EQ(shown.substr(0, 13), "Cannot write ");
+  EXPECT_NE(shown.find("pano_copy: Permission denied "), std::string::npos) << shown;
+  EXPECT_TRUE(readBytes(copy) == original);
+
+  chmod(copy.c_str(), 0751);
+  ATOMICFAILNEXT(AtomicStep::Open, EACCES);
+  headless().push(0x17);
+  shown = failedSetupMessage();
+  std::string dirName = dir.substr(dir.rfind('/') + 1);
+  EXPECT_EQ(shown.substr(0, 23), "Cannot write directory ");
+  EXPECT_NE(shown.find(dirName + ": Permission denied "), std::string::npos) << shown;
+  EXPECT_TRUE(readBytes(copy) == original);
+
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(copy.c_str(), 4321, 4322), 0);
+    acceptWorkAndMono();
+    SETUP();
+    struct stat st;
+    ASSERT_EQ(stat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+    EXPECT_EQ(st.st_mode & 07777, 0751u);
+    EXPECT_FALSE(readBytes(copy) == original) << "the record was not written";
+  }
 }
 
 }  // namespace

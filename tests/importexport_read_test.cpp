@@ -79,7 +79,9 @@ TEST(ImportAscii, EdgeCases) {
       {"a tab past column 80 owes the next row", std::string(78, 'Z') + "\tQ\r\nR\r\n",
        {std::string(78, 'Z') + "  ", "      R"}},
       {"lone CR ends a line", "A\rB\r\n", {"A", "B"}},
-      {"LF-only file gives one row", "AB\nCD\nEF\n", {"AB\nCD\nEF\n"}},
+      {"LF-only lines end as CR LF does", "AB\nCD\n\nEF\n", {"AB", "CD", "", "EF"}},
+      {"LF-only line longer than the row", hundred + "\nNEXT\n", {std::string(80, 'X'), "NEXT"}},
+      {"CR, CR LF and LF mixed", "A\rB\r\nC\nD", {"A", "B", "C", "D"}},
       {"0x9A ends the import", "AB\x9A" "CD\r\nEF\r\n", {"AB", ""}},
       {"Ctrl-Z ends the import", "AB\r\n\x1A" "CD\r\n", {"AB", ""}},
       {"DEL ends the import", "A\x7F" "B", {"A"}},
@@ -126,6 +128,19 @@ TEST(ImportDbase, SayForms) {
       EXPECT_EQ(screenText().find_first_not_of(" \n", 81), std::string::npos) << c.what;
     }
   }
+}
+
+TEST(ImportDbase, LfOnlyProgramPlacesEverySay) {
+  importDbase("* written on Linux\n@ 3,5 SAY \"One\"\n  @ 4,5 SAY 'Two'\n@ 5,5 SAY \"open\n@ 6,5 SAY [Four]\n");
+  EXPECT_EQ(rowText(4).substr(5, 3), "One");
+  EXPECT_EQ(rowText(5).substr(5, 3), "Two");
+  EXPECT_EQ(rowText(6).substr(5, 5), "open ");
+  EXPECT_EQ(rowText(7).substr(5, 4), "Four");
+  importDbase("@ 1,0 SAY \"A\"+CHR(26)+\n@ 2,0 SAY CHR(66)+'C'\n@ 3,0 SAY\n@ 4,0 SAY \"D\"\n");
+  EXPECT_EQ(trimmed(2), "A\x1A");
+  EXPECT_EQ(trimmed(3), "BC");
+  EXPECT_EQ(trimmed(4), "");
+  EXPECT_EQ(trimmed(5), "D");
 }
 
 // Texts joined by "+" from quoted pieces and CHR(n), as the code generator
@@ -230,6 +245,20 @@ TEST_F(ImportExportFiles, ImportsReplaceTheDesignAndExportWritesTheScreen) {
   ASSERT_EQ(out.size(), 1969u);
   EXPECT_EQ(out.substr(9 * 82, 82), std::string(20, ' ') + "SAID" + std::string(56, ' ') + "\r\n");
   EXPECT_EQ(out.back(), '\x1A');
+}
+
+TEST_F(ImportExportFiles, Utf8FilesFromLinuxComeInAsTheirGlyphs) {
+  std::ofstream("U.TXT", std::ios::binary) << "\u250c\u2500\u2500\u2510 Caf\u00e9\n\u2514\u2500\u2500\u2518\n";
+  std::ofstream("U.PRG", std::ios::binary) << "@ 3,1 SAY \"\u2554\u2550\u2557 na\u00efve\"\n";
+  headless().push({KEY_F2, 'A'});
+  headless().type("U.TXT\r");
+  runKeys();
+  EXPECT_EQ(trimmed(2), "\xDA\xC4\xC4\xBF Caf\x82");
+  EXPECT_EQ(trimmed(3), "\xC0\xC4\xC4\xD9");
+  headless().push({KEY_F2, 'D'});
+  headless().type("U\r");
+  runKeys();
+  EXPECT_EQ(trimmed(4), " \xC9\xCD\xBB na\x8Bve");
 }
 
 // A long name in a failure message, and the device-name refusal on row 25,

@@ -28,7 +28,7 @@ TEST_F(MovieTest, PlaysHandMadeFileThenReadsTheKeyboard) {
 }
 
 TEST_F(MovieTest, RecordsTwoHundredKeysInLinesOf78And77And45) {
-  writeHostFile("rec.mov", std::string(500, '-'));  // emptied without a backup
+  writeHostFile("rec.mov", std::string(500, '-'));  // kept as the backup
   startTo("rec.mov");
   EXPECT_EQ(recordState, REC_ON);
   EXPECT_STREQ(movieStatus[0], "  (currently recording to REC.MOV)");
@@ -39,8 +39,7 @@ TEST_F(MovieTest, RecordsTwoHundredKeysInLinesOf78And77And45) {
   MOVIEEXIT();
   EXPECT_EQ(recordState, REC_OFF);
   EXPECT_EQ(hostFile("rec.mov"), fixture("keys200.mov"));
-  EXPECT_FALSE(std::filesystem::exists(tempDir() + "/rec.BAK"));
-  EXPECT_FALSE(std::filesystem::exists(tempDir() + "/REC.BAK"));
+  EXPECT_EQ(hostFile("rec.BAK"), std::string(500, '-'));
 }
 
 // A typed "~" and Ctrl-J come back as typed; Ctrl-Z is left out with a note.
@@ -119,6 +118,46 @@ TEST_F(MovieTest, CommandLineFailuresLeaveKeyboardInput) {
   EXPECT_EQ(recordState, REC_OFF);
   keys.push('k');
   EXPECT_EQ(readKeys(1), (std::vector<int>{'k'}));
+}
+
+// Recording over the movie being played (or playing the one being recorded)
+// is refused before anything is written: the movie stays whole.
+TEST_F(MovieTest, TheSameFileForFromAndToIsRefused) {
+  std::string dosDir = tempDir();  // the same directory as an absolute DOS directory
+  for (char& ch : dosDir) ch = ch == '/' ? '\\' : ch;
+  const std::string other = dosDir + "\\a.MoV";
+  const struct {
+    std::vector<std::string> words;
+    std::string note;
+  } cases[] = {
+      {{"FROM", "a.mov", "TO", "A.MOV"},
+       "Can't record into movie file A.MOV while playing it, resuming normal input."},
+      {{"FROM", "a.mov", "TO", other}, ""},
+      {{"TO", "a.mov", "FROM", "A.MOV"},
+       "Can't play movie file A.MOV while recording it, resuming normal input."},
+  };
+  for (const auto& c : cases) {
+    test::freshEditor();
+    setBackend(&keys);
+    keys.notes.clear();
+    writeHostFile("a.mov", "xy\x1A");
+    std::filesystem::remove(tempDir() + "/a.BAK");
+    for (const std::string& w : c.words) argument(w);
+    ASSERT_EQ(keys.notes.size(), 1u) << c.note;
+    if (!c.note.empty()) {
+      EXPECT_EQ(keys.notes[0], c.note);
+    }
+    EXPECT_EQ(keys.notes[0].rfind("Can't ", 0), 0u) << keys.notes[0];
+    if (c.words[0] == "FROM") {
+      EXPECT_EQ(recordState, REC_OFF);
+      EXPECT_EQ(hostFile("a.mov"), "xy\x1A");
+      EXPECT_EQ(readKeys(2), (std::vector<int>{'x', 'y'}));
+    } else {
+      EXPECT_EQ(playSlot, -1);
+      MOVIEEXIT();
+      EXPECT_EQ(hostFile("a.BAK"), "xy\x1A");  // the older movie kept, as a save keeps it
+    }
+  }
 }
 
 TEST_F(MovieTest, WordsAreUpperCasedAndOtherArgumentsIgnored) {

@@ -83,7 +83,11 @@ const std::vector<Recorded> anyTerminal = {
     {"Alt letters", "\x1b" "e\x1bs\x1b" "d\x1b" "f\x1bh\x1b" "b\x1bm",
      {KEY_ALT_E, KEY_ALT_S, KEY_ALT_D, KEY_ALT_F, KEY_ALT_H, KEY_ALT_B, KEY_ALT_M}},
     {"Alt with Shift is the same key", "\x1b" "E\x1bM", {KEY_ALT_E, KEY_ALT_M}},
-    {"Alt digits and others", "\x1b" "1\x1b" "0\x1b=\x1b[\x1b\x7f", {0xF8, 0x81, 0x83, 0x9A, 0x8E}},
+    {"Alt digits and others", "\x1b" "1\x1b" "0\x1b=\x1b[", {0xF8, 0x81, 0x83, 0x9A}},
+    // Alt-Backspace is undo; it must not be the letter that UTF-8 gives 0x8E.
+    {"Alt-Backspace as DEL and as ^H, apart from the letter", "\x1b\x7f\x1b\x08\xc3\x84",
+     {KEY_ALT_BS, KEY_ALT_BS, 0x8E}},
+    {"Alt-U and Alt-R", "\x1bu\x1bR", {KEY_ALT_U, KEY_ALT_R}},
     {"Esc Esc is two Escs", "\x1b\x1b", {KEY_ESC, KEY_ESC}},
     {"Esc then a control character", "\x1b\x03", {KEY_ESC, 0x03}},
     {"unknown CSI swallowed whole", "\x1b[99~x\x1b[<0;12;5Mz\x1b[1;2Ay", {'x', 'z', 'y'}},

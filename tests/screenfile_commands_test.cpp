@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 
@@ -82,7 +83,7 @@ TEST_F(ScreenFileCommands, AFailedSaveDoesNotMakeTheNameTheDesigns) {
   menu('S', "S1", {KEY_ENTER, 'x'});  // 'x' answers the failure's message
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(readFile("S1.PN").size(), 40u);
+  EXPECT_FALSE(std::filesystem::exists("S1.PN"));  // never a cut-off file under the name
   EXPECT_EQ(nameKnown, 0);
 }
 

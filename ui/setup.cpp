@@ -5,7 +5,6 @@
 // program: every failure is a message, and the new settings stay in force.
 #include "ui/setup.h"
 
-#include <elf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,10 +16,12 @@
 #include "core/display.h"
 #include "core/dispatch.h"
 #include "core/screensave.h"
+#include "files/atomicwrite.h"
 #include "ui/dirprefix.h"
 #include "ui/forms.h"
 #include "ui/lineedit.h"
 #include "ui/menus.h"
+#include "ui/settingsfile.h"
 
 namespace pano {
 
@@ -69,70 +70,14 @@ bool readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
   return ok;
 }
 
-bool isElfExecutable(const std::vector<uint8_t>& b) {
-  if (b.size() < sizeof(Elf64_Ehdr) || std::memcmp(b.data(), ELFMAG, SELFMAG) != 0) return false;
-  Elf64_Ehdr h;
-  std::memcpy(&h, b.data(), sizeof h);
-  return h.e_ident[EI_CLASS] == ELFCLASS64 && h.e_ident[EI_DATA] == ELFDATA2LSB &&
-         (h.e_type == ET_EXEC || h.e_type == ET_DYN);
-}
-
-bool markerAt(const std::vector<uint8_t>& b, size_t offset) {
-  return offset + sizeof(SettingsArea) <= b.size() &&
-         std::memcmp(b.data() + offset, settingsArea.marker, SETTINGS_MARKER_BYTES) == 0;
-}
-
-// File offset of the settings section, 0 when the file has none.
-size_t sectionOffset(const std::vector<uint8_t>& b) {
-  Elf64_Ehdr h;
-  std::memcpy(&h, b.data(), sizeof h);
-  if (h.e_shoff == 0 || h.e_shentsize != sizeof(Elf64_Shdr) || h.e_shstrndx >= h.e_shnum ||
-      h.e_shoff + static_cast<uint64_t>(h.e_shnum) * sizeof(Elf64_Shdr) > b.size())
-    return 0;
-  auto section = [&](int i) {
-    Elf64_Shdr s;
-    std::memcpy(&s, b.data() + h.e_shoff + static_cast<size_t>(i) * sizeof s, sizeof s);
-    return s;
-  };
-  Elf64_Shdr names = section(h.e_shstrndx);
-  for (int i = 0; i < h.e_shnum; ++i) {
-    Elf64_Shdr s = section(i);
-    if (s.sh_type != SHT_PROGBITS || s.sh_size < sizeof(SettingsArea)) continue;
-    uint64_t at = names.sh_offset + s.sh_name;
-    size_t want = std::strlen(SETTINGS_SECTION) + 1;
-    if (at + want <= b.size() && std::memcmp(b.data() + at, SETTINGS_SECTION, want) == 0)
-      return static_cast<size_t>(s.sh_offset);
-  }
-  return 0;
-}
-
-// Where the record lies: its section, or, in a file whose section table is
-// gone, the one place that holds the marker.
-size_t findArea(const std::vector<uint8_t>& b) {
-  size_t at = sectionOffset(b);
-  if (at && markerAt(b, at)) return at;
-  const uint8_t* begin = b.data();
-  const uint8_t* end = begin + b.size();
-  const auto* marker = reinterpret_cast<const uint8_t*>(settingsArea.marker);
-  const uint8_t* hit = std::search(begin, end, marker, marker + SETTINGS_MARKER_BYTES);
-  if (hit == end || std::search(hit + 1, end, marker, marker + SETTINGS_MARKER_BYTES) != end) return 0;
-  return markerAt(b, static_cast<size_t>(hit - begin)) ? static_cast<size_t>(hit - begin) : 0;
-}
-
 void cannotWrite(const ExeFile& exe, int error) {
   std::string why = ": " + std::string(std::strerror(error)) + " ";
   MESSAGE(1, "Cannot write ", exe.name.c_str(), why.c_str());
 }
 
-bool writeAllTo(int fd, const std::vector<uint8_t>& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t r = write(fd, bytes.data() + done, bytes.size() - done);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    done += static_cast<size_t>(r);
-  }
-  return true;
+std::string directoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
 }
 
 void syncDirectory(const std::string& dir) {
@@ -194,7 +139,7 @@ uint8_t* OPENINIT(ExeFile& exe) {
     MESSAGE(1, exe.name.c_str(), " not an executable program ");
     return nullptr;
   }
-  size_t area = findArea(exe.bytes);
+  size_t area = findSettingsArea(exe.bytes);
   if (!area) {
     MESSAGE(1, "*WARNING* Initialization area was not reserved ");
     return nullptr;
@@ -204,30 +149,41 @@ uint8_t* OPENINIT(ExeFile& exe) {
 }
 
 int WRITEINIT(ExeFile& exe) {
+  // The file must be one its user may write: the superuser passes every
+  // access test, so a file with no write bit at all (a packaged program) is
+  // refused as well, with the message any other user gets.
   struct stat st;
-  if (access(exe.path.c_str(), W_OK) != 0 || stat(exe.path.c_str(), &st) != 0) {
+  if (stat(exe.path.c_str(), &st) != 0) {
     cannotWrite(exe, errno);
     return 0;
   }
-  size_t slash = exe.path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : exe.path.substr(0, slash ? slash : 1);
-  std::string base = slash == std::string::npos ? exe.path : exe.path.substr(slash + 1);
-  std::string temp = dir + "/." + base + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) {
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    cannotWrite(exe, EACCES);
+    return 0;
+  }
+  if (access(exe.path.c_str(), W_OK) != 0) {
     cannotWrite(exe, errno);
     return 0;
   }
-  (void)fchown(fd, st.st_uid, st.st_gid);
-  bool ok = writeAllTo(fd, exe.bytes) && fchmod(fd, st.st_mode & 07777) == 0 && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temp.c_str(), exe.path.c_str()) == 0;
+  // The new copy is made in the directory: when that is what cannot be
+  // written, the message names it rather than the file.
+  AtomicFile out;
+  if (!out.begin(exe.path)) {
+    std::string dir = directoryOf(out.target().empty() ? exe.path : out.target());
+    std::string why = ": " + std::string(std::strerror(out.error())) + " ";
+    MESSAGE(1, "Cannot write directory ", messageName(dir).c_str(), why.c_str());
+    return 0;
+  }
+  bool ok = out.write(exe.bytes.data(), exe.bytes.size()) && out.commit();
+  if (!ok && out.ownerRefused()) {
+    MESSAGE(1, "Cannot keep the owner of ", exe.name.c_str(), ", not written ");
+    return 0;
+  }
   if (!ok) {
-    unlink(temp.c_str());
     MESSAGE(1, "Failed to write all of new initialization data ");
     return 0;
   }
-  syncDirectory(dir);
+  syncDirectory(directoryOf(out.target()));
   return 1;
 }
 

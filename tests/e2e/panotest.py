@@ -316,7 +316,13 @@ class Pano:
         self._tmux("resize-window", "-t", "pano:0", "-x", str(width), "-y", str(height))
 
     def close(self):
+        pid = self._file("pid")
         self._tmux("kill-server", check=False)
+        # The hangup makes pano write its recovery file into the working
+        # directory on its way out: wait for that, so that a test removing
+        # the directory next never races it.
+        if pid and pid.strip().isdigit():
+            _wait_gone(int(pid))
         try:
             os.unlink(self._conf.name)
         except OSError:
@@ -328,6 +334,19 @@ class Pano:
 
     def __exit__(self, *exc):
         self.close()
+
+
+def _wait_gone(pid, timeout=5.0):
+    """Waits until the process has ended (a zombie counts as ended)."""
+    end = time.time() + timeout
+    while time.time() < end:
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                if f.read().rsplit(")", 1)[1].split()[0] == "Z":
+                    return
+        except (OSError, IndexError):
+            return
+        time.sleep(0.02)
 
 
 # -- driving the editing loop ------------------------------------------------

@@ -1,6 +1,7 @@
 """A full disk during Save, end to end on a small tmpfs: the program reports
 DISC FULL. on the top line, waits for a key and goes on with the design
-intact; the previous version of the screen file is kept in its .BAK.
+intact; three failed saves in a row leave the screen file and its .BAK byte
+for byte as they were, and no temporary file behind.
 Skips (exit 0, saying so) where a tmpfs cannot be mounted."""
 
 import os
@@ -40,6 +41,15 @@ def save(p):
     p.wait_for("What file to save in?")
 
 
+def save_over(p):
+    """Save under the offered name, answering the overwrite question."""
+    save(p)
+    p.wait_for("DEMO.PN")
+    p.send("Enter")
+    p.wait_for("File already exists, overwrite it?")
+    p.send("y")
+
+
 def main(binary):
     work = tempfile.mkdtemp(prefix="panofull.")
     small = os.path.join(work, "small")
@@ -59,24 +69,30 @@ def main(binary):
             wait_guide(p)
             first = open(os.path.join(small, "DEMO.PN"), "rb").read()
             assert first, "the first save wrote nothing"
+            p.send(" 2")
+            p.wait_for("FIRST 2")
+            save_over(p)
+            wait_guide(p)
+            second = open(os.path.join(small, "DEMO.PN"), "rb").read()
+            assert open(os.path.join(small, "DEMO.BAK"), "rb").read() == first
 
             fill(small)
             p.send(" SECOND")
-            p.wait_for("FIRST SECOND")
+            p.wait_for("FIRST 2 SECOND")
             painted = p.screen()[1:]
-            save(p)
-            p.wait_for("DEMO.PN")
-            p.send("Enter")
-            p.wait_for("File already exists, overwrite it?")
-            p.send("y")
-            rows = p.wait_for("DISC FULL.")
-            assert rows[0].startswith(b"DISC FULL.  DEMO.PN not fully written. (any key to continue)"), rows[0]
-            assert p.alive(), "a full disk ended the program"
-            p.send("x")
-            wait_guide(p)
-            assert p.screen()[1:] == painted, "the design changed after the failed save"
-            assert open(os.path.join(small, "DEMO.BAK"), "rb").read() == first, \
-                "the previous version is not in DEMO.BAK"
+            for attempt in range(3):
+                save_over(p)
+                rows = p.wait_for("DISC FULL.")
+                assert rows[0].startswith(b"DISC FULL.  DEMO.PN not fully written. (any key to continue)"), rows[0]
+                assert p.alive(), "a full disk ended the program"
+                p.send("x")
+                wait_guide(p)
+                assert p.screen()[1:] == painted, "the design changed after the failed save"
+                assert open(os.path.join(small, "DEMO.PN"), "rb").read() == second, \
+                    "failed save %d changed DEMO.PN" % (attempt + 1)
+                assert open(os.path.join(small, "DEMO.BAK"), "rb").read() == first, \
+                    "failed save %d changed DEMO.BAK" % (attempt + 1)
+                assert sorted(os.listdir(small)) == ["DEMO.BAK", "DEMO.PN", "filler"], os.listdir(small)
 
             p.send("Escape")
             p.wait_for("(Y/N)")

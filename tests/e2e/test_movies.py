@@ -165,6 +165,39 @@ def test_hangup_closes_the_recording(binary, tmp):
     assert got == b"hello\x1a", got
 
 
+def test_to_keeps_the_older_movie_and_from_to_the_same_is_refused(binary, tmp):
+    """TO over an existing movie keeps it as .BAK, as a save does; FROM and TO
+    of the same file (another letter case) refuse the recording, so the movie
+    plays whole and is not emptied."""
+    work = os.path.join(tmp, "same")
+    os.mkdir(work)
+    with open(os.path.join(work, "X.MOV"), "wb") as f:
+        f.write(b"older movie\x1a")
+    with Pano(binary, args=["TO", "x.mov"], cwd=work) as p:
+        p.wait_for(GUIDE)
+        p.send("new")
+        p.wait_for(lambda rows: rows[1].startswith(b"new"))
+        p.send("Escape")
+        p.wait_for("EXIT: Are you sure?")
+        p.send("y")
+        assert p.wait_exit(10) == 0
+    assert host_file(work, "X.BAK") == b"older movie\x1a"
+    assert host_file(work, "X.MOV").startswith(b"new"), host_file(work, "X.MOV")
+
+    with open(os.path.join(work, "A.MOV"), "wb") as f:
+        f.write(b"played\x1a")
+    with Pano(binary, args=["FROM", "A.MOV", "TO", "a.mov"], cwd=work) as p:
+        p.wait_for(lambda rows: rows[1].startswith(b"played"), 10)
+        p.wait_for(GUIDE, 10)
+        assert b"currently recording" not in b"".join(p.screen())
+        p.send("Escape")
+        p.wait_for("EXIT: Are you sure?")
+        p.send("y")
+        assert p.wait_exit(10) == 0
+    assert host_file(work, "A.MOV") == b"played\x1a"
+    assert "A.BAK" not in [e.upper() for e in os.listdir(work)], os.listdir(work)
+
+
 def test_bad_movie_names(binary, tmp):
     work = os.path.join(tmp, "bad")
     os.mkdir(work)
@@ -181,7 +214,7 @@ def main():
     binary = sys.argv[1]
     tests = [test_record_then_replay, test_menu_records_pauses_and_ends,
              test_hand_made_movie_with_pause_point, test_hangup_closes_the_recording,
-             test_bad_movie_names]
+             test_to_keeps_the_older_movie_and_from_to_the_same_is_refused, test_bad_movie_names]
     failed = 0
     for t in tests:
         tmp = tempfile.mkdtemp(prefix="pano-e2e-movies-")

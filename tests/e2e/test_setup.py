@@ -3,7 +3,8 @@ to \\work (stored \\WORK\\), the mode set to M, ^W; the copy started again
 shows the monochrome attributes and the stored directory, and its bytes
 differ from the original only inside the 44-byte settings record. Then a
 typed /tmp/w/ is stored as \\TMP\\W\\, and a relative directory is refused
-with a message on the top line while Esc always leaves the form."""
+with a message on the top line while Esc always leaves the form. A binary
+with no write bit is refused with the message any user gets."""
 
 import os
 import shutil
@@ -94,6 +95,26 @@ def slashes_and_esc(copy, work, record):
     assert patched[record:record + 8] == b"\\TMP\\W\\\0", patched[record:record + 21]
 
 
+def read_only_binary(copy, work):
+    """A binary with no write bit (as a package installs it) is refused, even
+    for the superuser, with the message any user gets; nothing is written."""
+    os.chmod(copy, 0o555)
+    before = open(copy, "rb").read()
+    with Pano(copy, cwd=work) as p:
+        p.wait_for(GUIDE)
+        p.send("F7")
+        p.wait_for("F7:SETUP")
+        p.send("C-w")
+        rows = p.wait_for("Permission denied")
+        assert rows[0].startswith(b"Cannot write "), rows[0]
+        p.send("x")
+        leave_setup(p)
+        quit_pano(p)
+    assert open(copy, "rb").read() == before
+    assert stat.S_IMODE(os.stat(copy).st_mode) == 0o555
+    assert sorted(os.listdir(work)) == ["pano"], os.listdir(work)
+
+
 def main(binary):
     work = tempfile.mkdtemp(prefix="panosetup.")
     try:
@@ -149,6 +170,7 @@ def main(binary):
         assert open(copy, "rb").read() == patched, "Esc must not rewrite the binary"
 
         slashes_and_esc(copy, work, record)
+        read_only_binary(copy, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("ok")

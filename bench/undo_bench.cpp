@@ -1,0 +1,44 @@
+// Cost of undo and redo on the fullest design (15 bordered boxes with every
+// row written, a full screen of text, 128 fields with pictures): each one
+// puts the whole design back and repaints the painted area.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/editor.h"
+#include "bench/fullest_design.h"
+#include "core/keys.h"
+#include "core/undo.h"
+#include "files/screenfile.h"
+#include "platform/headless.h"
+
+namespace pano {
+namespace {
+
+// One typed key on the fullest design makes the step; then each iteration
+// undoes or redoes it through the loop's own keys.
+void BM_UndoRedoFullestDesign(benchmark::State& state) {
+  setBackend(nullptr);
+  bench::startEditor();
+  if (INSTALLPANEL(bench::fullestDesign(), 1) != 0) {
+    state.SkipWithError("the design does not fit the pool");
+    return;
+  }
+  HeadlessBackend& b = headless();
+  b.clear();
+  b.push('x');
+  bench::loopStep();
+  bool undo = true;
+  for (auto _ : state) {
+    b.push(undo ? KEY_ALT_U : KEY_ALT_R);
+    bench::loopStep();
+    undo = !undo;
+  }
+  if (UNDOCOUNT() + REDOCOUNT() != 1) state.SkipWithError("no step was undone and redone");
+  benchmark::DoNotOptimize(videoMem[0]);
+  RELEASESP();
+}
+BENCHMARK(BM_UndoRedoFullestDesign)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace pano

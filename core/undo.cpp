@@ -1,0 +1,413 @@
+// Undo history: the design as the screen file holds it (SNAPSHOTDESIGN's
+// image), taken at the boundaries of steps and put back whole with
+// INSTALLPANEL. A step's before-state is taken when its first key comes; its
+// after-state is taken only when the next step starts or an undo asks for
+// it, and that one snapshot is the next step's before-state too. A run of
+// typing or drawing is therefore one snapshot, however many keys it has, and
+// a snapshot shares every row that its predecessor already holds. This file
+// never touches a file, the screen name, the movies, drawMode or the line
+// characters.
+#include "core/undo.h"
+
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "core/display.h"
+#include "core/keys.h"
+#include "core/planes.h"
+#include "design/fields.h"
+#include "files/screenfile.h"
+
+namespace pano {
+
+size_t undoBudget = UNDO_BUDGET_BYTES;
+
+namespace {
+
+// What a key of the loop means to the history.
+enum class KeyKind {
+  NONE,
+  UNDO,
+  REDO,
+  TYPING,    // typed characters, Backspace, Ins, Del: runs into one step
+  DRAWING,   // draw-mode arrows and edge keys: runs into one step
+  MOVE,      // a one-cell cursor move: neither a change nor the end of a run
+  BOUNDARY,  // a jump, Enter, Esc, help, setup: ends a run, changes nothing
+  COMMAND,   // a menu: one step of its own
+};
+
+// The design as the screen file holds it, with each row (and the field
+// table as a whole) held once and shared by every snapshot in which it is
+// the same: a step costs only what it changed.
+using Blob = std::shared_ptr<const Bytes>;
+using FieldTable = std::shared_ptr<const std::vector<PanelField>>;
+
+struct PlaneShot {
+  uint16_t tag = 0, top = 0, left = 0, height = 0, width = 0, attr = 0;
+  uint8_t fill = 0;
+  Blob rows[SCREEN_ROWS];  // null: the row is not allocated
+};
+
+// The design with the field display that its fieldPlane shows; bytes is
+// what it holds beyond the snapshot it was taken against.
+struct Snapshot {
+  FieldTable fields;
+  std::vector<PlaneShot> planes;
+  uint16_t showNames = 1;
+  char modeLine[sizeof fieldModeLine] = {};
+  size_t bytes = 0;
+};
+using SnapPtr = std::shared_ptr<const Snapshot>;
+
+struct Step {
+  std::string name;
+  SnapPtr before, after;
+  int posBefore = 0, posAfter = 0;  // cursor (GETPOS) before the first key, after the last
+};
+
+struct History {
+  std::deque<Step> done;      // back: the step an undo takes back
+  std::vector<Step> undone;   // back: the step a redo makes again
+  size_t bytes = 0;           // what the states of done and undone hold
+  Step open;                  // the step under way, until the next one starts
+  bool hasOpen = false;
+  KeyKind run = KeyKind::NONE;  // the run that open still takes keys into
+  KeyKind key = KeyKind::NONE;  // the key being handled
+  SnapPtr current;            // a snapshot equal to the design, or null
+  SnapPtr latest;             // the snapshot taken or put back last
+  PanelImage scratch;         // the design as taken, reused from take to take
+};
+
+History history;
+
+// Heap bytes, counting each block with its allocator overhead, so that the
+// budget bounds real memory.
+constexpr size_t BLOCK_OVERHEAD = 16;
+
+size_t blobBytes(const Bytes& b) { return sizeof(Bytes) + b.capacity() + 2 * BLOCK_OVERHEAD; }
+
+size_t tableBytes(const std::vector<PanelField>& fields) {
+  size_t n = fields.capacity() * sizeof(PanelField) + 2 * BLOCK_OVERHEAD;
+  for (const PanelField& f : fields)
+    for (const auto& t : f.texts)
+      if (t) n += t->capacity() + BLOCK_OVERHEAD;
+  return n;
+}
+
+size_t frameBytes(const Snapshot& s) {
+  return sizeof(Snapshot) + 2 * BLOCK_OVERHEAD + s.planes.capacity() * sizeof(PlaneShot);
+}
+
+// Everything a snapshot holds, shared or not.
+size_t fullBytes(const Snapshot& s) {
+  size_t n = frameBytes(s) + tableBytes(*s.fields);
+  for (const PlaneShot& p : s.planes)
+    for (const Blob& r : p.rows)
+      if (r) n += blobBytes(*r);
+  return n;
+}
+
+bool sameRow(const std::optional<Bytes>& row, const Blob& blob) {
+  return row ? blob && *blob == *row : !blob;
+}
+
+// The design from the scratch image, sharing what is the same in base
+// (null: nothing to share).
+std::shared_ptr<Snapshot> shoot(const PanelImage& image, const Snapshot* base) {
+  auto s = std::make_shared<Snapshot>();
+  s->bytes = frameBytes(*s);
+  if (base && *base->fields == image.fields) {
+    s->fields = base->fields;
+  } else {
+    s->fields = std::make_shared<const std::vector<PanelField>>(image.fields);
+    s->bytes += tableBytes(*s->fields);
+  }
+  s->planes.resize(image.planes.size());
+  s->bytes += s->planes.capacity() * sizeof(PlaneShot);
+  for (size_t i = 0; i < image.planes.size(); ++i) {
+    const PanelPlane& from = image.planes[i];
+    PlaneShot& to = s->planes[i];
+    to.tag = from.tag;
+    to.top = from.top;
+    to.left = from.left;
+    to.height = from.height;
+    to.width = from.width;
+    to.attr = from.attr;
+    to.fill = from.fill;
+    const PlaneShot* old = base && i < base->planes.size() ? &base->planes[i] : nullptr;
+    for (int r = 0; r < SCREEN_ROWS; ++r) {
+      if (!from.rows[r]) continue;
+      if (old && sameRow(from.rows[r], old->rows[r])) {
+        to.rows[r] = old->rows[r];
+      } else {
+        to.rows[r] = std::make_shared<const Bytes>(*from.rows[r]);
+        s->bytes += blobBytes(*to.rows[r]);
+      }
+    }
+  }
+  return s;
+}
+
+SnapPtr take() {
+  if (!SNAPSHOTDESIGN(history.scratch)) return nullptr;
+  std::shared_ptr<Snapshot> s = shoot(history.scratch, history.latest.get());
+  s->showNames = showNames;
+  std::memcpy(s->modeLine, fieldModeLine, sizeof s->modeLine);
+  history.latest = s;
+  return s;
+}
+
+bool samePlane(const PlaneShot& a, const PlaneShot& b) {
+  if (a.tag != b.tag || a.top != b.top || a.left != b.left || a.height != b.height ||
+      a.width != b.width || a.attr != b.attr || a.fill != b.fill)
+    return false;
+  for (int r = 0; r < SCREEN_ROWS; ++r)
+    if (a.rows[r] != b.rows[r] && (!a.rows[r] || !b.rows[r] || *a.rows[r] != *b.rows[r]))
+      return false;
+  return true;
+}
+
+bool same(const Snapshot& a, const Snapshot& b) {
+  if (a.showNames != b.showNames || std::strcmp(a.modeLine, b.modeLine) != 0) return false;
+  if (a.fields != b.fields && *a.fields != *b.fields) return false;
+  if (a.planes.size() != b.planes.size()) return false;
+  for (size_t i = 0; i < a.planes.size(); ++i)
+    if (!samePlane(a.planes[i], b.planes[i])) return false;
+  return true;
+}
+
+PanelImage imageOf(const Snapshot& s) {
+  PanelImage image;
+  image.fields = *s.fields;
+  image.planes.resize(s.planes.size());
+  for (size_t i = 0; i < s.planes.size(); ++i) {
+    const PlaneShot& from = s.planes[i];
+    PanelPlane& to = image.planes[i];
+    to.tag = from.tag;
+    to.top = from.top;
+    to.left = from.left;
+    to.height = from.height;
+    to.width = from.width;
+    to.attr = from.attr;
+    to.fill = from.fill;
+    for (int r = 0; r < SCREEN_ROWS; ++r)
+      if (from.rows[r]) to.rows[r] = *from.rows[r];
+  }
+  return image;
+}
+
+bool install(const SnapPtr& s) {
+  if (INSTALLPANEL(imageOf(*s), 1) < 0) return false;
+  showNames = s->showNames;
+  std::memcpy(fieldModeLine, s->modeLine, sizeof fieldModeLine);
+  REPAINT(1, 0, SCREEN_ROWS - 1, SCREEN_COLS, COUNTPL());
+  history.latest = s;
+  return true;
+}
+
+void forget() {
+  History fresh;
+  std::swap(history, fresh);
+}
+
+void dropRedo() {
+  for (const Step& s : history.undone) history.bytes -= s.after->bytes;
+  history.undone.clear();
+}
+
+// The oldest state kept, held whole; every later one holds what its step
+// changed (Snapshot::bytes).
+const Snapshot* oldest() {
+  if (!history.done.empty()) return history.done.front().before.get();
+  return history.undone.empty() ? nullptr : history.undone.back().before.get();
+}
+
+size_t heldBytes() {
+  const Snapshot* first = oldest();
+  return history.bytes + (first ? fullBytes(*first) : 0);
+}
+
+void trim() {
+  while (!history.done.empty() && heldBytes() > undoBudget) {
+    history.bytes -= history.done.front().after->bytes;
+    history.done.pop_front();
+  }
+}
+
+// The open step ends with the design as now is; a step that changed
+// nothing is no step.
+void finish(const SnapPtr& now) {
+  Step s = std::move(history.open);
+  history.open = Step();
+  history.hasOpen = false;
+  history.run = KeyKind::NONE;
+  if (!now) {  // a plane in flight: the design cannot be taken, so nothing can be put back
+    forget();
+    return;
+  }
+  if (same(*s.before, *now)) return;
+  s.after = now;
+  dropRedo();
+  history.bytes += s.after->bytes;
+  history.done.push_back(std::move(s));
+  trim();
+}
+
+// Takes the after-state of the open step, if any.
+void settle() {
+  if (!history.hasOpen) return;
+  SnapPtr now = take();
+  finish(now);
+  history.current = now;
+}
+
+void begin(KeyKind kind, const char* name) {
+  SnapPtr now = history.current ? history.current : take();
+  if (history.hasOpen) finish(now);
+  if (!now) return;
+  history.open = Step{name, now, nullptr, GETPOS(), GETPOS()};
+  history.hasOpen = true;
+  history.run = kind;
+  history.current = nullptr;  // the key about to run may change the design
+}
+
+KeyKind kindOf(int key) {
+  const bool drawing = drawMode != 0;
+  switch (key) {
+    case KEY_ALT_U: case KEY_ALT_BS: return KeyKind::UNDO;
+    case KEY_ALT_R: return KeyKind::REDO;
+    case KEY_UP: case KEY_DOWN: case KEY_LEFT: case KEY_RIGHT:
+      return drawing ? KeyKind::DRAWING : KeyKind::MOVE;
+    case KEY_PGUP: case KEY_PGDN: case KEY_CTRL_HOME: case KEY_CTRL_END:
+      return drawing ? KeyKind::DRAWING : KeyKind::BOUNDARY;
+    case KEY_HOME: case KEY_END: case KEY_CTRL_LEFT: case KEY_CTRL_RIGHT: case KEY_TAB:
+    case KEY_ENTER: case KEY_ESC: case KEY_F1: case KEY_ALT_H: case KEY_F7: case KEY_ALT_S:
+      return KeyKind::BOUNDARY;
+    case KEY_F2: case KEY_ALT_M: case KEY_F3: case KEY_ALT_E: case KEY_F4: case KEY_ALT_F:
+    case KEY_F5: case KEY_ALT_B: case KEY_F6: case KEY_ALT_D:
+    case KEY_ALT_T:  // try mode leaves the design as it was, which the comparison confirms
+      return KeyKind::COMMAND;
+    default: return KeyKind::TYPING;
+  }
+}
+
+// The name of a menu's step until its command names it.
+const char* menuName(int key) {
+  switch (key) {
+    case KEY_F2: case KEY_ALT_M: return "main menu";
+    case KEY_F3: case KEY_ALT_E: return "area edit";
+    case KEY_F4: case KEY_ALT_F: return "field command";
+    case KEY_F5: case KEY_ALT_B: return "box command";
+    case KEY_ALT_T: return "try mode";
+    default: return "drawing command";
+  }
+}
+
+const char* baseName(const char* path) {
+  const char* base = path;
+  for (const char* p = path; *p; ++p)
+    if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
+  return base;
+}
+
+}  // namespace
+
+void resetUndo() {
+  forget();
+  undoBudget = UNDO_BUDGET_BYTES;
+}
+
+bool UNDOKEY(int key) {
+  KeyKind k = kindOf(key);
+  history.key = k;
+  switch (k) {
+    case KeyKind::UNDO: UNDO(); return true;
+    case KeyKind::REDO: REDO(); return true;
+    case KeyKind::TYPING: case KeyKind::DRAWING:
+      if (!history.hasOpen || history.run != k) begin(k, k == KeyKind::TYPING ? "typing" : "drawing");
+      break;
+    case KeyKind::MOVE:
+      if (history.run != KeyKind::TYPING) history.run = KeyKind::NONE;
+      break;
+    case KeyKind::COMMAND: begin(k, menuName(key)); break;
+    default: history.run = KeyKind::NONE; break;
+  }
+  return false;
+}
+
+void UNDOKEYDONE() {
+  KeyKind k = history.key;
+  history.key = KeyKind::NONE;
+  if (!history.hasOpen) return;
+  if (k == KeyKind::TYPING || k == KeyKind::DRAWING || k == KeyKind::COMMAND)
+    history.open.posAfter = GETPOS();
+  if (k == KeyKind::COMMAND) history.run = KeyKind::NONE;
+}
+
+void NAMESTEP(const char* name, const char* file) {
+  if (!history.hasOpen || history.key != KeyKind::COMMAND) return;
+  history.open.name = name;
+  if (file) history.open.name.append(" ").append(baseName(file));
+}
+
+int UNDO() {
+  settle();
+  if (history.done.empty()) {
+    BEEP();
+    INFONOTE("Nothing to undo");
+    return 0;
+  }
+  Step& s = history.done.back();
+  if (!install(s.before)) {
+    BEEP();
+    INFONOTE("Not enough memory to undo ", s.name.c_str());
+    return 0;
+  }
+  RESTPOS(s.posBefore);
+  history.current = s.before;
+  std::string name = s.name;
+  history.undone.push_back(std::move(s));
+  history.done.pop_back();
+  INFONOTE("Undo: ", name.c_str());
+  return 1;
+}
+
+int REDO() {
+  settle();
+  if (history.undone.empty()) {
+    BEEP();
+    INFONOTE("Nothing to redo");
+    return 0;
+  }
+  Step& s = history.undone.back();
+  if (!install(s.after)) {
+    BEEP();
+    INFONOTE("Not enough memory to redo ", s.name.c_str());
+    return 0;
+  }
+  RESTPOS(s.posAfter);
+  history.current = s.after;
+  std::string name = s.name;
+  history.done.push_back(std::move(s));
+  history.undone.pop_back();
+  INFONOTE("Redo: ", name.c_str());
+  return 1;
+}
+
+int UNDOCOUNT() {
+  settle();
+  return static_cast<int>(history.done.size());
+}
+int REDOCOUNT() {
+  settle();
+  return static_cast<int>(history.undone.size());
+}
+size_t UNDOBYTES() { return heldBytes(); }
+std::string UNDONAME() {
+  settle();
+  return history.done.empty() ? "" : history.done.back().name;
+}
+
+}  // namespace pano

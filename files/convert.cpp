@@ -1,0 +1,368 @@
+// The command-line converter. Every design is read into a fresh session of
+// the editor on the headless backend, exactly as the interactive commands
+// leave it, and every file is made by the code those commands use: Load and
+// Save, the ASCII and dBASE imports, the ASCII export, the code generator
+// and the screen image. Files go through the file layer with host names.
+#include "files/convert.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/display.h"
+#include "core/editloop.h"
+#include "core/planes.h"
+#include "core/session.h"
+#include "files/codegen.h"
+#include "files/filelayer.h"
+#include "files/importexport.h"
+#include "files/mainmenu.h"
+#include "files/screenexport.h"
+#include "files/screenfile.h"
+#include "files/sif.h"
+#include "files/textdecode.h"
+#include "platform/backend.h"
+#include "platform/headless.h"
+#include "ui/settings.h"
+
+namespace pano {
+
+namespace {
+
+constexpr int EXIT_OK = 0, EXIT_REFUSED = 1, EXIT_USAGE = 2;
+constexpr const char* PROGRAM = "pano-convert";
+constexpr const char* VERSION = "1.07a";
+constexpr size_t MRD_CUT = 4;  // ".MRD": the image name is what precedes it
+
+struct FormatName {
+  Format format;
+  const char* word;       // the -t word
+  const char* extension;  // the output's extension, upper case
+  bool text;              // may go to standard output
+};
+
+constexpr FormatName FORMATS[] = {
+    {Format::Pn, "pn", ".PN", false},     {Format::Prg, "prg", ".PRG", true},
+    {Format::Fmt, "fmt", ".FMT", true},   {Format::Mrd, "mrd", ".MRD", false},
+    {Format::Txt, "txt", ".TXT", true},   {Format::Html, "html", ".HTML", true},
+    {Format::Ans, "ans", ".ANS", true},   {Format::Utf8, "utf8", ".TXT", true},
+};
+
+const FormatName* entryOf(Format f) {
+  for (const FormatName& n : FORMATS)
+    if (n.format == f) return &n;
+  return nullptr;
+}
+
+// The extension of the file part of a path, period included ("" when none).
+std::string extensionOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  size_t start = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = path.rfind('.');
+  return dot == std::string::npos || dot <= start ? std::string() : path.substr(dot);
+}
+
+void complain(const std::string& name, const std::string& reason) {
+  std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, name.c_str(), reason.c_str());
+}
+
+int usage(const std::string& reason) {
+  std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", PROGRAM, reason.c_str(), PROGRAM);
+  return EXIT_USAGE;
+}
+
+const char* const HELP =
+    "Usage: pano-convert [--no-backup] IN OUT\n"
+    "       pano-convert [--no-backup] -t FORMAT IN [OUT|-]\n"
+    "       pano-convert [--no-backup] -t FORMAT IN...\n"
+    "       pano-convert --check FILE.PN...\n"
+    "\n"
+    "Converts PANO screen files without opening the painter. The files are\n"
+    "byte for byte those the main menu commands write for the same design.\n"
+    "\n"
+    "Formats follow from the extensions, in any letter case:\n"
+    "  from .PN    to .PRG (program), .FMT (format file), .MRD (with its .SIF),\n"
+    "              .TXT (ASCII export), .HTML/.HTM (web page), .ANS (terminal)\n"
+    "  to .PN      from .TXT (ASCII import) and .PRG/.FMT (dBASE import)\n"
+    "\n"
+    "  -t FORMAT   output format: pn, prg, fmt, mrd, txt, html, ans, or utf8\n"
+    "              (UTF-8 text, LF line ends, trailing blanks trimmed). With one\n"
+    "              input, OUT may be '-' for standard output (text formats) or a\n"
+    "              name; otherwise each output goes beside its input with the\n"
+    "              format's extension.\n"
+    "  --check     read each screen file as Load does; print 'ok' or the reason\n"
+    "              it is refused\n"
+    "  --no-backup replace an existing output without keeping it as .BAK\n"
+    "  --help      show this text\n"
+    "  --version   show the version\n"
+    "\n"
+    "Exit status: 0 all done, 1 a file refused or not written, 2 usage error.\n";
+
+// ---- reading -----------------------------------------------------------------
+
+std::string openFailure() {
+  int e = errno;
+  return std::string("cannot open: ") + (e ? std::strerror(e) : "no such file");
+}
+
+bool readWhole(const std::string& path, std::vector<uint8_t>& data) {
+  errno = 0;
+  int fileNo = OPEN(path.c_str(), MODE_READ);
+  if (fileNo < 0) return false;
+  for (int b; (b = BGET(fileNo)) >= 0;) data.push_back(static_cast<uint8_t>(b));
+  BGETEND(fileNo);
+  CLOSE(fileNo);
+  return true;
+}
+
+std::string loadPanel(const std::string& path) {
+  PanelImage image;
+  std::string why;
+  errno = 0;
+  if (!READPANELFILE(path.c_str(), image, why)) return openFailure();
+  if (!why.empty()) return "bad .PN file (" + why + ")";
+  if (INSTALLPANEL(image, 1) < 0) return "bad .PN file (not enough memory)";
+  return {};
+}
+
+std::string importText(const std::string& path, int (*read)(ByteSource&)) {
+  std::vector<uint8_t> file;
+  if (!readWhole(path, file)) return openFailure();
+  IMPORTTEXT(file, read);
+  return {};
+}
+
+// ---- writing -----------------------------------------------------------------
+
+// An output file as OPENASKED makes one (without the question): the bytes
+// go to a new file that takes the name only once it is fully written, and
+// an existing file is kept as .BAK at that moment unless asked not to.
+std::string writeFile(const std::string& path, const std::string& bytes, bool backup) {
+  if (backup && EXISTS(path.c_str()) && BACKUPATCLOSE(path.c_str()) < 0)
+    return "cannot make the backup copy (.BAK)";
+  errno = 0;
+  int f = CREATE(path.c_str()) == 0 ? OPEN(path.c_str(), MODE_WRITE) : -1;
+  if (f < 0) return std::string("cannot create: ") + (errno ? std::strerror(errno) : "refused");
+  BPUTN(f, bytes.data(), static_cast<int>(bytes.size()));
+  int error = WRITEFAILED(f);
+  if (BPUT(f, -1) < 0 || error) return std::string("not fully written: ") + std::strerror(error ? error : EIO);
+  return {};
+}
+
+// The image goes beside the code under the name the interactive command
+// gives it: the code's name with its last four characters replaced.
+std::string writeImage(const std::string& codePath) {
+  std::string path = codePath.substr(0, codePath.size() - MRD_CUT) + ".SIF";
+  uint8_t image[SIF_BYTES];
+  BUILDSIF(image);
+  return writeFile(path, std::string(reinterpret_cast<char*>(image), SIF_BYTES), false);
+}
+
+std::string writeStdout(const std::string& bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
+    return std::string("cannot write: ") + std::strerror(errno);
+  return {};
+}
+
+// ---- one conversion ------------------------------------------------------------
+
+struct Options {
+  bool backup = true;
+  Format format = Format::None;  // from -t
+};
+
+int convertOne(const std::string& in, const std::string& out, Format f, const Options& opt) {
+  CONVERTSESSION();
+  std::string why = CONVERTLOAD(in);
+  std::string bytes;
+  if (why.empty()) why = CONVERTBYTES(f, out, bytes);
+  if (!why.empty()) {
+    complain(in, why);
+    return EXIT_REFUSED;
+  }
+  if (out == "-") why = writeStdout(bytes);
+  else why = writeFile(out, bytes, opt.backup);
+  if (why.empty() && f == Format::Mrd) why = writeImage(out);
+  if (!why.empty()) {
+    complain(out, why);
+    return EXIT_REFUSED;
+  }
+  return EXIT_OK;
+}
+
+int checkFiles(const std::vector<std::string>& names) {
+  int status = EXIT_OK;
+  for (const std::string& name : names) {
+    CONVERTSESSION();
+    std::string why = loadPanel(name);
+    std::printf("%s: %s\n", name.c_str(), why.empty() ? "ok" : why.c_str());
+    if (!why.empty()) status = EXIT_REFUSED;
+  }
+  std::fflush(stdout);
+  return status;
+}
+
+int runConversions(const std::vector<std::string>& names, const Options& opt) {
+  if (names.empty()) return usage("no input file");
+  if (opt.format == Format::None) {
+    if (names.size() != 2) return usage("give IN and OUT, or -t FORMAT");
+    Format f = FORMATOFNAME(names[1]);
+    if (f == Format::None) return usage(names[1] + ": unknown output format (use -t)");
+    return convertOne(names[0], names[1], f, opt);
+  }
+  const FormatName* entry = entryOf(opt.format);
+  // A second name that is "-" or carries the format's extension is the output.
+  if (names.size() == 2 && (names[1] == "-" || FORMATOFNAME(names[1]) == opt.format ||
+                            (opt.format == Format::Utf8 && FORMATOFNAME(names[1]) == Format::Txt))) {
+    if (names[1] == "-" && !entry->text) return usage(std::string(entry->word) + " cannot go to standard output");
+    return convertOne(names[0], names[1], opt.format, opt);
+  }
+  int status = EXIT_OK;
+  for (const std::string& in : names)
+    status = std::max(status, convertOne(in, BESIDENAME(in, opt.format), opt.format, opt));
+  return status;
+}
+
+}  // namespace
+
+Format FORMATOFNAME(const std::string& name) {
+  std::string ext = extensionOf(name);
+  if (strcasecmp(ext.c_str(), ".HTM") == 0) return Format::Html;
+  for (const FormatName& n : FORMATS)
+    if (n.format != Format::Utf8 && strcasecmp(ext.c_str(), n.extension) == 0) return n.format;
+  return Format::None;
+}
+
+Format FORMATOFWORD(const std::string& word) {
+  for (const FormatName& n : FORMATS)
+    if (strcasecmp(word.c_str(), n.word) == 0) return n.format;
+  return Format::None;
+}
+
+std::string BESIDENAME(const std::string& input, Format f) {
+  std::string ext = extensionOf(input);
+  std::string stem = input.substr(0, input.size() - ext.size());
+  std::string want = entryOf(f)->extension;
+  bool lower = !ext.empty();
+  for (char c : ext) lower = lower && !(c >= 'A' && c <= 'Z');
+  if (lower)
+    for (char& c : want) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return stem + want;
+}
+
+void CONVERTSESSION() {
+  setBackend(nullptr);
+  RESETSESSION();
+  headless().clear();
+  HOSTNAMES(true);
+  // Failures are reported by the converter itself: there is no one to read
+  // the top line, nor a key to wait for.
+  WRITEREPORTS(false);
+  VIDEOINIT();
+  SETCOLORS();
+  TRIMSETTINGS();
+  STARTEDITOR();
+}
+
+std::string CONVERTLOAD(const std::string& path) {
+  std::string why;
+  switch (FORMATOFNAME(path)) {
+    case Format::Pn: why = loadPanel(path); break;
+    case Format::Txt: why = importText(path, READASCII); break;
+    case Format::Prg: case Format::Fmt: why = importText(path, READDBASE); break;
+    default: return "not a design (expected .PN, .TXT, .PRG or .FMT)";
+  }
+  if (why.empty()) REPAINT(1, 0, 24, 80, COUNTPL());
+  return why;
+}
+
+std::string CONVERTBYTES(Format f, const std::string& outPath, std::string& bytes) {
+  switch (f) {
+    case Format::Pn: {
+      Bytes data;
+      std::string why = PANELBYTES(data);
+      if (!why.empty()) return "cannot save this design: " + why;
+      bytes.assign(data.begin(), data.end());
+      return {};
+    }
+    case Format::Prg: bytes = GENTEXT(KIND_PRG); return {};
+    case Format::Fmt: bytes = GENTEXT(KIND_FMT); return {};
+    case Format::Mrd: {
+      // The header names the image as the interactive command does, from
+      // the code's name; a path too long for that name gives its file part.
+      size_t slash = outPath.rfind('/');
+      std::string named = outPath.size() < NAME_BUFFER_SIZE || slash == std::string::npos
+                              ? outPath : outPath.substr(slash + 1);
+      if (named.size() <= MRD_CUT || named.size() >= NAME_BUFFER_SIZE)
+        return "name not usable for .MRD code (too short or too long)";
+      std::snprintf(outName, NAME_BUFFER_SIZE, "%s", named.c_str());
+      bytes = GENTEXT(KIND_MRD);
+      return {};
+    }
+    case Format::Txt: {
+      std::vector<uint8_t> data = EXPORTBYTES();
+      bytes.assign(data.begin(), data.end());
+      return {};
+    }
+    case Format::Utf8: {
+      std::vector<uint8_t> data = EXPORTBYTES();
+      bytes = UTF8TEXT(data.data(), data.size());
+      return {};
+    }
+    case Format::Html:
+    case Format::Ans: {
+      uint16_t cells[SCREEN_CELLS];
+      SCREENCELLS(cells);
+      size_t slash = outPath.rfind('/');
+      bytes = f == Format::Html ? HTMLPAGE(cells, slash == std::string::npos ? outPath : outPath.substr(slash + 1))
+                                : ANSTEXT(cells);
+      return {};
+    }
+    default: return "unknown output format";
+  }
+}
+
+int CONVERTMAIN(int argc, char** argv) {
+  Options opt;
+  bool check = false, optionsEnd = false;
+  std::vector<std::string> names;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (optionsEnd || a == "-" || a.empty() || a[0] != '-') {
+      names.push_back(a);
+    } else if (a == "--") {
+      optionsEnd = true;
+    } else if (a == "--help" || a == "-h") {
+      std::fputs(HELP, stdout);
+      return EXIT_OK;
+    } else if (a == "--version") {
+      std::printf("%s (PANO) %s\n", PROGRAM, VERSION);
+      return EXIT_OK;
+    } else if (a == "--no-backup") {
+      opt.backup = false;
+    } else if (a == "--check") {
+      check = true;
+    } else if (a == "-t" || a.rfind("--to=", 0) == 0) {
+      std::string word = a == "-t" ? (i + 1 < argc ? argv[++i] : "") : a.substr(5);
+      opt.format = FORMATOFWORD(word);
+      if (opt.format == Format::None) return usage("unknown format '" + word + "'");
+    } else {
+      return usage("unknown option '" + a + "'");
+    }
+  }
+  if (check && names.empty()) return usage("--check needs at least one screen file");
+  int status;
+  try {
+    status = check ? checkFiles(names) : runConversions(names, opt);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", PROGRAM, e.what());
+    status = EXIT_REFUSED;
+  }
+  resetFileLayer();
+  return status;
+}
+
+}  // namespace pano

@@ -1,0 +1,147 @@
+// The screen as a web page, as terminal text and as UTF-8 text. Glyphs come
+// from the code page 437 table the terminal backend uses and colours from
+// its pen rules, so a page or a file shows what the painter shows.
+#include "files/screenexport.h"
+
+#include <cstdio>
+
+#include "files/sif.h"
+#include "platform/cp437.h"
+#include "platform/screenwriter.h"
+
+namespace pano {
+
+namespace {
+
+constexpr const char* CGA_COLOURS[16] = {
+    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
+    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
+};
+constexpr int CELL_WIDTH_PX = 10, CELL_HEIGHT_PX = 20, FONT_PX = 16;
+
+uint8_t attrOf(uint16_t cell) { return static_cast<uint8_t>(cell >> 8); }
+
+void appendGlyph(std::string& out, uint8_t c) { APPENDUTF8(out, CP437TOUNICODE(c)); }
+
+void appendHtmlGlyph(std::string& out, uint8_t c) {
+  char32_t cp = CP437TOUNICODE(c);
+  if (cp == '&') out += "&amp;";
+  else if (cp == '<') out += "&lt;";
+  else if (cp == '>') out += "&gt;";
+  else APPENDUTF8(out, cp);
+}
+
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '"') out += "&quot;";
+    else out += c;
+  }
+  return out;
+}
+
+// One class per attribute used: foreground, background, and the blink.
+std::string attributeStyles(const uint16_t* cells) {
+  bool used[256] = {};
+  for (int i = 0; i < SCREEN_CELLS; ++i) used[attrOf(cells[i])] = true;
+  std::string css;
+  char line[128];
+  for (int a = 0; a < 256; ++a) {
+    if (!used[a]) continue;
+    std::snprintf(line, sizeof line, ".a%02x{color:%s;background:%s%s}\n", a, CGA_COLOURS[a & 0x0F],
+                  CGA_COLOURS[(a >> 4) & 7], a & 0x80 ? ";animation:blink 1s step-end infinite" : "");
+    css += line;
+  }
+  return css;
+}
+
+std::string pageHead(const uint16_t* cells, const std::string& title) {
+  char grid[512];
+  std::snprintf(grid, sizeof grid,
+                "body{margin:0;background:#000}\n"
+                ".screen{display:inline-block;font-family:\"DejaVu Sans Mono\",\"Liberation Mono\",monospace;"
+                "font-size:%dpx;line-height:%dpx}\n"
+                ".screen div{height:%dpx;white-space:nowrap}\n"
+                ".screen i{display:inline-block;width:%dpx;height:%dpx;text-align:center;white-space:pre;"
+                "font-style:normal;overflow:hidden;vertical-align:top;background:inherit}\n"
+                "@keyframes blink{50%%{color:transparent}}\n",
+                FONT_PX, CELL_HEIGHT_PX, CELL_HEIGHT_PX, CELL_WIDTH_PX, CELL_HEIGHT_PX);
+  return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + escaped(title) +
+         "</title>\n<style>\n" + grid + attributeStyles(cells) + "</style>\n</head>\n<body>\n<div class=\"screen\">\n";
+}
+
+}  // namespace
+
+void SCREENCELLS(uint16_t* cells) {
+  uint8_t image[SIF_BYTES];
+  BUILDSIF(image);
+  const uint8_t* screen = image + SIF_MAGIC_BYTES;
+  for (int i = 0; i < SCREEN_CELLS; ++i)
+    cells[i] = static_cast<uint16_t>(screen[2 * i] | screen[2 * i + 1] << 8);
+}
+
+std::string HTMLPAGE(const uint16_t* cells, const std::string& title) {
+  std::string out = pageHead(cells, title);
+  char open[32];
+  for (int r = 0; r < SCREEN_ROWS; ++r) {
+    out += "<div>";
+    const uint16_t* row = cells + r * SCREEN_COLS;
+    for (int c = 0; c < SCREEN_COLS;) {
+      uint8_t a = attrOf(row[c]);
+      std::snprintf(open, sizeof open, "<span class=\"a%02x\">", a);
+      out += open;
+      for (; c < SCREEN_COLS && attrOf(row[c]) == a; ++c) {
+        out += "<i>";
+        appendHtmlGlyph(out, static_cast<uint8_t>(row[c] & 0xFF));
+        out += "</i>";
+      }
+      out += "</span>";
+    }
+    out += "</div>\n";
+  }
+  return out + "</div>\n</body>\n</html>\n";
+}
+
+std::string ANSTEXT(const uint16_t* cells) {
+  TerminalCaps caps;
+  caps.colors = 256;
+  ScreenWriter writer(caps);
+  std::string out;
+  for (int r = 0; r < SCREEN_ROWS; ++r) {
+    ScreenWriter::Pen pen;
+    bool known = false;
+    for (int c = 0; c < SCREEN_COLS; ++c) {
+      uint16_t cell = cells[r * SCREEN_COLS + c];
+      ScreenWriter::Pen next = writer.penFor(cell);
+      out += SGRCHANGE(pen, known, next);
+      pen = next;
+      known = true;
+      appendGlyph(out, static_cast<uint8_t>(cell & 0xFF));
+    }
+    out += "\x1b[0m\n";
+  }
+  return out;
+}
+
+std::string UTF8TEXT(const uint8_t* exportBytes, size_t size) {
+  std::string out, line;
+  for (size_t i = 0; i < size; ++i) {
+    uint8_t b = exportBytes[i];
+    if (b == 0x1A && i + 1 == size) break;
+    if (b == '\r' && i + 1 < size && exportBytes[i + 1] == '\n') {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      out += line + "\n";
+      line.clear();
+      ++i;
+      continue;
+    }
+    appendGlyph(line, b);
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return out + line;
+}
+
+}  // namespace pano

@@ -1,0 +1,38 @@
+// Text files written on Linux as the importers take them: UTF-8 whose every
+// character has a code page 437 glyph becomes those glyphs' bytes. Line ends
+// are left to the readers (a lone LF ends a line as CR LF does).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "files/importexport.h"  // ByteSource
+
+namespace pano {
+
+// The code page 437 bytes of a file's text. A file that is valid UTF-8,
+// holds at least one multi-byte sequence and has only characters with a
+// code page 437 glyph is converted (a leading byte order mark is dropped);
+// any other file is already code page 437 and comes back unchanged.
+std::vector<uint8_t> DECODETEXT(const std::vector<uint8_t>& bytes);
+
+// The import readers' byte stream over a whole file's text, with the one
+// byte of push-back the file layer's reader gives.
+class TextSource : public ByteSource {
+ public:
+  explicit TextSource(std::vector<uint8_t> text) : text_(std::move(text)) {}
+  int get() override;
+  void unget() override;
+
+ private:
+  std::vector<uint8_t> text_;
+  std::size_t pos_ = 0;
+  int last_ = -1;
+};
+
+// An import reader (READASCII, READDBASE) run over a whole file as read from
+// disk: its text decoded, then placed; returns what the reader returns.
+int IMPORTTEXT(const std::vector<uint8_t>& file, int (*read)(ByteSource&));
+
+}  // namespace pano

@@ -1,0 +1,235 @@
+"""pano-convert end to end, and the design named on pano's command line:
+the converter's standard output and exit statuses; a .ANS file shown with
+cat in tmux equals PANO's own screen of the same design, cell for cell with
+colours; a .HTML page rendered by a real browser (headless chromium) shows
+the CGA colours and a box drawn with its corners and lines; `pano FILE.PN`
+loads the design (or says why not); F2 A takes a Linux text file."""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zlib
+
+from panotest import Pano, to_cp437
+
+BINARY = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "build/pano-pristine"
+CONVERT = os.environ.get("PANO_CONVERT") or os.path.join(os.path.dirname(BINARY), "pano-convert")
+SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "pn", "sample.pn")
+GUIDE = b" F1:Help  F2:MAIN  F3:Edit  F4:Field  F5:Box  F6:Draw  F7:Setup  ESC:Exit "
+CGA = [(0, 0, 0), (0, 0, 0xAA), (0, 0xAA, 0), (0, 0xAA, 0xAA), (0xAA, 0, 0), (0xAA, 0, 0xAA),
+       (0xAA, 0x55, 0), (0xAA, 0xAA, 0xAA), (0x55, 0x55, 0x55), (0x55, 0x55, 0xFF),
+       (0x55, 0xFF, 0x55), (0x55, 0xFF, 0xFF), (0xFF, 0x55, 0x55), (0xFF, 0x55, 0xFF),
+       (0xFF, 0xFF, 0x55), (0xFF, 0xFF, 0xFF)]
+# The sample design: a double box in bright yellow on black from row 9,
+# column 11 (1-based screen cells), white on blue inside, the field NAME in
+# black on white at row 6, column 31.
+BOX_TOP, BOX_LEFT = 9, 11
+
+
+def convert(*args, cwd=None):
+    return subprocess.run([CONVERT, *args], cwd=cwd, capture_output=True, timeout=30)
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def blank(c):
+    return c in (0x00, 0x20, 0xFF)
+
+
+def read_png(path):
+    """Width, height and rows of (r, g, b) of an 8-bit RGB or RGBA PNG."""
+    data = read(path)
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat, width = 8, b"", 0
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and colour in (2, 6) and interlace == 0
+            step = 4 if colour == 6 else 3
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw, rows, stride = zlib.decompress(idat), [], width * step
+    prev = bytearray(stride)
+    for y in range(height):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - step] if i >= step else 0
+            b = prev[i]
+            c = prev[i - step] if i >= step else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 0xFF
+            elif f == 2:
+                line[i] = (line[i] + b) & 0xFF
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 0xFF
+            elif f == 4:
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        rows.append([tuple(line[x * step:x * step + 3]) for x in range(width)])
+        prev = line
+    return width, height, rows
+
+
+def near(p, colour, tolerance=48):
+    return all(abs(a - b) <= tolerance for a, b in zip(p, colour))
+
+
+class Converter(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="pano-convert-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+        shutil.copy(SAMPLE, os.path.join(self.dir, "SAMPLE.PN"))
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def start(self, args=(), **kw):
+        p = Pano(BINARY, args=args, cwd=self.dir, **kw)
+        self.addCleanup(p.close)
+        return p
+
+    def test_standard_output_help_and_exit_statuses(self):
+        r = convert("--help")
+        self.assertEqual(r.returncode, 0)
+        self.assertTrue(r.stdout.startswith(b"Usage: pano-convert"))
+        self.assertEqual(convert("--version").stdout, b"pano-convert (PANO) 1.07a\n")
+        r = convert("-t", "prg", "SAMPLE.PN", "-", cwd=self.dir)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(convert("sample.pn", "Out.Prg", cwd=self.dir).returncode, 1, "names are host paths")
+        self.assertEqual(convert("SAMPLE.PN", "Out.Prg", cwd=self.dir).returncode, 0)
+        self.assertEqual(read(self.path("Out.Prg")), r.stdout)
+        r = convert("SAMPLE.PN", cwd=self.dir)
+        self.assertEqual((r.returncode, r.stderr.split(b"\n")[0]),
+                         (2, b"pano-convert: give IN and OUT, or -t FORMAT"))
+        write(self.path("BROKEN.PN"), read(SAMPLE)[:100])
+        r = convert("--check", "SAMPLE.PN", "BROKEN.PN", cwd=self.dir)
+        self.assertEqual(r.returncode, 1)
+        lines = r.stdout.decode().splitlines()
+        self.assertEqual(lines[0], "SAMPLE.PN: ok")
+        self.assertTrue(lines[1].startswith("BROKEN.PN: bad .PN file ("), lines[1])
+
+    def test_ans_file_shown_with_cat_equals_the_screen_pano_draws(self):
+        self.assertEqual(convert("SAMPLE.PN", "SAMPLE.ANS", cwd=self.dir).returncode, 0)
+        p = self.start(["SAMPLE.PN"])
+        p.wait_for(GUIDE)
+        p.send("Home")  # the first key takes the title off row 25
+        p.wait_for(lambda s: s[24] == b" " * 80)
+        p.wait_stable()
+        screen, attrs = p.screen(), p.attrs()
+        # One row more than the file holds: the cursor rests below the last line.
+        cat = self.start(command="cat SAMPLE.ANS", height=26)
+        cat.wait_for(b"HELLO")
+        cat.wait_stable()
+        shown, colours = cat.screen(), cat.attrs()
+        self.assertEqual(shown[0], b" " * 80, "the top line is cleared as in the image file")
+        self.assertEqual({a & 0x70 for a in colours[0]}, {0})
+        for r in range(1, 25):
+            self.assertEqual(shown[r], screen[r], "row %d" % (r + 1))
+            for c in range(80):
+                want, got = attrs[r][c], colours[r][c]
+                if blank(screen[r][c]):
+                    want, got = want & 0x70, got & 0x70  # a blank shows only its background
+                self.assertEqual(got, want, "colour of row %d, column %d" % (r + 1, c + 1))
+        self.assertIn(0x0E, colours[BOX_TOP - 1], "the bright yellow border is there")
+
+    def test_html_page_in_a_real_browser(self):
+        browser = shutil.which("chromium") or shutil.which("chromium-browser")
+        if not browser:
+            self.skipTest("chromium is not installed")
+        self.assertEqual(convert("SAMPLE.PN", "SAMPLE.HTM", cwd=self.dir).returncode, 0)
+        page = read(self.path("SAMPLE.HTM"))
+        self.assertNotIn(b"http", page, "the page loads nothing from outside")
+        profile = tempfile.mkdtemp(prefix="pano-chromium-")
+        self.addCleanup(shutil.rmtree, profile, True)
+        shot = self.path("shot.png")
+        flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--user-data-dir=" + profile, "--window-size=800,500", "--hide-scrollbars",
+                 "--screenshot=" + shot]
+        if os.geteuid() == 0:
+            flags.append("--no-sandbox")
+        subprocess.run([browser, *flags, "file://" + self.path("SAMPLE.HTM")],
+                       capture_output=True, timeout=120)
+        self.assertTrue(os.path.exists(shot), "chromium wrote no screenshot")
+        width, height, px = read_png(shot)
+        self.assertEqual((width, height), (800, 500))
+
+        def cell(r, c):  # the pixels of a 1-based cell (10 x 20 each)
+            return [px[y][x] for y in range((r - 1) * 20, r * 20) for x in range((c - 1) * 10, c * 10)]
+
+        def corner_pixel(r, c):
+            return px[(r - 1) * 20 + 1][(c - 1) * 10 + 1]
+
+        self.assertEqual(corner_pixel(BOX_TOP + 1, BOX_LEFT + 3), CGA[1], "blue inside the box")
+        self.assertEqual(corner_pixel(6, 35), CGA[7], "the field's white (light grey) background")
+        self.assertEqual(corner_pixel(2, 1), CGA[0], "black screen")
+        self.assertTrue(any(near(p, CGA[15]) for p in cell(BOX_TOP + 1, BOX_LEFT + 1)), "bright white H")
+        yellow = CGA[14]
+        # The corner: lines in its lower right, nothing in its upper left.
+        top_left = cell(BOX_TOP, BOX_LEFT)
+        upper_left = [px[y][x] for y in range((BOX_TOP - 1) * 20, (BOX_TOP - 1) * 20 + 6)
+                      for x in range((BOX_LEFT - 1) * 10, (BOX_LEFT - 1) * 10 + 3)]
+        self.assertTrue(any(near(p, yellow) for p in top_left), "the corner is drawn")
+        self.assertFalse(any(near(p, yellow) for p in upper_left), "the corner opens to the lower right")
+        # A horizontal double line reaches across its cell at mid height.
+        y_mid = [(BOX_TOP - 1) * 20 + dy for dy in range(4, 16)]
+        for x in ((BOX_LEFT + 4) * 10 + 1, (BOX_LEFT + 4) * 10 + 8):
+            self.assertTrue(any(near(px[y][x], yellow) for y in y_mid), "line at x=%d" % x)
+        # The vertical line of the left side, in the rows below the corner.
+        x_mid = [(BOX_LEFT - 1) * 10 + dx for dx in range(2, 9)]
+        for y in ((BOX_TOP) * 20 + 1, (BOX_TOP) * 20 + 18):
+            self.assertTrue(any(near(px[y][x], yellow) for x in x_mid), "side at y=%d" % y)
+
+    def test_pano_loads_the_screen_file_named_on_its_command_line(self):
+        p = self.start(["SAMPLE.PN"])
+        p.wait_for(GUIDE)
+        rows = p.screen()
+        self.assertEqual(rows[2][:9], b"    HELLO")
+        self.assertEqual(rows[BOX_TOP - 1][BOX_LEFT - 1:BOX_LEFT + 1], b"\xC9\xCD")
+        p.send("F2", "s")
+        p.wait_for("What file to save in?  SAMPLE.PN")
+
+        q = self.start(["FROM", "NONE.PN", "NONE2.PN"])
+        q.wait_for("Can't open .PN file NONE2.PN, please re-specify")
+        q.send("x")
+        q.wait_for(GUIDE)
+        q.wait_for(lambda s: all(r == b" " * 80 for r in s[1:24]))
+
+        write(self.path("BAD.PN"), b"\x01\x00\x02")
+        b = self.start(["bad.pn"])
+        b.wait_for("Bad .PN file (")
+        b.send("x")
+        b.wait_for(GUIDE)
+        b.send("F2", "s")
+        b.wait_for(lambda s: s[0].startswith(b"What file to save in?") and b"BAD" not in s[0])
+
+    def test_import_of_a_linux_text_file(self):
+        write(self.path("LINUX.TXT"), "┌──┐ Café\n└──┘\n\nend\n".encode())
+        p = self.start()
+        p.wait_for(GUIDE)
+        p.send("F2", "a", "LINUX.TXT", "Enter")
+        p.wait_for("Café")
+        rows = p.screen()
+        self.assertEqual(rows[1][:9], to_cp437("┌──┐ Café"))
+        self.assertEqual(rows[2][:4], to_cp437("└──┘"))
+        self.assertEqual(rows[3], b" " * 80)
+        self.assertEqual(rows[4][:3], b"end")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,131 @@
+"""File safety end to end: a file that cannot be read still gets the
+overwrite question and a .BAK, and keeps its mode; a symbolic link stays a
+link; a name cut at a blank ("MY FORM" names MY)
+keeps its backup as MY.BAK; a .DBF written by a real dBASE writer whose field
+name was then damaged is refused with a message naming it, and the working
+.DBF stays as it was."""
+
+import os
+import stat
+import subprocess
+import sys
+import tempfile
+
+from panotest import Pano, keys
+
+GUIDE = b" F1:Help  F2:MAIN  F3:Edit  F4:Field  F5:Box  F6:Draw  F7:Setup  ESC:Exit "
+
+MAKE_DBF = """
+import dbf
+for name in ('PEOPLE.DBF', 'BAD.DBF'):
+    t = dbf.Table(name, 'NAME C(20); AGE N(3,0); BORN D', dbf_type='db3')
+    t.open(dbf.READ_WRITE)
+    t.append(('Ann', 30, dbf.Date(1990, 5, 17)))
+    t.close()
+"""
+
+
+def make_dbfs(directory):
+    for python in ("/usr/bin/python3", sys.executable):
+        r = subprocess.run([python, "-c", MAKE_DBF], cwd=directory,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        if r.returncode == 0:
+            break
+    else:
+        raise RuntimeError("no dBASE writer: " + r.stderr.decode(errors="replace"))
+    # The second descriptor's name becomes an escape sequence.
+    path = os.path.join(directory, "BAD.DBF")
+    data = bytearray(open(path, "rb").read())
+    assert data[64:67] == b"AGE", data[64:75]
+    data[64:75] = b"A\x1b[2J".ljust(11, b"\0")
+    open(path, "wb").write(bytes(data))
+
+
+def wait_guide(p):
+    p.wait_for(lambda s: s[0].startswith(GUIDE))
+
+
+def save(p, name, overwrite):
+    p.send("F2")
+    p.wait_for("F2:MAIN MENU")
+    p.send("S")
+    p.wait_for("What file to save in?")
+    p.send(name, "Enter")
+    if overwrite:
+        p.wait_for("File already exists, overwrite it?")
+        p.send("y")
+    wait_guide(p)
+
+
+def read(work, name):
+    with open(os.path.join(work, name), "rb") as f:
+        return f.read()
+
+
+def test_backups(binary, work):
+    w = os.path.join(work, "W.PN")
+    with open(w, "wb") as f:
+        f.write(b"old")
+    os.chmod(w, 0o200)
+    os.mkdir(os.path.join(work, "real"))
+    with open(os.path.join(work, "real", "T.PN"), "wb") as f:
+        f.write(b"linked")
+    os.symlink("real/T.PN", os.path.join(work, "LINK.PN"))
+    with Pano(binary, cwd=work) as p:
+        wait_guide(p)
+        p.send("FIRST")
+        p.wait_for("FIRST")
+        save(p, "w.pn", overwrite=True)
+        save(p, "link.pn", overwrite=True)
+        save(p, "my form", overwrite=False)
+        first = read(work, "MY")
+        p.send(" AGAIN")
+        p.wait_for("FIRST AGAIN")
+        save(p, "my form", overwrite=True)
+        p.send("Escape")
+        p.wait_for("(Y/N)")
+        p.send("y")
+        assert p.wait_exit(5) == 0
+    assert stat.S_IMODE(os.stat(w).st_mode) == 0o200, "the mode of the replaced file is kept"
+    assert read(work, "W.BAK") == b"old"
+    assert read(work, "W.PN") == first, "W.PN and the first MY hold the same design"
+    assert read(work, "MY.BAK") == first
+    assert os.path.islink(os.path.join(work, "LINK.PN")), "the link was replaced by a file"
+    assert read(work, "real/T.PN") == first
+    assert read(work, "LINK.BAK") == b"linked"
+    assert read(work, "MY") != first
+
+
+def test_bad_dbf_name(binary, work):
+    make_dbfs(work)
+    with Pano(binary, cwd=work) as p:
+        wait_guide(p)
+        keys(p, "F4", "S")
+        p.wait_for(".DBF files in directory")
+        keys(p, "P", "Enter")
+        p.wait_for("(working .DBF is PEOPLE.DBF)")
+        keys(p, "S")  # the menu reopened: choose again, the first file
+        p.wait_for(".DBF files in directory")
+        keys(p, "Enter")
+        rows = p.wait_for("Bad field name")
+        assert rows[0].startswith(b"Bad field name in .DBF: BAD.DBF (any key to continue)"), rows[0]
+        keys(p, "x")
+        p.wait_for("(working .DBF is PEOPLE.DBF)")
+        assert b"\x1b" not in b"".join(p.screen())
+        keys(p, "Escape")
+        wait_guide(p)
+        p.send("Escape")
+        p.wait_for("(Y/N)")
+        p.send("y")
+        assert p.wait_exit(5) == 0
+
+
+def main(binary):
+    for test in (test_backups, test_bad_dbf_name):
+        with tempfile.TemporaryDirectory() as work:
+            test(binary, work)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
