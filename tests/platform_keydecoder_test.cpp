@@ -282,7 +282,7 @@ TEST(KeyDecoder, UnambiguousKeyReports) {
       {"Ctrl letters are control characters", "\x1b[99;5u\x1b[122;5u\x1b[119;5u", {0x03, KEY_CTRL_Z, KEY_CTRL_W}},
       {"Ctrl-Alt is Esc and the control character", "\x1b[99;7u", {KEY_ESC, 0x03}},
       {"Enter Tab Backspace with modifiers", "\x1b[13;3u\x1b[9;2u\x1b[127;3u\x1b[13;2u",
-       {0x9C, KEY_SHIFT_TAB, 0x8E, KEY_ENTER}},
+       {0x9C, KEY_SHIFT_TAB, KEY_ALT_BS, KEY_ENTER}},
       {"Alt digits", "\x1b[49;3u\x1b[48;3u", {0xF8, 0x81}},
       {"keypad keys", "\x1b[57399u\x1b[57414u\x1b[57417u\x1b[57424u\x1b[57413u",
        {'0', KEY_ENTER, KEY_LEFT, KEY_END, '+'}},
