@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,15 +16,26 @@ using namespace pano;
 
 namespace {
 
-std::string scratch() {
-  char templ[] = "/tmp/panobench.XXXXXX";
-  return mkdtemp(templ);
-}
+// A temp directory made current for one benchmark; the directory it was
+// run from is current again before the temp one is removed, so that the
+// benchmarks after it still have a working directory.
+struct Scratch {
+  std::filesystem::path home = std::filesystem::current_path();
+  std::string dir;
+  Scratch() {
+    char templ[] = "/tmp/panobench.XXXXXX";
+    dir = mkdtemp(templ);
+    std::filesystem::current_path(dir);
+  }
+  ~Scratch() {
+    std::filesystem::current_path(home);
+    std::filesystem::remove_all(dir);
+  }
+};
 
 void BM_BufferedWrite(benchmark::State& state) {
   RESETSESSION();
-  std::string dir = scratch();
-  chdir(dir.c_str());
+  Scratch scratch;
   const int bytes = static_cast<int>(state.range(0));
   for (auto _ : state) {
     CREATE("OUT.TXT");
@@ -32,14 +44,13 @@ void BM_BufferedWrite(benchmark::State& state) {
     BPUT(f, -1);
   }
   state.SetBytesProcessed(state.iterations() * bytes);
-  std::system(("rm -rf " + dir).c_str());
 }
 BENCHMARK(BM_BufferedWrite)->Arg(64 << 10)->Arg(1 << 20);
 
 void BM_BufferedRead(benchmark::State& state) {
   RESETSESSION();
-  std::string dir = scratch();
-  chdir(dir.c_str());
+  Scratch scratch;
+  const std::string& dir = scratch.dir;
   const int bytes = static_cast<int>(state.range(0));
   std::ofstream(dir + "/IN.TXT", std::ios::binary) << std::string(bytes, 'x');
   for (auto _ : state) {
@@ -51,14 +62,13 @@ void BM_BufferedRead(benchmark::State& state) {
     CLOSE(f);
   }
   state.SetBytesProcessed(state.iterations() * bytes);
-  std::system(("rm -rf " + dir).c_str());
 }
 BENCHMARK(BM_BufferedRead)->Arg(64 << 10)->Arg(1 << 20);
 
 void BM_GetFiles(benchmark::State& state) {
   RESETSESSION();
-  std::string dir = scratch();
-  chdir(dir.c_str());
+  Scratch scratch;
+  const std::string& dir = scratch.dir;
   const int files = static_cast<int>(state.range(0));
   for (int i = 0; i < files; ++i) std::ofstream(dir + "/f" + std::to_string(i) + ".pn") << "x";
   std::vector<char> buffer(16 + files * PICKED_NAME_BYTES);
@@ -70,7 +80,6 @@ void BM_GetFiles(benchmark::State& state) {
     SORTNAMES(table.data(), n);
     benchmark::DoNotOptimize(n);
   }
-  std::system(("rm -rf " + dir).c_str());
 }
 BENCHMARK(BM_GetFiles)->Arg(100)->Arg(3000);
 

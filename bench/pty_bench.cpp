@@ -1,14 +1,17 @@
 // The real terminal backend on a pseudo-terminal (xterm-256color, 80x25):
 // bytes written per typed character at human pace (one key, then the screen
-// is brought up to date), and bulk typing through the tty (a paste), with
-// the cells sent per flush.
+// is brought up to date), bulk typing through the tty (a paste) with the
+// cells sent per flush, the bytes of the first frame, and the bytes and the
+// latency of closing the F2 menu with Esc.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -125,6 +128,10 @@ void BM_BulkTypingThroughPty(benchmark::State& state) {
   Pty pty;
   TerminalSetup setup;
   if (!openTerminal(state, pty, setup)) return;
+  // The feeder writes the paste in pieces that may end inside a key's
+  // sequence; on a busy machine the rest can come later than the escape
+  // grace, which would cut the sequence up and change the key count.
+  setup.escapeGraceMs = 1000;
   TerminalBackend term(pty.slave, pty.slave, setup);
   term.open();
   setBackend(&term);
@@ -178,6 +185,82 @@ void BM_BulkTypingThroughPty(benchmark::State& state) {
   RELEASESP();
 }
 BENCHMARK(BM_BulkTypingThroughPty)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// From a fresh process's video memory to the editor's first screen: taking
+// the terminal over and the first flush, as the program starts.
+void BM_FirstFrame(benchmark::State& state) {
+  Pty pty;
+  TerminalSetup setup;
+  if (!openTerminal(state, pty, setup)) return;
+  uint64_t bytes = 0, frames = 0;
+  for (auto _ : state) {
+    std::fill(std::begin(videoMem), std::end(videoMem), 0);
+    TerminalBackend term(pty.slave, pty.slave, setup);
+    term.open();
+    setBackend(&term);
+    bench::startEditor();
+    term.flush();
+    bytes += term.bytesWritten();
+    ++frames;
+    state.PauseTiming();
+    term.close();
+    setBackend(nullptr);
+    RELEASESP();
+    pty.drain(5);
+    state.ResumeTiming();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(frames);
+}
+BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// F2 opens the menu; Esc closes it. Timed from writing the Esc to the first
+// byte of the closed screen at the terminal's end, and the bytes until the
+// screen is quiet. Arg 0: a plain Esc byte, which waits out the escape
+// grace; arg 1: Esc as a terminal that reports keys unambiguously sends it.
+void BM_MenuCloseByEsc(benchmark::State& state) {
+  Pty pty;
+  TerminalSetup setup;
+  if (!openTerminal(state, pty, setup)) return;
+  TerminalBackend term(pty.slave, pty.slave, setup);
+  term.open();
+  setBackend(&term);
+  bench::startEditor();
+  term.flush();
+  pty.drain(20);
+  const std::string esc = state.range(0) ? "\x1b[27u" : "\x1b";
+  using Clock = std::chrono::steady_clock;
+  double latencyMs = 0, closeBytes = 0, worstMs = 0;
+  int closes = 0;
+  for (auto _ : state) {
+    std::thread terminalSide([&] {
+      if (write(pty.master, "\x1bOQ", 3) != 3) return;
+      pty.drain(1000);  // the menu drawn
+      while (pty.drain(20) > 0) {
+      }
+      Clock::time_point t0 = Clock::now();
+      if (write(pty.master, esc.data(), esc.size()) != static_cast<ssize_t>(esc.size())) return;
+      size_t n = pty.drain(1000);
+      double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      while (size_t more = pty.drain(20)) n += more;
+      latencyMs += ms;
+      worstMs = std::max(worstMs, ms);
+      closeBytes += static_cast<double>(n);
+      ++closes;
+    });
+    bench::loopStep();  // F2: the menu runs until Esc closes it
+    term.flush();
+    terminalSide.join();
+  }
+  if (closes) {
+    state.counters["close_ms"] = latencyMs / closes;
+    state.counters["worst_ms"] = worstMs;
+    state.counters["close_bytes"] = closeBytes / closes;
+  }
+  term.close();
+  setBackend(nullptr);
+  RELEASESP();
+}
+BENCHMARK(BM_MenuCloseByEsc)->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pano

@@ -10,12 +10,17 @@
 #include "core/screensave.h"
 #include "files/filelayer.h"
 #include "files/mainmenu.h"
+#include "platform/backend.h"
 #include "ui/colordlg.h"
 #include "ui/menus.h"
 
 namespace pano {
 
 namespace {
+
+// Replayed keys since the terminal was last asked for keys typed meanwhile.
+int keysSinceInputLook = 0;
+constexpr int INPUT_LOOK_KEYS = 32;
 constexpr int COMMENT = '~';
 constexpr int LINE_FEED = 0x0A;
 constexpr int END_MARK = 0x1A;
@@ -164,6 +169,10 @@ void waitForKey() {
 
 // The next key from the playing movie, or -1 when it has just ended.
 int movieKey() {
+  if (++keysSinceInputLook >= INPUT_LOOK_KEYS) {  // keys typed meanwhile keep their moments
+    keysSinceInputLook = 0;
+    backend().takeInput();
+  }
   const int fileNo = playFile;
   int key = MOVIEKEY([fileNo] { return BGET(fileNo); });
   if (key < 0) {
@@ -202,6 +211,7 @@ void resetMovies() {
   playFile = -1;
   singleStep = false;
   recordLineCount = 0;
+  keysSinceInputLook = 0;
   fromMark = toMark = menuOpen = false;
 }
 

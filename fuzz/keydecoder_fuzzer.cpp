@@ -1,9 +1,10 @@
 // Random terminal input into the key decoder: every byte string, with
-// clock ticks taken from the input, must decode without faults and every
-// emitted key must be a valid KeyCode.
+// clock ticks and read boundaries taken from the input, must decode without
+// faults and every emitted key must be a valid KeyCode.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "platform/keydecoder.h"
 
@@ -11,20 +12,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const pano::KeyTable table = pano::BUILDKEYTABLE([](const char*) { return nullptr; });
   pano::KeyDecoder decoder(table);
   int64_t now = 0;
-  for (size_t i = 0; i < size; ++i) {
-    // A 0xFE byte stands for "time passes" so the fuzzer reaches the timeouts.
-    if (data[i] == 0xFE && i + 1 < size) {
-      now += data[++i];
-      decoder.Timeout(now);
-    } else {
-      decoder.Add(data[i], now);
-    }
+  std::string read;  // the bytes of one read from the terminal
+  auto check = [&] {
     while (decoder.HasKey()) {
       pano::KeyCode k = decoder.NextKey();
       if (k == 0 || k > 0xFF) std::abort();
     }
+  };
+  auto endRead = [&] {
+    decoder.Add(reinterpret_cast<const unsigned char*>(read.data()), read.size(), now);
+    read.clear();
+    check();
+  };
+  for (size_t i = 0; i < size; ++i) {
+    // A 0xFE byte stands for "time passes" so the fuzzer reaches the
+    // timeouts; 0xFD ends a read.
+    if (data[i] == 0xFE && i + 1 < size) {
+      endRead();
+      now += data[++i];
+      decoder.Timeout(now);
+      check();
+    } else if (data[i] == 0xFD) {
+      endRead();
+    } else {
+      read += static_cast<char>(data[i]);
+    }
   }
+  endRead();
   decoder.Timeout(now + 1000);
-  while (decoder.HasKey()) decoder.NextKey();
+  check();
   return 0;
 }

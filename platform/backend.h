@@ -22,6 +22,9 @@ class Backend {
   virtual int readKey() = 0;
   // True when a key can be read without waiting.
   virtual bool keyWaiting() = 0;
+  // Takes in what was typed meanwhile, so that each key keeps the moment it
+  // came; for long stretches without a key wait, such as movie playback.
+  virtual void takeInput() {}
   // Hardware cursor, 0-based row and column.
   virtual void setCursor(int row, int col) = 0;
   // The error tone and the console bell.

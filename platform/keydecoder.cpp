@@ -3,7 +3,9 @@
 // Pure: the caller supplies every byte and every clock reading.
 #include "platform/keydecoder.h"
 
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "platform/cp437.h"
 
@@ -53,6 +55,8 @@ KeyTable buildCommon() {
       {e + "[1;5H", KEY_CTRL_HOME}, {e + "[7^", KEY_CTRL_HOME}, {e + "[1^", KEY_CTRL_HOME},
       {e + "[1;5F", KEY_CTRL_END}, {e + "[8^", KEY_CTRL_END}, {e + "[4^", KEY_CTRL_END},
       {e + "[Z", KEY_SHIFT_TAB}, {e + "OM", KEY_ENTER},
+      // F1-F4 as terminals that report keys unambiguously send them.
+      {e + "[P", KEY_F1}, {e + "[Q", KEY_F2}, {e + "[R", KEY_F3}, {e + "[S", KEY_F4},
   };
 }
 
@@ -118,6 +122,38 @@ long escapeGrammar(const std::string& buf) {
   return 0;
 }
 
+// The numbers of the keypad keys in reports of the form CSI code;mods u.
+KeyCode keypadKey(uint32_t code) {
+  static constexpr uint32_t KP_0 = 57399, KP_ENTER = 57414;
+  if (code >= KP_0 && code <= KP_0 + 9) return static_cast<KeyCode>('0' + (code - KP_0));
+  const KeyCode others[] = {'.', '/', '*', '-', '+', KEY_ENTER, '=', 0, KEY_LEFT, KEY_RIGHT,
+                            KEY_UP, KEY_DOWN, KEY_PGUP, KEY_PGDN, KEY_HOME, KEY_END, KEY_INS, KEY_DEL};
+  if (code >= KP_0 + 10 && code < KP_0 + 10 + std::size(others)) return others[code - KP_0 - 10];
+  static_assert(KP_0 + 15 == KP_ENTER);
+  return 0;
+}
+
+// The numeric fields of CSI p1;p2;... final, each field's first
+// colon-separated part; false when the body holds anything else.
+bool csiFields(const std::string& seq, std::vector<uint32_t>& fields) {
+  fields.assign(1, 0);
+  bool sub = false;
+  for (size_t i = 2; i + 1 < seq.size(); ++i) {
+    char c = seq[i];
+    if (c == ';') {
+      fields.push_back(0);
+      sub = false;
+    } else if (c == ':') {
+      sub = true;
+    } else if (c >= '0' && c <= '9') {
+      if (!sub && fields.back() < 0x200000) fields.back() = fields.back() * 10 + static_cast<uint32_t>(c - '0');
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 const KeyTable& COMMONKEYS() {
@@ -143,7 +179,7 @@ KeyCode ALTKEY(unsigned char c) {
   return static_cast<KeyCode>(0x80 | altCodes.scan[c]);
 }
 
-KeyDecoder::KeyDecoder(KeyTable t, int escapeDelayMs) : table(std::move(t)), delay(escapeDelayMs) {}
+KeyDecoder::KeyDecoder(KeyTable t, int escapeGraceMs) : table(std::move(t)), delay(escapeGraceMs) {}
 
 KeyCode KeyDecoder::NextKey() {
   KeyCode k = keys.front();
@@ -151,10 +187,12 @@ KeyCode KeyDecoder::NextKey() {
   return k;
 }
 
-void KeyDecoder::Add(unsigned char byte, int64_t nowMs) {
+// The grace is looked at only between reads: within one read nothing
+// times out, so Esc and the key after it stay one Alt key.
+void KeyDecoder::Add(const unsigned char* bytes, size_t count, int64_t nowMs) {
   Timeout(nowMs);
   now = nowMs;
-  feed(byte);
+  for (size_t i = 0; i < count; ++i) feed(bytes[i]);
 }
 
 void KeyDecoder::Timeout(int64_t nowMs) {
@@ -262,9 +300,65 @@ void KeyDecoder::feedEscape(unsigned char byte) {
   } else if (end == -2) {  // Esc-[ or Esc-O was an Alt key after all
     emit(ALTKEY(static_cast<unsigned char>(buf[1])));
     dropSequence(2);
+  } else if (end > 0 && emitReported(buf.substr(0, static_cast<size_t>(end)))) {
+    dropSequence(static_cast<size_t>(end));
   } else {
     dropSequence(static_cast<size_t>(end > 0 ? end : -end));
   }
+}
+
+// Keys as terminals report them when asked to tell every key apart:
+// CSI code;mods u (Esc is CSI 27 u) and xterm's CSI 27;mods;code ~.
+bool KeyDecoder::emitReported(const std::string& seq) {
+  if (seq[1] != '[') return false;
+  std::vector<uint32_t> f;
+  if (!csiFields(seq, f)) return false;
+  char final = seq.back();
+  if (final == 'u') {
+    emitModified(f[0], f.size() > 1 ? static_cast<int>(f[1]) : 1);
+    return true;
+  }
+  if (final == '~' && f.size() == 3 && f[0] == 27) {
+    emitModified(f[2], static_cast<int>(f[1]));
+    return true;
+  }
+  return false;
+}
+
+// A key with modifiers (1 + Shift 1, Alt 2, Ctrl 4) becomes what the
+// terminal would have sent without the report: Ctrl makes the control
+// character, Alt the Alt key.
+void KeyDecoder::emitModified(uint32_t code, int modifiers) {
+  int mods = modifiers > 0 ? modifiers - 1 : 0;
+  bool shift = mods & 1, alt = mods & 2, ctrl = mods & 4;
+  if (KeyCode k = keypadKey(code)) {
+    if (k >= 0x80) {
+      emit(k);
+      return;
+    }
+    code = k;
+  }
+  if (code == KEY_TAB && shift && !alt) {
+    emit(KEY_SHIFT_TAB);
+    return;
+  }
+  if (code >= 0x80) {  // a character of another alphabet
+    int c = UNICODETOCP437(static_cast<char32_t>(code));
+    if (c > 0) emit(static_cast<KeyCode>(c));
+    return;
+  }
+  unsigned char byte = static_cast<unsigned char>(code);
+  if (shift && byte >= 'a' && byte <= 'z') byte = static_cast<unsigned char>(byte - 'a' + 'A');
+  if (ctrl && byte >= 0x40 && byte < DEL) byte &= 0x1F;
+  if (ctrl && byte == ' ') byte = 0;
+  if (alt) {
+    if (KeyCode a = ALTKEY(byte)) {
+      emit(a);
+      return;
+    }
+    emit(ESC);
+  }
+  emitPlain(byte);
 }
 
 // Swallows an unknown sequence of the given length and decodes what follows.

@@ -24,15 +24,20 @@ KeyTable BUILDKEYTABLE(const std::function<const char*(const char*)>& lookup);
 // KeyCode of Alt with the key that sends c (0x80 | PC scan code), or 0.
 KeyCode ALTKEY(unsigned char c);
 
-constexpr int ESCAPE_DELAY_MS = 25;
+// How long a lone Esc at the end of what the terminal sent waits for the
+// rest of a sequence. Bytes of one read belong together whatever the grace:
+// Esc and a letter in one read are an Alt key.
+constexpr int ESCAPE_GRACE_MS = 5;
 
 class KeyDecoder {
  public:
-  explicit KeyDecoder(KeyTable table, int escapeDelayMs = ESCAPE_DELAY_MS);
+  explicit KeyDecoder(KeyTable table, int escapeGraceMs = ESCAPE_GRACE_MS);
 
-  // One byte from the terminal, received at nowMs.
-  void Add(unsigned char byte, int64_t nowMs);
-  // Resolves a waiting partial sequence once its delay has passed (a lone
+  // What one read from the terminal gave, received at nowMs.
+  void Add(const unsigned char* bytes, size_t count, int64_t nowMs);
+  // One byte as a read of its own.
+  void Add(unsigned char byte, int64_t nowMs) { Add(&byte, 1, nowMs); }
+  // Resolves a waiting partial sequence once its grace has passed (a lone
   // Esc becomes 0x1B, Esc-[ Alt-[, a cut-off sequence is dropped).
   void Timeout(int64_t nowMs);
 
@@ -53,6 +58,8 @@ class KeyDecoder {
   Match lookup(KeyCode& key) const;
   void emit(KeyCode k) { keys.push_back(k); }
   void emitPlain(unsigned char byte);
+  bool emitReported(const std::string& sequence);
+  void emitModified(uint32_t code, int modifiers);
 
   KeyTable table;
   int delay;

@@ -15,7 +15,12 @@ namespace {
 
 using Pen = ScreenWriter::Pen;
 constexpr uint32_t UNKNOWN_CELL = 0xFFFFFFFFu;
+constexpr uint32_t CLEARED_CELL = 0xFFFFFFFEu;  // blank in the terminal's own colours
 constexpr int MAX_GAP_FILL = 4;  // unchanged cells worth rewriting instead of a move
+// Blanks worth an erase command instead of writing them: to the end of a
+// line, and within one (ECH leaves the cursor, so a move follows it).
+constexpr int MIN_ERASE_LINE = 4;
+constexpr int MIN_ERASE_CHARS = 9;
 
 // The UTF-8 glyph of each code page 437 byte.
 struct GlyphTable {
@@ -145,9 +150,12 @@ void ScreenWriter::invalidate() {
   st = State{};
 }
 
+// The terminal is blank in its own colours afterwards: what looks like that
+// is not sent again.
 void ScreenWriter::clearScreen(std::string& out) {
   out += "\x1b[m\x1b[H\x1b[2J";
-  invalidate();
+  std::fill(std::begin(shadow), std::end(shadow), CLEARED_CELL);
+  st = State{};
   st.penKnown = true;
   st.crow = st.ccol = 0;
 }
@@ -178,18 +186,22 @@ Pen ScreenWriter::penFor(uint16_t cell) const {
 
 // Picks the cheapest pen that shows the cell right: its own colours, the
 // same colours swapped under reverse video (0x70 after 0x07 is one "7"),
-// and for a blank, anything with the right background.
+// and for a blank, anything with the right background. Cells in the colours
+// of the one at the cursor, where the next key is typed, keep reverse video
+// off: a pen left reversed there makes every later key undo it ("27", one
+// byte more than "7") on its way to the position indicator and back.
 void ScreenWriter::choosePen(State& s, uint16_t cell, std::string& out) const {
   Pen n = penFor(cell);
   Pen cands[4] = {n, n, n, n};
   int count = 1;
-  if (tc.colors >= 8 && !n.bold && (n.fg < 8 || n.fg == BROWN)) cands[count++] = Pen{n.bg, n.fg, false, n.blink, true};
+  bool swaps = tc.colors >= 8 && (cell >> 8) != cursorAttr;
+  if (swaps && !n.bold && (n.fg < 8 || n.fg == BROWN)) cands[count++] = Pen{n.bg, n.fg, false, n.blink, true};
   if (isBlank(cell & 0xFF) && s.penKnown) {
     Pen keep = s.pen;  // keep foreground, bold and blink as they are
     keep.bg = n.bg;
     keep.reverse = tc.colors < 8 && n.reverse;
     cands[count++] = keep;
-    if (tc.colors >= 8 && !s.pen.bold) cands[count++] = Pen{n.bg, s.pen.bg, false, s.pen.blink, true};
+    if (swaps && !s.pen.bold) cands[count++] = Pen{n.bg, s.pen.bg, false, s.pen.blink, true};
   }
   std::string best = SGRCHANGE(s.pen, s.penKnown, cands[0]);
   int bestIndex = 0;
@@ -261,11 +273,110 @@ void ScreenWriter::sendCell(State& s, int index, const uint16_t* mem, std::strin
   }
 }
 
+// An erase fills with the background of the pen only, so the pen must not
+// be reversed; without bce the terminal's own background is all it can give.
+bool ScreenWriter::erasable(uint16_t cell) const {
+  Pen n = penFor(cell);
+  return !n.reverse && (tc.bce || n.bg == DEFAULT);
+}
+
+// The cheapest unreversed pen with the cell's background.
+void ScreenWriter::erasePen(State& s, uint16_t cell, std::string& out) const {
+  Pen n = penFor(cell);
+  if (s.penKnown && !s.pen.reverse && s.pen.bg == n.bg) return;
+  Pen best = n;
+  std::string change = SGRCHANGE(s.pen, s.penKnown, n);
+  if (s.penKnown) {
+    Pen keep = s.pen;
+    keep.bg = n.bg;
+    keep.reverse = false;
+    std::string other = SGRCHANGE(s.pen, true, keep);
+    if (other.size() < change.size()) {
+      change = other;
+      best = keep;
+    }
+  }
+  out += change;
+  s.pen = best;
+  s.penKnown = true;
+}
+
+// At changed[k], a blank: erases the run of like blanks it starts when that
+// is cheaper than writing them (to the end of the screen, of the line, or a
+// count of characters; the first two only where the terminal is our size,
+// so that nothing beyond the 80x25 screen changes colour). Returns the index
+// of the first changed cell after the erased ones, or -1.
+int ScreenWriter::eraseRun(State& s, int k, int to, const uint16_t* mem, std::string& out) const {
+  int i = changed[k];
+  uint16_t cell = mem[i];
+  if (!isBlank(cell & 0xFF) || !(tc.eraseDown || tc.eraseLine || tc.eraseChars) || !erasable(cell)) return -1;
+  uint32_t v = visual(cell);
+  int row = i / SCREEN_COLS, col = i % SCREEN_COLS, rowEnd = (row + 1) * SCREEN_COLS;
+  bool exactWidth = tc.cols == SCREEN_COLS, exactSize = exactWidth && tc.rows == SCREEN_ROWS;
+  const char* command = nullptr;
+  std::string count;
+  int next = k;
+  if (tc.eraseDown && exactSize && changed[to - 1] >= rowEnd && i >= blankTail(mem)) {
+    command = "J";
+    next = to;
+  } else {
+    int end = i;
+    while (end < rowEnd && visual(mem[end]) == v) ++end;
+    while (next < to && changed[next] < end) ++next;
+    int span = changed[next - 1] - i + 1;
+    if (tc.eraseLine && exactWidth && end == rowEnd && span >= MIN_ERASE_LINE) {
+      command = "K";
+    } else if (tc.eraseChars && span >= MIN_ERASE_CHARS) {
+      appendNumber(count, span);
+      count += 'X';
+    } else {
+      return -1;
+    }
+  }
+  erasePen(s, cell, out);
+  moveTo(s, row, col, mem, out);
+  out += "\x1b[";
+  out += command ? command : count.c_str();
+  return next;
+}
+
+int ScreenWriter::blankTail(const uint16_t* mem) const {
+  if (tailStart >= 0) return tailStart;
+  tailStart = SCREEN_CELLS;
+  if (isBlank(mem[SCREEN_CELLS - 1] & 0xFF)) {
+    uint32_t last = visual(mem[SCREEN_CELLS - 1]);
+    tailStart = SCREEN_CELLS - 1;
+    while (tailStart > 0 && visual(mem[tailStart - 1]) == last) --tailStart;
+  }
+  return tailStart;
+}
+
+void ScreenWriter::sendCells(State& s, int from, int to, const uint16_t* mem, std::string& out) const {
+  for (int k = from; k < to;) {
+    int next = eraseRun(s, k, to, mem, out);
+    if (next > k) {
+      k = next;
+    } else {
+      sendCell(s, changed[k++], mem, out);
+    }
+  }
+}
+
+// What the next key typed at the cursor would pay for the pen a plan leaves.
+size_t ScreenWriter::penCost(const State& s, uint16_t cell) const {
+  uint16_t typed = static_cast<uint16_t>((cell & 0xFF00) | 'x');
+  if (fitsPen(s, typed)) return 0;
+  State t = s;
+  std::string change;
+  choosePen(t, typed, change);
+  return change.size();
+}
+
 // Every changed cell in screen order, then the cursor.
 std::string ScreenWriter::planInOrder(State& s, const uint16_t* mem, int row, int col) const {
   std::string out;
-  for (int k = 0; k < changedCount; ++k) sendCell(s, changed[k], mem, out);
-  moveTo(s, row, col, nullptr, out);
+  sendCells(s, 0, changedCount, mem, out);
+  moveTo(s, row, col, mem, out);
   return out;
 }
 
@@ -278,11 +389,11 @@ std::string ScreenWriter::planTopLineLast(State& s, const uint16_t* mem, int row
   int k = 0;
   while (k < changedCount && changed[k] < SCREEN_COLS) ++k;
   int topCount = k;
-  for (; k < changedCount; ++k) sendCell(s, changed[k], mem, out);
-  moveTo(s, row, col, nullptr, out);
+  sendCells(s, topCount, changedCount, mem, out);
+  moveTo(s, row, col, mem, out);
   State saved = s;
   out += "\x1b" "7";
-  for (k = 0; k < topCount; ++k) sendCell(s, changed[k], mem, out);
+  sendCells(s, 0, topCount, mem, out);
   out += "\x1b" "8";
   s = saved;
   return out;
@@ -293,19 +404,28 @@ int ScreenWriter::update(const uint16_t* mem, int cursorRow, int cursorCol, std:
   for (int i = 0; i < SCREEN_CELLS; ++i) {
     uint32_t v = visual(mem[i]);
     if (shadow[i] == v) continue;
+    if (shadow[i] == CLEARED_CELL && isBlank(mem[i] & 0xFF)) {
+      Pen p = penFor(mem[i]);
+      if (p.bg == DEFAULT && !p.reverse) continue;  // still as the clear left it
+    }
     shadow[i] = v;
     // Without pending wrap, writing the terminal's last cell would scroll it.
     bool lastCell = i / SCREEN_COLS == tc.rows - 1 && i % SCREEN_COLS == tc.cols - 1;
     if (!(lastCell && !tc.wrapPending)) changed[changedCount++] = i;
   }
+  tailStart = -1;
   int row = std::clamp(cursorRow, 0, SCREEN_ROWS - 1), col = std::clamp(cursorCol, 0, SCREEN_COLS - 1);
+  const uint16_t atCursor = mem[row * SCREEN_COLS + col];
+  cursorAttr = atCursor >> 8;
   State a = st;
   std::string best = planInOrder(a, mem, row, col);
   bool topLine = changedCount > 0 && changed[0] < SCREEN_COLS;
   if (tc.saveRestore && topLine) {
     State b = st;
     std::string other = planTopLineLast(b, mem, row, col);
-    if (other.size() < best.size()) {
+    // The pen a plan leaves counts too: the next key is typed at the cursor,
+    // and a plan that ends in the indicator's colours makes it pay for them.
+    if (other.size() + penCost(b, atCursor) < best.size() + penCost(a, atCursor)) {
       best.swap(other);
       a = b;
     }

@@ -1,7 +1,8 @@
 // The diffing writer: keeps a shadow of what the terminal shows and turns a
 // new video memory into the fewest bytes that bring the terminal up to date
-// (changed cells only, cheap cursor moves, minimal colour changes). Pure: it
-// appends to a string and never touches the tty, so its output is unit-tested.
+// (changed cells only, cheap cursor moves, minimal colour changes, runs of
+// blanks erased). Pure: it appends to a string and never touches the tty, so
+// its output is unit-tested.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,6 +18,10 @@ struct TerminalCaps {
   // DEC save/restore cursor (ESC 7 / ESC 8, which also restore the colours):
   // lets a change on the top line be an excursion from the cursor.
   bool saveRestore = true;
+  // Erase commands of the ANSI form: to the end of the screen (ed), of the
+  // line (el), a number of characters (ech); with back-colour erase (bce)
+  // they fill in the current background, without it in the default one.
+  bool eraseDown = false, eraseLine = false, eraseChars = false, bce = false;
 };
 
 class ScreenWriter {
@@ -57,6 +62,11 @@ class ScreenWriter {
   bool fitsPen(const State& s, uint16_t cell) const;
   void moveTo(State& s, int row, int col, const uint16_t* mem, std::string& out) const;
   void sendCell(State& s, int index, const uint16_t* mem, std::string& out) const;
+  void sendCells(State& s, int from, int to, const uint16_t* mem, std::string& out) const;
+  int eraseRun(State& s, int k, int to, const uint16_t* mem, std::string& out) const;
+  bool erasable(uint16_t cell) const;
+  void erasePen(State& s, uint16_t cell, std::string& out) const;
+  size_t penCost(const State& s, uint16_t cell) const;
   std::string planInOrder(State& s, const uint16_t* mem, int row, int col) const;
   std::string planTopLineLast(State& s, const uint16_t* mem, int row, int col) const;
 
@@ -64,6 +74,11 @@ class ScreenWriter {
   uint32_t shadow[SCREEN_CELLS];
   int changed[SCREEN_CELLS];  // indices of the cells the current update sends
   int changedCount = 0;
+  // Where the run of like blanks that ends the screen starts; worked out
+  // only when an erase to the end of the screen is in question.
+  int blankTail(const uint16_t* mem) const;
+  mutable int tailStart = -1;
+  int cursorAttr = -1;  // attribute of the cell at the cursor: what is typed next
   State st;
 };
 

@@ -25,6 +25,7 @@
 #include "core/editloop.h"
 #include "core/movies.h"
 #include "core/session.h"
+#include "platform/keymodes.h"
 #include "platform/emergency.h"
 
 namespace pano {
@@ -102,14 +103,14 @@ bool ensureUtf8Locale() {
 // -- The backend -------------------------------------------------------------
 
 TerminalBackend::TerminalBackend(int inFd, int outFd, TerminalSetup setup)
-    : in(inFd), out(outFd), ts(std::move(setup)), writer(ts.caps), decoder(ts.keys) {}
+    : in(inFd), out(outFd), ts(std::move(setup)), writer(ts.caps), decoder(ts.keys, ts.escapeGraceMs) {}
 
 TerminalBackend::~TerminalBackend() { close(); }
 
 bool TerminalBackend::open() {
   if (tcgetattr(in, &savedTermios) != 0) return false;
   if (pipe2(wakeFds, O_NONBLOCK | O_CLOEXEC) != 0) wakeFds[0] = wakeFds[1] = -1;
-  ARMSIGNALS(wakeFds[1], in, out, ts.sgr0 + ts.cnorm + ts.rmkx + ts.rmcup, savedTermios);
+  ARMSIGNALS(wakeFds[1], in, out, ts.leaving(), savedTermios);
   std::set_terminate([] {
     RESTORETTY();
     std::abort();
@@ -117,7 +118,7 @@ bool TerminalBackend::open() {
   struct termios raw = rawMode(savedTermios);
   tcsetattr(in, TCSADRAIN, &raw);
   opened = true;
-  writeOut(ts.smcup + ts.smkx + ts.cnorm);
+  writeOut(ts.entering());
   applySize();
   return true;
 }
@@ -127,7 +128,7 @@ void TerminalBackend::close(bool showFinal) {
   opened = false;
   // Without an alternate screen the last screen stays: show it as it is.
   if (showFinal && ts.rmcup.empty()) flushScreen();
-  writeOut(ts.sgr0 + ts.cnorm + ts.rmkx + ts.rmcup);
+  writeOut(ts.leaving());
   tcsetattr(in, TCSADRAIN, &savedTermios);
   DISARMSIGNALS();
   for (int& fd : wakeFds) {
@@ -185,7 +186,7 @@ void TerminalBackend::applySize() {
 void TerminalBackend::showTooSmall() {
   std::string text = "PANO needs a terminal of at least " + std::to_string(SCREEN_COLS) + "x" +
                      std::to_string(SCREEN_ROWS) + "; this one is " + std::to_string(cols) + "x" +
-                     std::to_string(rows) + ". Please enlarge it.";
+                     std::to_string(rows) + ". Please enlarge it." + " Keys wait until it is large enough.";
   std::vector<std::string> lines = wrapWords(text, cols);
   int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
   std::string s;
@@ -208,7 +209,7 @@ void TerminalBackend::terminalLost(int sig) {
 // A stop from outside: the terminal as the shell wants it while stopped,
 // then raw mode, the alternate screen and the whole screen again.
 void TerminalBackend::suspend() {
-  writeOut(ts.sgr0 + ts.cnorm + ts.rmkx + ts.rmcup);
+  writeOut(ts.leaving());
   tcsetattr(in, TCSADRAIN, &savedTermios);
   STOPSELF();
   resume();
@@ -217,7 +218,7 @@ void TerminalBackend::suspend() {
 void TerminalBackend::resume() {
   struct termios raw = rawMode(savedTermios);
   tcsetattr(in, TCSADRAIN, &raw);
-  writeOut(ts.smcup + ts.smkx);
+  writeOut(ts.entering());
   writer.invalidate();
 }
 
@@ -244,6 +245,7 @@ void TerminalBackend::handleEvents() {
 }
 
 void TerminalBackend::pumpInput() {
+  lastInputMs = nowMs();
   unsigned char buf[READ_CHUNK];
   for (int round = 0; round < 16; ++round) {
     pollfd p{in, POLLIN, 0};
@@ -251,8 +253,8 @@ void TerminalBackend::pumpInput() {
     ssize_t n = read(in, buf, sizeof buf);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) terminalLost(EXITSIGNAL() ? EXITSIGNAL() : SIGHUP);
-    int64_t t = nowMs();
-    for (ssize_t i = 0; i < n; ++i) decoder.Add(buf[i], t);
+    decoder.Add(buf, static_cast<size_t>(n), nowMs());
+    dropKeysWhileTooSmall();
     if (static_cast<size_t>(n) < sizeof buf) return;
   }
 }
@@ -265,13 +267,23 @@ bool TerminalBackend::waitFor(int timeoutMs, bool withInput) {
   return n > 0 && withInput && (p[1].revents & (POLLIN | POLLHUP | POLLERR));
 }
 
+// While the terminal is too small the user cannot see what a key would do:
+// it is refused with a beep instead of being acted on blind.
+void TerminalBackend::dropKeysWhileTooSmall() {
+  if (!tooSmall || !decoder.HasKey()) return;
+  while (decoder.HasKey()) decoder.NextKey();
+  writeOut("\a");
+}
+
 int TerminalBackend::readKey() {
   for (;;) {
     handleEvents();
-    if (!tooSmall && decoder.HasKey()) return decoder.NextKey();
+    dropKeysWhileTooSmall();
+    if (decoder.HasKey()) return decoder.NextKey();
     pumpInput();
     decoder.Timeout(nowMs());
-    if (!tooSmall && decoder.HasKey()) return decoder.NextKey();
+    dropKeysWhileTooSmall();
+    if (decoder.HasKey()) return decoder.NextKey();
     // Nothing to hand out: the screen must be right before we block.
     flushScreen();
     int timeout = -1;
@@ -286,7 +298,15 @@ bool TerminalBackend::keyWaiting() {
     pumpInput();
     decoder.Timeout(nowMs());
   }
-  return !tooSmall && decoder.HasKey();
+  dropKeysWhileTooSmall();
+  return decoder.HasKey();
+}
+
+// A look at the tty every few milliseconds is often enough to keep keys
+// typed apart from each other and costs nothing per replayed key.
+void TerminalBackend::takeInput() {
+  constexpr int64_t INPUT_LOOK_MS = 2;
+  if (opened && nowMs() - lastInputMs >= INPUT_LOOK_MS) pumpInput();
 }
 
 void TerminalBackend::setCursor(int row, int col) {
@@ -305,14 +325,16 @@ int64_t TerminalBackend::nowMs() {
   return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-// Keys typed meanwhile stay queued; a resize is still redrawn at once.
+// Keys typed meanwhile are read as they arrive, so that each keeps its own
+// time (Esc, then a letter a while later, stay two keys) and they queue in
+// order; a resize is still redrawn at once.
 void TerminalBackend::sleepMs(int ms) {
   int64_t end = nowMs() + ms;
   for (;;) {
     handleEvents();
     int64_t left = end - nowMs();
     if (left <= 0) return;
-    waitFor(static_cast<int>(left), false);
+    if (waitFor(static_cast<int>(left), true)) pumpInput();
   }
 }
 
@@ -346,6 +368,7 @@ int RUNTERMINAL(int argc, char** argv) {
   TerminalSetup setup;
   std::string error;
   if (!LOADTERMINFO(nullptr, STDOUT_FILENO, setup, error)) return refuse(error);
+  setup.escapeGraceMs = ESCAPEGRACE(std::getenv("ESCDELAY"));
 
   TerminalBackend term(STDIN_FILENO, STDOUT_FILENO, std::move(setup));
   if (!term.open()) return refuse("pano: cannot read the terminal's settings");

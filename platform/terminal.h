@@ -20,8 +20,15 @@ struct TerminalSetup {
   TerminalCaps caps;
   KeyTable keys;
   // Entering and leaving: alternate screen, keypad transmit mode, plain
-  // colours, a visible cursor.
-  std::string smcup, rmcup, smkx, rmkx, sgr0, cnorm;
+  // colours, a visible cursor, and the request for unambiguous key reports.
+  std::string smcup, rmcup, smkx, rmkx, sgr0, cnorm, keysOn, keysOff;
+  // How long a lone Esc waits for the rest of a sequence (ESCDELAY).
+  int escapeGraceMs = ESCAPE_GRACE_MS;
+
+  // What takes the terminal over, and what puts it back; every way out
+  // (close, a fatal signal, a stop) sends leaving().
+  std::string entering() const { return smcup + smkx + cnorm + keysOn; }
+  std::string leaving() const { return keysOff + sgr0 + cnorm + rmkx + rmcup; }
 };
 
 // Loads the entry for term (nullptr: $TERM) through ncurses' terminfo layer;
@@ -42,6 +49,7 @@ class TerminalBackend : public Backend {
 
   int readKey() override;
   bool keyWaiting() override;
+  void takeInput() override;
   void setCursor(int row, int col) override;
   void beep() override { bellPending = true; }
   void bell() override { bellPending = true; }
@@ -63,6 +71,7 @@ class TerminalBackend : public Backend {
   void flushScreen();
   void applySize();
   void showTooSmall();
+  void dropKeysWhileTooSmall();
   void writeOut(const std::string& s);
   [[noreturn]] void terminalLost(int signal);
   void suspend();
@@ -78,6 +87,7 @@ class TerminalBackend : public Backend {
   int outputError = 0;
   uint64_t written = 0, cellsTotal = 0, flushesTotal = 0;
   int cellsLast = 0;
+  int64_t lastInputMs = 0;  // when the terminal was last read
 };
 
 }  // namespace pano

@@ -2,6 +2,7 @@
 // apart because term.h defines macros for every capability name.
 // Our own headers come first: term.h's macros must not reach them.
 #include "platform/terminal.h"
+#include "platform/keymodes.h"
 
 #include <curses.h>
 #include <term.h>
@@ -62,6 +63,10 @@ bool LOADTERMINFO(const char* term, int fd, TerminalSetup& setup, std::string& e
     setup.caps.colors = colors > 0 ? colors : 0;
     setup.caps.wrapPending = tigetflag(const_cast<char*>("xenl")) > 0;
     setup.caps.saveRestore = capString("sc") == "\x1b" "7" && capString("rc") == "\x1b" "8";
+    setup.caps.eraseDown = capString("ed") == "\x1b[J";
+    setup.caps.eraseLine = capString("el") == "\x1b[K";
+    setup.caps.eraseChars = capString("ech") == "\x1b[%p1%dX";
+    setup.caps.bce = tigetflag(const_cast<char*>("bce")) > 0;
     setup.keys = BUILDKEYTABLE([](const char* cap) -> const char* {
       const char* s = tigetstr(const_cast<char*>(cap));
       return present(s) ? s : nullptr;
@@ -72,6 +77,12 @@ bool LOADTERMINFO(const char* term, int fd, TerminalSetup& setup, std::string& e
     setup.rmkx = capString("rmkx");
     setup.sgr0 = capString("sgr0");
     setup.cnorm = capString("cnorm");
+    // Only where there is an alternate screen to ask it in: the consoles
+    // without one read CSI u as "restore cursor".
+    if (!setup.smcup.empty()) {
+      setup.keysOn = KEYREPORTON();
+      setup.keysOff = KEYREPORTOFF();
+    }
   }
   del_curterm(cur_term);
   if (!ok) error = std::string("pano: the terminal type '") + name + "' has no ANSI cursor addressing";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/keydecoder.h"
+#include "platform/keymodes.h"
 
 namespace pano {
 namespace {
@@ -165,7 +166,7 @@ TEST(KeyDecoder, TerminfoEntryWinsOverCommonSequence) {
 }
 
 TEST(KeyDecoder, EscapeTiming) {
-  KeyDecoder d(tableFor(tmuxCaps()));
+  KeyDecoder d(tableFor(tmuxCaps()), 25);
   auto take = [&] {
     Keys out;
     while (d.HasKey()) out.push_back(d.NextKey());
@@ -219,6 +220,97 @@ TEST(KeyDecoder, AltCodesOfThePcKeyboard) {
   for (auto [c, code] : cases) EXPECT_EQ(ALTKEY(c), code) << "Alt-" << c;
   EXPECT_EQ(ALTKEY(' '), 0);
   EXPECT_EQ(ALTKEY(0x03), 0);
+}
+
+}  // namespace
+}  // namespace pano
+
+namespace pano {
+namespace {
+
+// Reads as they arrive: the bytes of each read and the time it came.
+struct Read {
+  std::string bytes;
+  int64_t atMs;
+};
+
+Keys decodeReads(const std::vector<Read>& reads, int graceMs, int64_t endMs) {
+  KeyDecoder d(tableFor(xtermCaps), graceMs);
+  Keys out;
+  auto take = [&] {
+    while (d.HasKey()) out.push_back(d.NextKey());
+  };
+  for (const Read& r : reads) {
+    d.Add(reinterpret_cast<const unsigned char*>(r.bytes.data()), r.bytes.size(), r.atMs);
+    take();
+  }
+  d.Timeout(endMs);
+  take();
+  return out;
+}
+
+TEST(KeyDecoder, ReadsKeepTheirBoundariesAndTimes) {
+  struct Case {
+    const char* what;
+    std::vector<Read> reads;
+    int graceMs;
+    int64_t endMs;
+    Keys keys;
+  };
+  const Case cases[] = {
+      {"Esc and a letter 400 ms apart are two keys", {{"\x1b", 0}, {"y", 400}}, 5, 1000, {KEY_ESC, 'y'}},
+      {"the same with a long grace", {{"\x1b", 0}, {"y", 400}}, 300, 1000, {KEY_ESC, 'y'}},
+      {"Esc and a letter in one read are an Alt key", {{"\x1by", 0}}, 5, 1000, {0x95}},
+      {"whatever the grace", {{"\x1bm\x1b" "b", 0}}, 0, 1000, {KEY_ALT_M, KEY_ALT_B}},
+      {"Esc alone is Esc once the grace is over", {{"\x1b", 10}}, 5, 15, {KEY_ESC}},
+      {"but not before", {{"\x1b", 10}}, 5, 14, {}},
+      {"no grace: at once", {{"\x1b", 10}}, 0, 10, {KEY_ESC}},
+      {"a letter within the grace still joins the Esc", {{"\x1b", 0}, {"y", 3}}, 5, 1000, {0x95}},
+      {"a longer ESCDELAY joins later letters", {{"\x1b", 0}, {"y", 80}}, 100, 1000, {0x95}},
+      {"a sequence split over reads within the grace", {{"\x1b[", 0}, {"1;5C", 2}}, 5, 1000, {KEY_CTRL_RIGHT}},
+      {"typed ahead in order", {{"\x1b", 0}, {"y", 400}, {"\x1b", 800}, {"\x1bOP", 1200}}, 5, 2000,
+       {KEY_ESC, 'y', KEY_ESC, KEY_F1}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decodeReads(c.reads, c.graceMs, c.endMs), c.keys) << c.what;
+}
+
+TEST(KeyDecoder, UnambiguousKeyReports) {
+  const std::vector<Recorded> reports = {
+      {"Esc", "\x1b[27u", {KEY_ESC}},
+      {"Esc twice, and Alt-Esc", "\x1b[27u\x1b[27u\x1b[27;3u", {KEY_ESC, KEY_ESC, KEY_ESC, KEY_ESC}},
+      {"Alt letters, with Shift too", "\x1b[121;3u\x1b[109;3u\x1b[101;4u", {0x95, KEY_ALT_M, KEY_ALT_E}},
+      {"Ctrl letters are control characters", "\x1b[99;5u\x1b[122;5u\x1b[119;5u", {0x03, KEY_CTRL_Z, KEY_CTRL_W}},
+      {"Ctrl-Alt is Esc and the control character", "\x1b[99;7u", {KEY_ESC, 0x03}},
+      {"Enter Tab Backspace with modifiers", "\x1b[13;3u\x1b[9;2u\x1b[127;3u\x1b[13;2u",
+       {0x9C, KEY_SHIFT_TAB, KEY_ALT_BS, KEY_ENTER}},
+      {"Alt digits", "\x1b[49;3u\x1b[48;3u", {0xF8, 0x81}},
+      {"keypad keys", "\x1b[57399u\x1b[57414u\x1b[57417u\x1b[57424u\x1b[57413u",
+       {'0', KEY_ENTER, KEY_LEFT, KEY_END, '+'}},
+      {"F1-F4 in CSI form", "\x1b[P\x1b[Q\x1b[R\x1b[S", {KEY_F1, KEY_F2, KEY_F3, KEY_F4}},
+      {"a character of the code page", "\x1b[233;3u", {0x82}},
+      {"other reports and unknown keys dropped", "a\x1b[?1u\x1b[57441;2u\x1b[1114111ub", {'a', 'b'}},
+      {"xterm's modifyOtherKeys", "\x1b[27;3;121~\x1b[27;5;99~\x1b[27;2;13~\x1b[27;2;9~",
+       {0x95, 0x03, KEY_ENTER, KEY_SHIFT_TAB}},
+  };
+  for (const char* term : {"xterm", "tmux"}) {
+    KeyTable t = tableFor(std::string(term) == "xterm" ? xtermCaps : tmuxCaps());
+    expectRecorded(t, reports, term);
+  }
+  // Such an Esc needs no grace: it is there at once.
+  KeyDecoder d(tableFor(xtermCaps), 1000);
+  std::string esc = "\x1b[27u";
+  d.Add(reinterpret_cast<const unsigned char*>(esc.data()), esc.size(), 0);
+  ASSERT_TRUE(d.HasKey());
+  EXPECT_EQ(d.NextKey(), KEY_ESC);
+  EXPECT_FALSE(d.Pending());
+}
+
+TEST(KeyDecoder, EscDelayFromTheEnvironment) {
+  const std::pair<const char*, int> cases[] = {
+      {nullptr, ESCAPE_GRACE_MS}, {"", ESCAPE_GRACE_MS}, {"0", 0}, {"25", 25}, {"1000", 1000},
+      {"-3", ESCAPE_GRACE_MS}, {"12ms", ESCAPE_GRACE_MS}, {"99999999", 10000}};
+  for (auto [text, ms] : cases) EXPECT_EQ(ESCAPEGRACE(text), ms) << (text ? text : "unset");
+  EXPECT_LE(ESCAPE_GRACE_MS, 5);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -170,7 +171,10 @@ TEST_F(WriterFixture, GlyphsAreCodePage437) {
 }
 
 // A small ANSI terminal with pending wrap, enough for everything the writer
-// sends: what it shows is compared with video memory cell by cell.
+// sends: what it shows is compared with video memory cell by cell. Erasing
+// fills with the pen's background where the terminal has bce, else with the
+// default one; an erase under reverse video is not something the writer may
+// rely on.
 struct MiniTerminal {
   struct Cell {
     char32_t ch = U' ';
@@ -183,8 +187,16 @@ struct MiniTerminal {
   bool wrapPending = false;
   ScreenWriter::Pen pen, savedPen;
   int savedRow = 0, savedCol = 0;
+  bool bce = true;
 
   MiniTerminal(int c, int r, bool x) : cols(c), rows(r), cells(static_cast<size_t>(c * r)), xenl(x) {}
+
+  void erase(int from, int to) {
+    EXPECT_FALSE(pen.reverse) << "erase under reverse video";
+    ScreenWriter::Pen blank;
+    if (bce) blank.bg = pen.bg;
+    for (int i = from; i < to; ++i) cells[static_cast<size_t>(i)] = {U' ', blank};
+  }
 
   void feed(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size();) i = step(bytes, i);
@@ -255,7 +267,9 @@ struct MiniTerminal {
       case 'C': col = std::min(cols - 1, col + arg(ps, 0, 1)); break;
       case 'D': col = std::max(0, col - arg(ps, 0, 1)); break;
       case 'H': row = arg(ps, 0, 1) - 1, col = arg(ps, 1, 1) - 1; break;
-      case 'J': for (auto& c : cells) c = {U' ', pen}; break;
+      case 'J': erase(arg(ps, 0, 0) == 2 ? 0 : row * cols + col, rows * cols); break;
+      case 'K': erase(row * cols + col, (row + 1) * cols); break;
+      case 'X': erase(row * cols + col, row * cols + std::min(cols, col + arg(ps, 0, 1))); break;
       case 'm': sgr(ps); break;
       default: ADD_FAILURE() << "unexpected CSI " << final;
     }
@@ -351,6 +365,106 @@ TEST(ScreenWriterModel, RandomChangesShowExactlyOnATerminal) {
       }
     }
   }
+}
+
+// Erase commands for runs of blanks: a screen of random rectangles, rows and
+// fills of blanks in random colours, drawn over and over, must show exactly
+// what video memory holds, on terminals with and without the commands and
+// bce, of our size and larger (whose area beyond 80x25 stays untouched).
+TEST(ScreenWriterModel, ErasedBlanksShowExactlyOnATerminal) {
+  const unsigned char chars[] = {' ', ' ', 0x00, 0xFF, 'a', 'Z', 0xC9, 0xCD};
+  const int attrs[] = {0x07, 0x70, 0x1F, 0x3F, 0x60, 0x17, 0x00, 0x4C};
+  struct Term {
+    int colors, width, height;
+    bool erase, bce;
+  };
+  const Term terms[] = {{256, 80, 25, true, true}, {256, 80, 25, true, false}, {16, 100, 30, true, true},
+                        {8, 80, 25, true, true},   {2, 80, 25, true, false},   {256, 80, 25, false, false},
+                        {2, 90, 25, true, true}};
+  for (const Term& tm : terms) {
+    TerminalCaps caps;
+    caps.colors = tm.colors;
+    caps.cols = tm.width;
+    caps.rows = tm.height;
+    caps.eraseDown = caps.eraseLine = caps.eraseChars = tm.erase;
+    caps.bce = tm.bce;
+    ScreenWriter w(caps);
+    MiniTerminal term(tm.width, tm.height, true);
+    term.bce = tm.bce;
+    uint16_t mem[SCREEN_CELLS] = {};
+    std::string out;
+    w.clearScreen(out);
+    unsigned seed = 777u + static_cast<unsigned>(tm.colors * 3 + tm.width + tm.bce);
+    auto rnd = [&](unsigned n) { return (seed = seed * 1103515245u + 12345u) / 65536u % n; };
+    auto cellOf = [&] { return static_cast<uint16_t>(chars[rnd(sizeof chars)] | attrs[rnd(std::size(attrs))] << 8); };
+    for (int round = 0; round < 400; ++round) {
+      int kind = static_cast<int>(rnd(5));
+      uint16_t fill = static_cast<uint16_t>((rnd(2) ? ' ' : 0) | attrs[rnd(std::size(attrs))] << 8);
+      if (kind == 0) {  // the whole screen, or from a point to its end
+        for (int i = static_cast<int>(rnd(3) ? 0 : rnd(SCREEN_CELLS)); i < SCREEN_CELLS; ++i) mem[i] = fill;
+      } else if (kind == 1) {  // a box of blanks, as a closing menu leaves
+        int r0 = static_cast<int>(rnd(SCREEN_ROWS)), c0 = static_cast<int>(rnd(SCREEN_COLS));
+        int r1 = r0 + static_cast<int>(rnd(SCREEN_ROWS - r0)), c1 = c0 + static_cast<int>(rnd(SCREEN_COLS - c0));
+        for (int r = r0; r <= r1; ++r)
+          for (int c = c0; c <= c1; ++c) mem[r * SCREEN_COLS + c] = fill;
+      } else if (kind == 2) {  // a line's tail
+        int r = static_cast<int>(rnd(SCREEN_ROWS));
+        for (int c = static_cast<int>(rnd(SCREEN_COLS)); c < SCREEN_COLS; ++c) mem[r * SCREEN_COLS + c] = fill;
+      } else {  // scattered cells
+        for (int k = static_cast<int>(rnd(40)); k > 0; --k) mem[rnd(SCREEN_CELLS)] = cellOf();
+      }
+      int crow = static_cast<int>(rnd(SCREEN_ROWS)), ccol = static_cast<int>(rnd(SCREEN_COLS));
+      w.update(mem, crow, ccol, out);
+      term.feed(out);
+      out.clear();
+      ASSERT_EQ(term.row * 1000 + term.col, crow * 1000 + ccol) << tm.colors << " colours, round " << round;
+      for (int i = 0; i < tm.width * tm.height; ++i) {
+        int r = i / tm.width, c = i % tm.width;
+        const auto& cell = term.cells[static_cast<size_t>(i)];
+        std::string where = std::to_string(tm.colors) + " colours, " + std::to_string(tm.width) + " wide, erase " +
+                            std::to_string(tm.erase) + ", bce " + std::to_string(tm.bce) + ", round " +
+                            std::to_string(round) + ", row " + std::to_string(r) + " col " + std::to_string(c);
+        if (r >= SCREEN_ROWS || c >= SCREEN_COLS) {
+          ASSERT_TRUE(cell.ch == U' ' && cell.pen == ScreenWriter::Pen{}) << "outside the screen: " << where;
+          continue;
+        }
+        uint16_t want = mem[r * SCREEN_COLS + c];
+        unsigned char ch = want & 0xFF;
+        int wantAttr = expectedAttr(want >> 8, tm.colors), got = shownAttr(cell.pen, tm.colors);
+        if (ch == 0x00 || ch == 0x20 || ch == 0xFF) {
+          ASSERT_TRUE(cell.ch == U' ' || cell.ch == U'\u00a0') << where;
+          ASSERT_EQ(got & 0x70, wantAttr & 0x70) << where;
+          // Every PC background is a colour of its own, never the terminal's default.
+          int shownBg = cell.pen.reverse ? cell.pen.fg : cell.pen.bg;
+          if (tm.colors >= 8) {
+            ASSERT_NE(shownBg, ScreenWriter::DEFAULT) << where;
+          }
+        } else {
+          ASSERT_EQ(cell.ch, CP437TOUNICODE(ch)) << where;
+          ASSERT_EQ(got, wantAttr) << where;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(WriterFixture, ErasingMakesAFreshScreenAndAClosedMenuCheap) {
+  TerminalCaps caps;
+  caps.colors = 256;
+  caps.eraseDown = caps.eraseLine = caps.eraseChars = caps.bce = true;
+  w = ScreenWriter(caps);
+  for (auto& c : mem) c = 0x0720;
+  out.clear();
+  w.clearScreen(out);
+  put(0, 0, " F1:Help", 0x09);
+  EXPECT_EQ(printable(flush(1, 0)), printable("\x1b[40m \x1b[94mF1:Help\x1b[J\n\r")) << "the blanks erased, not sent";
+  for (int r = 5; r < 15; ++r) put(r, 20, "################################", 0x1F);
+  flush(1, 0);
+  for (int r = 5; r < 15; ++r) put(r, 20, "                                ", 0x07);
+  std::string closing = flush(1, 0);
+  EXPECT_EQ(closing.find("  "), std::string::npos) << "no runs of blanks sent: " << printable(closing);
+  EXPECT_LE(closing.size(), 10u * 12) << printable(closing);
+  EXPECT_EQ(flush(1, 0), "") << "and nothing sent twice";
 }
 
 TEST(Cp437, TableRoundTrips) {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/terminal.h"
 
@@ -76,7 +77,9 @@ TEST_F(PtyFixture, RawModeWhileOpenAndRestoredAfter) {
     EXPECT_EQ(start.rfind(setup.smcup + setup.smkx, 0), 0u) << "alternate screen and keypad mode first";
     t.close();
     std::string end = drain();
-    EXPECT_EQ(end, setup.sgr0 + setup.cnorm + setup.rmkx + setup.rmcup);
+    EXPECT_EQ(end, setup.keysOff + setup.sgr0 + setup.cnorm + setup.rmkx + setup.rmcup);
+    EXPECT_NE(start.find("\x1b[>1u"), std::string::npos) << "unambiguous key reports asked for";
+    EXPECT_EQ(setup.keysOff, "\x1b[<u") << "and the terminal's own mode put back";
   }
   struct termios after;
   tcgetattr(slave, &after);
@@ -106,10 +109,31 @@ TEST_F(PtyFixture, KeysComeDecodedAndTheScreenWaitsForIdleInput) {
   EXPECT_FALSE(t.keyWaiting());
   t.flush();
   EXPECT_EQ(drain(), "\x1b[37m\x1b[5CZ\r") << "one changed cell, then the cursor home";
-  type("\x1b");  // Esc alone comes after the escape delay
+  type("\x1b");  // Esc alone comes after the escape grace
   int64_t t0 = t.nowMs();
   EXPECT_EQ(t.readKey(), KEY_ESC);
-  EXPECT_GE(t.nowMs() - t0, ESCAPE_DELAY_MS - 1);
+  EXPECT_GE(t.nowMs() - t0, ESCAPE_GRACE_MS - 1);
+  type("\x1b[27u");  // a terminal that reports Esc unambiguously: no wait
+  EXPECT_EQ(t.readKey(), KEY_ESC);
+  t.close();
+}
+
+// Keys typed during a pause are read as they come: Esc, then a letter 300 ms
+// later, stay two keys instead of merging into an Alt key.
+TEST_F(PtyFixture, KeysTypedDuringASleepKeepTheirTimes) {
+  TerminalBackend t(slave, slave, setup);
+  ASSERT_TRUE(t.open());
+  drain();
+  std::thread typist([&] {
+    type("\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    type("y");
+  });
+  t.sleepMs(600);
+  typist.join();
+  EXPECT_EQ(t.readKey(), KEY_ESC);
+  EXPECT_EQ(t.readKey(), 'y');
+  EXPECT_FALSE(t.keyWaiting());
   t.close();
 }
 
@@ -136,14 +160,19 @@ TEST_F(PtyFixture, TooSmallShowsTheMessageAndComesBack) {
   t.flush();
   std::string s = drain();
   EXPECT_NE(s.find("PANO needs a terminal of at least 80x25; this one is 80x24. Please enlarge it."), std::string::npos);
+  EXPECT_NE(s.find("Keys wait until it is large enough."), std::string::npos) << "on a line of its own";
   EXPECT_EQ(s.find('Q'), std::string::npos);
+  type("n\x1b[A");  // not acted on blind: refused with a beep, and gone
+  EXPECT_FALSE(t.keyWaiting());
+  EXPECT_EQ(drain(), "\a");
   struct winsize ok = {25, 80, 0, 0};
   ioctl(master, TIOCSWINSZ, &ok);
   raise(SIGWINCH);
   t.flush();
   s = drain();
   EXPECT_NE(s.find('Q'), std::string::npos) << "full redraw";
-  EXPECT_GT(s.size(), 2000u);
+  EXPECT_NE(s.find("\x1b[2J"), std::string::npos) << "of a cleared terminal";
+  EXPECT_FALSE(t.keyWaiting()) << "the refused keys do not come back";
   t.close();
 }
 

@@ -40,8 +40,10 @@ API
     Escape, Enter, BSpace, Tab, BTab, Space, M-<letter>, C-<letter>.
     A word is sent as a named key when it is one of these (or looks like
     C-x / M-x / S-x); anything else is sent literally. Escape is followed by a
-    pause longer than the decoder's escape delay, so "Escape", "n" is Esc then
-    n, never Alt-n; to send Alt-n use "M-n".
+    pause: tmux hands pano a lone Esc byte (it does not pass the unambiguous
+    key reports on), and a letter after it within the escape grace (or in the
+    same read) would make an Alt key; so "Escape", "n" is Esc then n, never
+    Alt-n; to send Alt-n use "M-n".
 
     same_bytes(path_a, path_b_or_bytes) -> None or a readable description of
     the first difference (for assert messages).
@@ -106,7 +108,7 @@ def from_cp437(data):
 
 
 ROWS, COLS = 25, 80
-ESCAPE_PAUSE = 0.08  # longer than the decoder's escape delay
+ESCAPE_PAUSE = 0.08  # well past the decoder's escape grace
 
 # PC colour order (blue 1, red 4) and ANSI order differ by swapping bits 0, 2.
 _ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
@@ -238,7 +240,10 @@ class Pano:
         out = self._tmux("capture-pane", "-p", "-e", "-N", "-t", self.target)
         lines = out.split("\n")[:ROWS]
         lines += [""] * (ROWS - len(lines))
-        return [_parse_attr_line(line) for line in lines]
+        # tmux writes each colour change once: a line that goes on in the
+        # colours the one before it ended in starts without any.
+        pen = _Pen()
+        return [_parse_attr_line(line, pen) for line in lines]
 
     def wait_for(self, what, timeout=5.0):
         """Waits until the screen holds `what` (str/bytes) or the predicate
@@ -452,8 +457,8 @@ def _pc_colour(index, default):
     return default
 
 
-def _parse_attr_line(line):
-    pen, attrs, pos = _Pen(), [], 0
+def _parse_attr_line(line, pen):
+    attrs, pos = [], 0
     while pos < len(line) and len(attrs) < COLS:
         m = _SGR_RE.match(line, pos)
         if m:
@@ -466,7 +471,8 @@ def _parse_attr_line(line):
             continue
         attrs.append(pen.pc_attr())
         pos += 1
-    pen.reset()
+    # Cells past the end of what tmux gives back are blank in default colours.
+    rest = _Pen()
     while len(attrs) < COLS:
-        attrs.append(pen.pc_attr())
+        attrs.append(rest.pc_attr())
     return attrs

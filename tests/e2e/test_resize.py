@@ -1,6 +1,7 @@
 """Resizing the terminal under pano: smaller than 80x25 shows a message and
-waits, the screen comes back exactly, and a larger terminal shows the 80x25
-screen at the top left with the rest blank."""
+waits, keys typed meanwhile are refused rather than acted on blind, the
+screen comes back exactly, and a larger terminal shows the 80x25 screen at
+the top left with the rest blank."""
 
 import os
 import shutil
@@ -15,7 +16,7 @@ BINARY = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "build/pano"
 
 def message(w, h):
     return ("PANO needs a terminal of at least 80x25; this one is %dx%d. Please enlarge it."
-            % (w, h))
+            " Keys wait until it is large enough." % (w, h))
 
 
 class Resize(unittest.TestCase):
@@ -43,7 +44,7 @@ class Resize(unittest.TestCase):
             line = p.text(h, w)[row]
             self.assertEqual(line.index("PANO"), (w - len(text)) // 2, "centred")
         else:
-            p.wait_for(lambda rows: "enlarge it." in "".join(p.text(h, w)))
+            p.wait_for(lambda rows: "large enough." in "".join(p.text(h, w)))
             joined = " ".join(l.strip() for l in p.text(h, w) if l.strip())
             self.assertEqual(joined, text)
         self.assertNotIn("painted", "".join(p.text(h, w)), "no cut-off screen")
@@ -59,12 +60,19 @@ class Resize(unittest.TestCase):
             self.p.resize(80, 25)
             self.expect_restored()
 
-    def test_keys_wait_while_too_small(self):
+    def test_keys_are_refused_while_too_small(self):
         self.wait_message(80, 24)
-        self.p.send("n")  # answers the exit question, but only when visible
+        # Would answer the exit question and type into the design, unseen.
+        self.p.send("y", "XYZ", "Escape", "n", "Enter")
+        self.p.wait_stable()
         self.assertTrue(self.p.alive())
         self.p.resize(80, 25)
+        self.expect_restored()  # still the exit question, nothing typed
+        self.p.wait_stable()
+        self.assertEqual(self.p.screen(), self.before[0])
+        self.p.send("n")
         self.p.wait_for(" F1:Help")
+        self.assertEqual(self.p.row(4)[:6], b"second", "nothing typed after it")
         self.assertTrue(self.p.alive())
 
     def test_larger_shows_the_screen_top_left(self):
