@@ -303,9 +303,12 @@ bool TerminalBackend::keyWaiting() {
 }
 
 // A look at the tty every few milliseconds is often enough to keep keys
-// typed apart from each other and costs nothing per replayed key.
+// typed apart from each other and costs nothing per replayed key. A long
+// movie plays without a key wait: an ending signal or a stop is taken here.
 void TerminalBackend::takeInput() {
   constexpr int64_t INPUT_LOOK_MS = 2;
+  if (!opened) return;
+  handleEvents();
   if (opened && nowMs() - lastInputMs >= INPUT_LOOK_MS) pumpInput();
 }
 

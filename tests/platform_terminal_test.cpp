@@ -203,6 +203,21 @@ TEST_F(PtyFixture, TerminationSignalExitsAtTheKeyWait) {
       ::testing::ExitedWithCode(128 + SIGTERM), "pano: terminated; the design");
 }
 
+// A movie plays its keys without a key wait: the look at the tty between
+// them takes the signal, and the rest of the movie is not played blind.
+TEST_F(PtyFixture, HangupDuringPlaybackExitsAtTheNextInputLook) {
+  EXPECT_EXIT(
+      {
+        enterScratchDirectory();
+        TerminalBackend t(slave, slave, setup);
+        t.open();
+        raise(SIGHUP);
+        t.takeInput();
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(128 + SIGHUP), "pano: the terminal was lost");
+}
+
 // From the first ending signal on, the others stay blocked until the exit:
 // the second hangup of a closed window cannot cut the saving short, and the
 // program ends with the first signal's status.
