@@ -234,6 +234,10 @@ void TerminalBackend::handleEvents() {
     redraw = true;
   }
   if (TAKECONTINUE()) {  // back from a stop: the shell may have reset the tty
+    // A stop we did not see (SIGSTOP) left the key report request in
+    // force: it is taken back before it is asked again, so that the one
+    // request the exit takes back is the only one.
+    writeOut(ts.keysOff);
     resume();
     redraw = true;
   }
