@@ -159,6 +159,21 @@ class Signals(unittest.TestCase):
             os.kill(pid, signal.SIGHUP)
             self.assert_recovered(p, signal.SIGHUP)
 
+    def test_a_recording_gets_its_end_mark(self):
+        """The keys recorded so far reach the movie, closed with its end
+        mark, beside the recovered design."""
+        for sig in (signal.SIGHUP, signal.SIGTERM):
+            p = Pano(BINARY, args=["TO", "REC.MOV"], cwd=self.scratch())
+            self.addCleanup(p.close)
+            p.wait_for("@ 1, 0")
+            p.send("painted")
+            p.wait_for("@ 1, 7")
+            p.kill(sig)
+            self.assertEqual(p.wait_exit(), 128 + sig)
+            self.assertEqual(sorted(os.listdir(p.cwd)), ["PANOSAVE.PN", "REC.MOV"])
+            with open(os.path.join(p.cwd, "REC.MOV"), "rb") as f:
+                self.assertEqual(f.read(), b"painted\x1a", signal.Signals(sig).name)
+
     def test_an_empty_design_leaves_no_file(self):
         p = Pano(BINARY, cwd=self.scratch())
         self.addCleanup(p.close)
