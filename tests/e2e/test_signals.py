@@ -210,7 +210,7 @@ class Signals(unittest.TestCase):
 
     def test_a_file_size_limit_is_a_failed_save(self):
         cwd = self.scratch()
-        line = ("stty -g > before; ulimit -f 1; %s; echo status=$?; stty -g > after" % BINARY)
+        line = ("stty -g > before; ulimit -f 1; %s; echo status=$?; stty -g > after; echo tty=$((6*7))" % BINARY)
         p = in_shell(cwd, line)
         self.addCleanup(p.close)
         p.wait_for("@ 1, 0")
@@ -229,6 +229,7 @@ class Signals(unittest.TestCase):
         p.wait_for(lambda rows: rows[17].startswith(b"Z"))
         p.send("Escape", "Y")
         p.wait_for("status=0")
+        p.wait_for("tty=42")  # the shell has written the settings after
         with open(os.path.join(cwd, "before")) as b, open(os.path.join(cwd, "after")) as a:
             self.assertEqual(b.read(), a.read(), "the terminal was left changed")
 
