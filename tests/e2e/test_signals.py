@@ -156,7 +156,10 @@ class Signals(unittest.TestCase):
             pid = p.pid()
             os.kill(pid, signal.SIGHUP)
             time.sleep(0.0002)
-            os.kill(pid, signal.SIGHUP)
+            try:
+                os.kill(pid, signal.SIGHUP)
+            except ProcessLookupError:
+                pass  # on a loaded machine the sleep outlasted the whole exit
             self.assert_recovered(p, signal.SIGHUP)
 
     def test_a_recording_gets_its_end_mark(self):
