@@ -211,6 +211,27 @@ class Signals(unittest.TestCase):
         p.send("Escape", "Y")
         p.wait_for(PROMPT)
 
+    def test_a_window_closed_while_stopped_still_saves_the_design(self):
+        """The kernel continues a stopped pano whose terminal went away and
+        sends it the hangup: the design still reaches PANOSAVE.PN."""
+        cwd = self.scratch()
+        p = in_shell(cwd, BINARY)
+        self.addCleanup(p.close)
+        p.wait_for("@ 1, 0")
+        p.send("painted")
+        p.wait_for("@ 1, 7")
+        pid = pano_pid(cwd)
+        os.kill(pid, signal.SIGTSTP)
+        p.wait_for("Stopped")
+        p._tmux("kill-pane", "-t", p.target, check=False)
+        end = time.time() + 10
+        while not gone(pid) and time.time() < end:
+            time.sleep(0.05)
+        self.assertTrue(gone(pid), "pano outlived its window")
+        self.assertEqual(os.listdir(cwd), ["PANOSAVE.PN"])
+        with open(os.path.join(cwd, "PANOSAVE.PN"), "rb") as f:
+            self.assertEqual(f.read(), self.painted)
+
     def test_a_file_size_limit_is_a_failed_save(self):
         cwd = self.scratch()
         line = ("stty -g > before; ulimit -f 1; %s; echo status=$?; stty -g > after; echo tty=$((6*7))" % BINARY)
