@@ -312,6 +312,46 @@ const char* baseName(const char* path) {
   return base;
 }
 
+// What tells an undo from a redo: which stack it takes the step from, which
+// of the step's states and cursors it puts back, and what it says.
+struct Replay {
+  SnapPtr Step::*state;
+  int Step::*pos;
+  const char* none;      // nothing to take
+  const char* noMemory;  // the state could not be put back; the step's name follows
+  const char* done;      // put back; the step's name follows
+};
+
+// Puts back the chosen state of the step at the back of `from` and moves the
+// step to the back of `to`.
+template <class From, class To>
+int replay(From& from, To& to, const Replay& r) {
+  settle();
+  if (from.empty()) {
+    BEEP();
+    INFONOTE(r.none);
+    return 0;
+  }
+  Step& s = from.back();
+  if (!install(s.*r.state)) {
+    BEEP();
+    INFONOTE(r.noMemory, s.name.c_str());
+    return 0;
+  }
+  RESTPOS(s.*r.pos);
+  history.current = s.*r.state;
+  std::string name = s.name;
+  to.push_back(std::move(s));
+  from.pop_back();
+  INFONOTE(r.done, name.c_str());
+  return 1;
+}
+
+constexpr Replay undoing{&Step::before, &Step::posBefore, "Nothing to undo",
+                         "Not enough memory to undo ", "Undo: "};
+constexpr Replay redoing{&Step::after, &Step::posAfter, "Nothing to redo",
+                         "Not enough memory to redo ", "Redo: "};
+
 }  // namespace
 
 void resetUndo() {
@@ -353,47 +393,11 @@ void NAMESTEP(const char* name, const char* file) {
 }
 
 int UNDO() {
-  settle();
-  if (history.done.empty()) {
-    BEEP();
-    INFONOTE("Nothing to undo");
-    return 0;
-  }
-  Step& s = history.done.back();
-  if (!install(s.before)) {
-    BEEP();
-    INFONOTE("Not enough memory to undo ", s.name.c_str());
-    return 0;
-  }
-  RESTPOS(s.posBefore);
-  history.current = s.before;
-  std::string name = s.name;
-  history.undone.push_back(std::move(s));
-  history.done.pop_back();
-  INFONOTE("Undo: ", name.c_str());
-  return 1;
+  return replay(history.done, history.undone, undoing);
 }
 
 int REDO() {
-  settle();
-  if (history.undone.empty()) {
-    BEEP();
-    INFONOTE("Nothing to redo");
-    return 0;
-  }
-  Step& s = history.undone.back();
-  if (!install(s.after)) {
-    BEEP();
-    INFONOTE("Not enough memory to redo ", s.name.c_str());
-    return 0;
-  }
-  RESTPOS(s.posAfter);
-  history.current = s.after;
-  std::string name = s.name;
-  history.done.push_back(std::move(s));
-  history.undone.pop_back();
-  INFONOTE("Redo: ", name.c_str());
-  return 1;
+  return replay(history.undone, history.done, redoing);
 }
 
 int UNDOCOUNT() {
