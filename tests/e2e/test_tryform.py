@@ -10,7 +10,7 @@ import os
 import sys
 import tempfile
 
-from panotest import Pano, expect_row, go, keys, moves, same_bytes
+from panotest import Pano, expect_row, go, keys, leave, moves, same_bytes, save_as
 
 GUIDE = " TRY: Enter/Tab/Up/Down between fields, ^W or PgDn to end, Esc to leave "
 
@@ -44,9 +44,7 @@ def paint(p):
 
 
 def save(p, name):
-    keys(p, "F2", "S")
-    p.wait_for("What file to save in?")
-    p.send(name, "Enter")
+    save_as(p, name)
     p.wait_for(lambda rows: b"What file" not in rows[0])
     p.wait_stable()
 
@@ -115,10 +113,7 @@ def main(binary):
             err = same_bytes(os.path.join(tmp, "DESIGN.PN"), os.path.join(tmp, "DESIGN.BAK"))
             assert err is None, err
 
-            keys(p, "Escape")
-            p.wait_for("Are you sure")
-            p.send("y")
-            assert p.wait_exit(10) == 0
+            leave(p, 10)
     return 0
 
 

@@ -120,25 +120,25 @@ def expect_box(p, row, col, height, width):
         expect_row(screen, r, want.get(r, b''))
 
 
+def box_command(p, at, letter, *steps):
+    """From the cell `at`, the F5 menu's command `letter`, steered by the
+    arrow keys of `steps` ((key, times) each) and ended with Esc."""
+    go(p, *at)
+    p.send_key("F5")
+    p.wait_for("Single line border")
+    p.send(letter)
+    for key, times in steps:
+        moves(p, key, times)
+    keys(p, "Escape")
+
+
 def box_move(binary):
     work = tempfile.mkdtemp(prefix='panoundo')
     with Pano(binary, cwd=work) as p:
         p.wait_for("F1:Help")
-        go(p, 5, 10)
-        p.send_key("F5")
-        p.wait_for("Single line border")
-        p.send("D")
-        moves(p, "Down", 3)
-        moves(p, "Right", 7)
-        keys(p, "Escape")
+        box_command(p, (5, 10), "D", ("Down", 3), ("Right", 7))
         expect_box(p, 5, 10, 4, 8)
-        go(p, 12, 40)
-        p.send_key("F5")
-        p.wait_for("Single line border")
-        p.send("M")
-        moves(p, "Right", 5)
-        moves(p, "Down", 2)
-        keys(p, "Escape")
+        box_command(p, (12, 40), "M", ("Right", 5), ("Down", 2))
         expect_box(p, 7, 15, 4, 8)
         moved_at = p.wait_stable() and position(p)
 
