@@ -113,6 +113,19 @@ bool sameRow(const std::optional<Bytes>& row, const Blob& blob) {
   return row ? blob && *blob == *row : !blob;
 }
 
+// A plane's place, size, colour and fill (all but its rows), between the
+// screen file's plane and the history's.
+template <class From, class To>
+void copyFrame(const From& from, To& to) {
+  to.tag = from.tag;
+  to.top = from.top;
+  to.left = from.left;
+  to.height = from.height;
+  to.width = from.width;
+  to.attr = from.attr;
+  to.fill = from.fill;
+}
+
 // The design from the scratch image, sharing what is the same in base
 // (null: nothing to share).
 std::shared_ptr<Snapshot> shoot(const PanelImage& image, const Snapshot* base) {
@@ -129,13 +142,7 @@ std::shared_ptr<Snapshot> shoot(const PanelImage& image, const Snapshot* base) {
   for (size_t i = 0; i < image.planes.size(); ++i) {
     const PanelPlane& from = image.planes[i];
     PlaneShot& to = s->planes[i];
-    to.tag = from.tag;
-    to.top = from.top;
-    to.left = from.left;
-    to.height = from.height;
-    to.width = from.width;
-    to.attr = from.attr;
-    to.fill = from.fill;
+    copyFrame(from, to);
     const PlaneShot* old = base && i < base->planes.size() ? &base->planes[i] : nullptr;
     for (int r = 0; r < SCREEN_ROWS; ++r) {
       if (!from.rows[r]) continue;
@@ -185,13 +192,7 @@ PanelImage imageOf(const Snapshot& s) {
   for (size_t i = 0; i < s.planes.size(); ++i) {
     const PlaneShot& from = s.planes[i];
     PanelPlane& to = image.planes[i];
-    to.tag = from.tag;
-    to.top = from.top;
-    to.left = from.left;
-    to.height = from.height;
-    to.width = from.width;
-    to.attr = from.attr;
-    to.fill = from.fill;
+    copyFrame(from, to);
     for (int r = 0; r < SCREEN_ROWS; ++r)
       if (from.rows[r]) to.rows[r] = *from.rows[r];
   }

@@ -30,12 +30,13 @@ API
         p.close()       -> kill the tmux server (also on leaving the with block)
 
     keys(p, *words), moves(p, key, n), position(p), go(p, row, col) drive the
-    editing loop's cursor; expect_row(screen, n, want) compares one row.
+    editing loop's cursor; box_command(p, at, letter, *steps) draws or moves
+    a box through F5; expect_row(screen, n, want) compares one row.
     wait_guide(p) waits for the loop's guide line (GUIDE) on row 1;
     leave(p, timeout) answers the exit question and expects status 0.
     save_prompt(p) opens F2 S up to its name prompt; save_as(p, name,
     overwrite) saves under a typed name; save_over(p, offered) under the
-    offered one; failed_saves(...) checks saves that fail one after another.
+    offered one.
     write_dbf(directory, script) runs a python3-dbf script there;
     read_file(directory, name) -> the bytes of a file.
 
@@ -385,6 +386,18 @@ def go(p, row, col):
     p.wait_for(lambda rows: position(p) == (row, col))
 
 
+def box_command(p, at, letter, *steps):
+    """From the cell `at` (row, col), the F5 menu's command `letter`, steered
+    by the arrow keys of `steps` ((key, times) each) and ended with Esc."""
+    go(p, *at)
+    p.send_key("F5")
+    p.wait_for("Single line border")
+    p.send(letter)
+    for key, times in steps:
+        moves(p, key, times)
+    keys(p, "Escape")
+
+
 def expect_row(screen, n, want):
     """Row n (1-based) of a screen() is want (str in Unicode or cp437 bytes),
     filled with blanks to 80 cells."""
@@ -437,25 +450,6 @@ def save_over(p, offered):
     p.send("Enter")
     p.wait_for("File already exists, overwrite it?")
     p.send("y")
-
-
-def failed_saves(p, directory, offered, message, cause, painted, kept, files, times=3):
-    """Saves over `offered` `times` times in a row, each of which must fail:
-    `message` starts the top line until a key, the program still runs
-    (`cause` names what would have ended it), rows 2 to 25 are still
-    `painted`, the files of `kept` (name -> bytes) are as they were, and
-    `directory` holds exactly `files`."""
-    for attempt in range(1, times + 1):
-        save_over(p, offered)
-        rows = p.wait_for("not fully written")
-        assert rows[0].startswith(message), rows[0]
-        assert p.alive(), "%s ended the program" % cause
-        p.send("x")
-        wait_guide(p)
-        assert p.screen()[1:] == painted, "the design changed after failed save %d" % attempt
-        for name, data in kept.items():
-            assert read_file(directory, name) == data, "failed save %d changed %s" % (attempt, name)
-        assert sorted(os.listdir(directory)) == files, os.listdir(directory)
 
 
 # -- files the tests work on ---------------------------------------------------

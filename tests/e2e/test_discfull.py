@@ -10,7 +10,8 @@ import subprocess
 import sys
 import tempfile
 
-from panotest import Pano, failed_saves, leave, read_file, save_as, save_over, wait_guide
+from panotest import Pano, leave, wait_guide
+from savefailure import failed_saves, saved_twice
 
 
 def fill(directory):
@@ -40,24 +41,14 @@ def main(binary):
     try:
         with Pano(binary, cwd=small) as p:
             wait_guide(p)
-            p.send("FIRST")
-            p.wait_for("FIRST")
-            save_as(p, "demo")
-            wait_guide(p)
-            first = read_file(small, "DEMO.PN")
+            first, second = saved_twice(p, small, "FIRST", " 2")
             assert first, "the first save wrote nothing"
-            p.send(" 2")
-            p.wait_for("FIRST 2")
-            save_over(p, "DEMO.PN")
-            wait_guide(p)
-            second = read_file(small, "DEMO.PN")
-            assert read_file(small, "DEMO.BAK") == first
 
             fill(small)
             p.send(" SECOND")
             p.wait_for("FIRST 2 SECOND")
             painted = p.screen()[1:]
-            failed_saves(p, small, "DEMO.PN",
+            failed_saves(p, small,
                          b"DISC FULL.  DEMO.PN not fully written. (any key to continue)",
                          "a full disk", painted, {"DEMO.PN": second, "DEMO.BAK": first},
                          ["DEMO.BAK", "DEMO.PN", "filler"])

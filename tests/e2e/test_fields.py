@@ -6,7 +6,7 @@ import os
 import sys
 import tempfile
 
-from panotest import Pano, expect_row, go, keys, leave, moves, position, write_dbf
+from panotest import Pano, box_command, expect_row, go, keys, leave, moves, position, write_dbf
 
 MAKE_DBF = """
 import dbf
@@ -25,11 +25,7 @@ def main(binary):
             p.send("Right")
             p.wait_for("@ 1, 1")
             # A single-line box rows 5..11, columns 10..40.
-            go(p, 5, 10)
-            keys(p, "F5", "S")
-            moves(p, "Right", 30)
-            moves(p, "Down", 6)
-            keys(p, "Escape")
+            box_command(p, (5, 10), "S", ("Right", 30), ("Down", 6))
             # NAME from the .DBF inside the box.
             go(p, 7, 12)
             keys(p, "F4", "S")

@@ -8,7 +8,7 @@ import subprocess
 import sys
 import tempfile
 
-from panotest import Pano, go, keys, moves, save_as, to_cp437, write_dbf
+from panotest import Pano, box_command, go, keys, save_as, to_cp437, write_dbf
 
 MAKE_DBF = """
 import dbf
@@ -45,11 +45,7 @@ def main(binary):
             go(p, 3, 30)                          # 1. the title
             p.send("CUSTOMER CARD")
             p.wait_for("CUSTOMER CARD")
-            go(p, 5, 20)                          # 2. the double box
-            keys(p, "F5", "D")
-            moves(p, "Right", 40)
-            moves(p, "Down", 6)
-            keys(p, "Escape")
+            box_command(p, (5, 20), "D", ("Right", 40), ("Down", 6))  # 2. the double box
             go(p, 7, 23)                          # 3. NAME
             p.send("Name:")
             p.wait_for("Name:")

@@ -10,7 +10,8 @@ import shutil
 import sys
 import tempfile
 
-from panotest import Pano, failed_saves, leave, read_file, save_as, save_over, wait_guide
+from panotest import Pano, leave, wait_guide
+from savefailure import failed_saves, saved_twice
 
 
 def main(binary):
@@ -19,17 +20,7 @@ def main(binary):
     try:
         with Pano(binary, cwd=work, command=command) as p:
             wait_guide(p)
-            p.send("ONE")
-            p.wait_for("ONE")
-            save_as(p, "demo")
-            wait_guide(p)
-            first = read_file(work, "DEMO.PN")
-            p.send(" TWO")
-            p.wait_for("ONE TWO")
-            save_over(p, "DEMO.PN")
-            wait_guide(p)
-            second = read_file(work, "DEMO.PN")
-            assert read_file(work, "DEMO.BAK") == first
+            first, second = saved_twice(p, work, "ONE", " TWO")
             assert len(second) < 1024
 
             # About 1800 characters that no run of blanks can shorten.
@@ -38,7 +29,7 @@ def main(binary):
                 p.send(text[i:i + 300])
             p.wait_for(lambda s: text[-20:].encode() in b"".join(s))
             painted = p.screen()[1:]
-            failed_saves(p, work, "DEMO.PN",
+            failed_saves(p, work,
                          b"File too large: DEMO.PN not fully written. (any key to continue)",
                          "the size limit", painted, {"DEMO.PN": second, "DEMO.BAK": first},
                          ["DEMO.BAK", "DEMO.PN"])

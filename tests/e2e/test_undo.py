@@ -12,7 +12,7 @@ import shutil
 import sys
 import tempfile
 
-from panotest import Pano, expect_row, go, keys, moves, position, same_bytes
+from panotest import Pano, box_command, expect_row, go, keys, position, same_bytes
 
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'fixtures', 'pn')
 
@@ -118,18 +118,6 @@ def expect_box(p, row, col, height, width):
     screen = p.wait_for(shows)
     for r in range(2, 26):
         expect_row(screen, r, want.get(r, b''))
-
-
-def box_command(p, at, letter, *steps):
-    """From the cell `at`, the F5 menu's command `letter`, steered by the
-    arrow keys of `steps` ((key, times) each) and ended with Esc."""
-    go(p, *at)
-    p.send_key("F5")
-    p.wait_for("Single line border")
-    p.send(letter)
-    for key, times in steps:
-        moves(p, key, times)
-    keys(p, "Escape")
 
 
 def box_move(binary):
