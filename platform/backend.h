@@ -20,6 +20,9 @@ class Backend {
   // Waits for the next KeyCode. Called with the display already current in
   // videoMem; the backend mirrors it before it blocks.
   virtual int readKey() = 0;
+  // The key readKey gave last came as a character of text (a UTF-8 terminal
+  // sends the letter û), not as the key with the same code (Alt-U, 0x96).
+  virtual bool lastKeyTyped() { return false; }
   // True when a key can be read without waiting.
   virtual bool keyWaiting() = 0;
   // Takes in what was typed meanwhile, so that each key keeps the moment it

@@ -20,6 +20,8 @@ int HeadlessBackend::readKey() {
   if (keys.empty()) throw ScriptEnd();
   int k = keys.front();
   keys.pop_front();
+  lastTyped = k > 0 && (k & TYPED);
+  if (lastTyped) k &= ~TYPED;
   ++keysRead;
   clock += 1;
   return k;

@@ -48,6 +48,7 @@ class TerminalBackend : public Backend {
   void close(bool showFinal = false);
 
   int readKey() override;
+  bool lastKeyTyped() override { return decoder.LastKeyTyped(); }
   bool keyWaiting() override;
   void takeInput() override;
   void setCursor(int row, int col) override;
