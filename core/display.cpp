@@ -213,10 +213,11 @@ void BELL() { backend().bell(); }
 
 KeyCode READKEY() {
   SHOWCUR();
+  Backend& keys = backend();
   int k;
-  do k = backend().readKey();
+  do k = keys.readKey();
   while (k <= 0 || k > 0xFF);
-  lastKeyTyped = k >= 0x80 && backend().lastKeyTyped();
+  lastKeyTyped = k >= 0x80 && keys.lastKeyTyped();
   return static_cast<KeyCode>(k);
 }
 

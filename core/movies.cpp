@@ -181,12 +181,13 @@ void waitForKey() {
 }
 
 // The next key from the playing movie, or -1 when it has just ended.
-int movieKey(bool& typed) {
+int movieKey() {
   if (++keysSinceInputLook >= INPUT_LOOK_KEYS) {  // keys typed meanwhile keep their moments
     keysSinceInputLook = 0;
     backend().takeInput();
   }
   const int fileNo = playFile;
+  bool typed = false;
   int key = MOVIEKEY([fileNo] { return BGET(fileNo); }, &typed);
   if (key < 0) {
     endOfMovie();
@@ -196,13 +197,13 @@ int movieKey(bool& typed) {
     MESSAGE(0, "   SINGLE STEP PLAYBACK: Any key to proceed, F8 for movie menu");
     waitForKey();
   }
+  lastKeyTyped = typed;  // after the wait, which read a key of its own
   return key;
 }
 
 // The next key from the keyboard; -1 when F8 opened the menu.
-int keyboardKey(bool& typed) {
+int keyboardKey() {
   KeyCode key = READKEY();
-  typed = lastKeyTyped;
   if (key != KEY_F8) return key;
   // The menu works on the state it saved when it opened; a second menu
   // inside it would save the cleared state and lose the files.
@@ -231,10 +232,9 @@ void resetMovies() {
 
 KeyCode GETKEY() {
   for (;;) {
-    bool typed = false;
-    int key = playSlot != -1 ? movieKey(typed) : keyboardKey(typed);
+    int key = playSlot != -1 ? movieKey() : keyboardKey();
     if (key < 0) continue;
-    if (recordState == REC_ON) RECORDKEY(static_cast<KeyCode>(key), typed);
+    if (recordState == REC_ON) RECORDKEY(static_cast<KeyCode>(key), lastKeyTyped);
     if (key == KEY_F9) {
       if (playSlot != -1) waitForKey();
       continue;
@@ -243,7 +243,6 @@ KeyCode GETKEY() {
       colorDialogHidden = !colorDialogHidden;
       continue;
     }
-    lastKeyTyped = typed;  // a wait in single step has read a key since
     return static_cast<KeyCode>(key);
   }
 }

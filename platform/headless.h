@@ -20,7 +20,6 @@ struct ScriptEnd : std::exception {
 class HeadlessBackend : public Backend {
  public:
   int readKey() override;
-  bool lastKeyTyped() override { return lastTyped; }
   bool keyWaiting() override { return !keys.empty(); }
   void setCursor(int row, int col) override { cursorRow = row; cursorCol = col; }
   void beep() override { ++beeps; }
@@ -39,12 +38,11 @@ class HeadlessBackend : public Backend {
   void clear() {
     keys.clear();
     beeps = bells = flushes = 0;
-    lastTyped = false;
+    keyTyped = false;
   }
 
   static constexpr int TYPED = 0x10000;  // added to a scripted key by pushTyped
   std::deque<int> keys;
-  bool lastTyped = false;
   int beeps = 0, bells = 0, flushes = 0, keysRead = 0;
   int cursorRow = 0, cursorCol = 0;
   int64_t clock = 0;

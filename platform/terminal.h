@@ -48,7 +48,6 @@ class TerminalBackend : public Backend {
   void close(bool showFinal = false);
 
   int readKey() override;
-  bool lastKeyTyped() override { return decoder.LastKeyTyped(); }
   bool keyWaiting() override;
   void takeInput() override;
   void setCursor(int row, int col) override;
@@ -68,6 +67,7 @@ class TerminalBackend : public Backend {
  private:
   void handleEvents();
   void pumpInput();
+  int nextKey();  // the decoder's next key, with whether it came as text
   bool waitFor(int timeoutMs, bool withInput);
   void flushScreen();
   void applySize();
