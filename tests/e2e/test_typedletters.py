@@ -12,9 +12,8 @@ import shutil
 import sys
 import tempfile
 
-from panotest import Pano, position, same_bytes
+from panotest import Pano, leave, position, read_file, same_bytes, save_as, wait_guide
 
-GUIDE = " F1:Help  F2:MAIN  F3:Edit"
 NO_GETS = " TRY: no GET fields on this screen; any key to leave "
 
 
@@ -27,23 +26,16 @@ def wait_row(p, row, want):
     p.wait_for(lambda rows: rows[row - 1][:len(want)] == want)
 
 
-def quit(p):
-    p.send("Escape")
-    p.wait_for("EXIT: Are you sure?")
-    p.send("y")
-    assert p.wait_exit(10) == 0
-
-
 def letters_and_commands(binary):
     work = tempfile.mkdtemp(prefix='panotyped')
     with Pano(binary, cwd=work) as p:
-        p.wait_for(GUIDE)
+        wait_guide(p)
         p.send("\u00fb\u00f4\u00f6x")  # one read, as a paste would give it
         wait_row(p, 2, b'\x96\x93\x94x ')
         p.send("\u00f6")  # alone: still not try mode
         wait_row(p, 2, b'\x96\x93\x94x\x94 ')
         p.wait_for(lambda rows: position(p) == (2, 6))
-        p.wait_for(GUIDE)
+        wait_guide(p)
 
         p.send("M-u")
         wait_top(p, "Undo: typing")
@@ -55,9 +47,9 @@ def letters_and_commands(binary):
         p.send("M-t")
         wait_top(p, NO_GETS)
         p.send("Enter")
-        p.wait_for(GUIDE)
+        wait_guide(p)
         wait_row(p, 2, b'\x96\x93\x94x\x94 ')
-        quit(p)
+        leave(p)
     assert os.listdir(work) == [], os.listdir(work)
     shutil.rmtree(work, ignore_errors=True)
 
@@ -65,7 +57,7 @@ def letters_and_commands(binary):
 def paint(p):
     """u-circumflex x, Enter, o-diaeresis taken back by Alt-U, o-circumflex,
     an Alt-R with nothing to redo; saved as T.PN."""
-    p.wait_for(GUIDE)
+    wait_guide(p)
     p.send("\u00fbx", "Enter", "\u00f6")
     wait_row(p, 3, b'\x94 ')
     p.send("M-u")
@@ -74,11 +66,9 @@ def paint(p):
     wait_row(p, 3, b'\x93 ')
     p.send("M-r")
     wait_top(p, "Nothing to redo")
-    p.send("F2", "S")
-    p.wait_for("What file to save in?")
-    p.send("t", "Enter")
-    p.wait_for(GUIDE)
-    quit(p)
+    save_as(p, "t")
+    wait_guide(p)
+    leave(p)
 
 
 def movie_replayed(binary):
@@ -88,10 +78,8 @@ def movie_replayed(binary):
     os.mkdir(two)
     with Pano(binary, args=["TO", "t.mov"], cwd=one) as p:
         paint(p)
-    with open(os.path.join(one, 'T.PN'), 'rb') as f:
-        design = f.read()
-    with open(os.path.join(one, 't.mov'), 'rb') as f:
-        movie = f.read()
+    design = read_file(one, 'T.PN')
+    movie = read_file(one, 't.mov')
     # The letters behind their mark, the Alt keys bare; then F2 S t Enter,
     # Esc y and the end mark.
     want = (b'~C~\x96x\r~C~\x94\x96~C~\x93\x93' + b'\xbcSt\r' + b'\x1by\x1a')
