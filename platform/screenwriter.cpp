@@ -124,6 +124,14 @@ std::string cup(int row, int col) {
   return s;
 }
 
+// One axis absolute, the parameter omitted for the first row or column.
+std::string axisMove(int n, char final) {
+  std::string s = "\x1b[";
+  if (n) appendNumber(s, n + 1);
+  s += final;
+  return s;
+}
+
 }  // namespace
 
 std::string SGRCHANGE(const Pen& from, bool fromKnown, const Pen& to) {
@@ -229,6 +237,7 @@ bool ScreenWriter::fitsPen(const State& s, uint16_t cell) const {
 
 // Moves the terminal cursor the cheapest known way: nothing, rewriting a few
 // unchanged cells in the current pen, relative moves from a known position,
+// an absolute move along one axis (with a relative one along the other),
 // or cup.
 void ScreenWriter::moveTo(State& s, int row, int col, const uint16_t* mem, std::string& out) const {
   if (s.crow == row && s.ccol == col) return;
@@ -241,6 +250,14 @@ void ScreenWriter::moveTo(State& s, int row, int col, const uint16_t* mem, std::
     }
     std::string cr = "\r" + v + horizontal(0, col);
     if (cr.size() < best.size()) best = cr;
+    if (tc.columnAddress) {
+      std::string hpa = v + axisMove(col, 'G');
+      if (hpa.size() < best.size()) best = hpa;
+    }
+  }
+  if (tc.rowAddress && s.ccol >= 0 && s.crow != row) {
+    std::string vpa = axisMove(row, 'd') + horizontal(s.ccol, col);
+    if (vpa.size() < best.size()) best = vpa;
   }
   if (mem && s.crow == row && s.ccol >= 0 && col > s.ccol && col - s.ccol <= MAX_GAP_FILL) {
     std::string fill;

@@ -18,6 +18,9 @@ struct TerminalCaps {
   // DEC save/restore cursor (ESC 7 / ESC 8, which also restore the colours):
   // lets a change on the top line be an excursion from the cursor.
   bool saveRestore = true;
+  // Absolute moves along one axis: to a column of the cursor's row (hpa,
+  // CSI n G) and to a row in the cursor's column (vpa, CSI n d).
+  bool columnAddress = false, rowAddress = false;
   // Erase commands of the ANSI form: to the end of the screen (ed), of the
   // line (el), a number of characters (ech); with back-colour erase (bce)
   // they fill in the current background, without it in the default one.

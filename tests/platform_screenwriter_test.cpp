@@ -78,6 +78,47 @@ TEST_F(WriterFixture, TypingOneCharacterSendsItAndTheChangedDigit) {
   EXPECT_EQ(printable(flush(1, 2)), printable("b\x1b" "7\x1b[7m\x1b[;80H2\x1b" "8"));
 }
 
+// Where the column's tens digit changes, both digits are sent: the move to
+// the indicator is already the shortest (cup with the row left out), so the
+// key costs one byte more than the 16 of any other.
+TEST_F(WriterFixture, TypingAtATensDigitChangeSendsBothDigits) {
+  TerminalCaps caps;
+  caps.colors = 256;
+  caps.columnAddress = caps.rowAddress = true;
+  w = ScreenWriter(caps);
+  for (auto& c : mem) c = 0x0720;
+  out.clear();
+  w.clearScreen(out);
+  put(0, 0, " F1:Help  F2:MAIN  F3:Edit  F4:Field  F5:Box  F6:Draw  F7:Setup  ESC:Exit ", 0x09);
+  put(1, 0, "abcdefghi", 0x07);
+  indicator(1, 9);
+  flush(1, 9);
+  put(1, 9, "j", 0x07);
+  indicator(1, 10);
+  std::string s = flush(1, 10);
+  EXPECT_EQ(printable(s), printable("j\x1b" "7\x1b[7m\x1b[;79H10\x1b" "8"));
+  EXPECT_EQ(s.size(), 17u);
+  put(1, 10, "k", 0x07);
+  indicator(1, 11);
+  EXPECT_EQ(flush(1, 11).size(), 16u);
+}
+
+TEST_F(WriterFixture, AbsoluteMovesAlongOneAxisWhereCheaper) {
+  TerminalCaps caps;
+  caps.colors = 256;
+  caps.columnAddress = caps.rowAddress = true;
+  w = ScreenWriter(caps);
+  for (auto& c : mem) c = 'A' | 0x0700;
+  out.clear();
+  w.clearScreen(out);
+  flush(10, 50);
+  EXPECT_EQ(printable(flush(10, 4)), printable("\x1b[5G")) << "not \\e[46D";
+  flush(22, 4);
+  EXPECT_EQ(printable(flush(2, 4)), printable("\x1b[3d")) << "not \\e[20A";
+  EXPECT_EQ(printable(flush(0, 4)), printable("\x1b[d")) << "the first row left out";
+  EXPECT_EQ(printable(flush(20, 60)), printable("\x1b[21;61H"));
+}
+
 TEST_F(WriterFixture, TypingAtHumanPaceStaysWithinBudgetEverywhere) {
   for (int colors : {256, 8}) {
     editorScreen(colors);
@@ -267,6 +308,8 @@ struct MiniTerminal {
       case 'C': col = std::min(cols - 1, col + arg(ps, 0, 1)); break;
       case 'D': col = std::max(0, col - arg(ps, 0, 1)); break;
       case 'H': row = arg(ps, 0, 1) - 1, col = arg(ps, 1, 1) - 1; break;
+      case 'G': col = std::min(cols, arg(ps, 0, 1)) - 1; break;
+      case 'd': row = std::min(rows, arg(ps, 0, 1)) - 1; break;
       case 'J': erase(arg(ps, 0, 0) == 2 ? 0 : row * cols + col, rows * cols); break;
       case 'K': erase(row * cols + col, (row + 1) * cols); break;
       case 'X': erase(row * cols + col, row * cols + std::min(cols, col + arg(ps, 0, 1))); break;
@@ -330,6 +373,9 @@ TEST(ScreenWriterModel, RandomChangesShowExactlyOnATerminal) {
       caps.cols = width;
       caps.rows = 30;
       caps.wrapPending = xenl;
+      // Absolute moves along one axis on some of the terminals only.
+      caps.columnAddress = colors != 16;
+      caps.rowAddress = colors == 256 || colors == 16;
       ScreenWriter w(caps);
       MiniTerminal term(width, 30, xenl);
       uint16_t mem[SCREEN_CELLS];
@@ -388,6 +434,7 @@ TEST(ScreenWriterModel, ErasedBlanksShowExactlyOnATerminal) {
     caps.rows = tm.height;
     caps.eraseDown = caps.eraseLine = caps.eraseChars = tm.erase;
     caps.bce = tm.bce;
+    caps.columnAddress = caps.rowAddress = tm.erase;
     ScreenWriter w(caps);
     MiniTerminal term(tm.width, tm.height, true);
     term.bce = tm.bce;
