@@ -397,6 +397,24 @@ std::string ScreenWriter::planInOrder(State& s, const uint16_t* mem, int row, in
   return out;
 }
 
+void ScreenWriter::saveCursor(State& s, std::string& out) {
+  out += "\x1b" "7";
+  s.slotKnown = true;
+  s.slotPen = s.pen;
+  s.slotPenKnown = s.penKnown;
+  s.slotRow = s.crow;
+  s.slotCol = s.ccol;
+}
+
+// Restore cursor also puts back the pen saved with the position.
+void ScreenWriter::restoreCursor(State& s, std::string& out) {
+  out += "\x1b" "8";
+  s.pen = s.slotPen;
+  s.penKnown = s.slotPenKnown;
+  s.crow = s.slotRow;
+  s.ccol = s.slotCol;
+}
+
 // The painted area first, ending at the cursor; then the top line as an
 // excursion between save and restore cursor, which also puts the pen back.
 // Typing one character costs the character and the changed digits of the
@@ -408,11 +426,24 @@ std::string ScreenWriter::planTopLineLast(State& s, const uint16_t* mem, int row
   int topCount = k;
   sendCells(s, topCount, changedCount, mem, out);
   moveTo(s, row, col, mem, out);
-  State saved = s;
-  out += "\x1b" "7";
+  saveCursor(s, out);
   sendCells(s, 0, topCount, mem, out);
-  out += "\x1b" "8";
-  s = saved;
+  restoreCursor(s, out);
+  return out;
+}
+
+// The top line first, then back to where the last save cursor left the
+// cursor and its pen, and the painted area from there. The position saved
+// by the previous update is where the next key is typed, so a typed key
+// needs no save of its own.
+std::string ScreenWriter::planTopLineFirst(State& s, const uint16_t* mem, int row, int col) const {
+  std::string out;
+  int k = 0;
+  while (k < changedCount && changed[k] < SCREEN_COLS) ++k;
+  sendCells(s, 0, k, mem, out);
+  restoreCursor(s, out);
+  sendCells(s, k, changedCount, mem, out);
+  moveTo(s, row, col, mem, out);
   return out;
 }
 
@@ -445,6 +476,14 @@ int ScreenWriter::update(const uint16_t* mem, int cursorRow, int cursorCol, std:
     if (other.size() + penCost(b, atCursor) < best.size() + penCost(a, atCursor)) {
       best.swap(other);
       a = b;
+    }
+  }
+  if (tc.saveRestore && topLine && st.slotKnown) {
+    State c = st;
+    std::string other = planTopLineFirst(c, mem, row, col);
+    if (other.size() + penCost(c, atCursor) < best.size() + penCost(a, atCursor)) {
+      best.swap(other);
+      a = c;
     }
   }
   st = a;

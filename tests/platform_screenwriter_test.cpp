@@ -68,39 +68,46 @@ struct WriterFixture : ::testing::Test {
   }
 };
 
+// A typed key sends the character and the changed digit of the indicator.
+// The top line is an excursion between save and restore cursor, which also
+// put the pen back; the position saved last time is where the next key is
+// typed, so that key is written after the restore and needs no save.
 TEST_F(WriterFixture, TypingOneCharacterSendsItAndTheChangedDigit) {
   editorScreen(256);
-  put(1, 0, "a", 0x07);
-  indicator(1, 1);
-  EXPECT_EQ(printable(flush(1, 1)), printable("a\x1b" "7\x1b[7m\x1b[;80H1\x1b" "8"));
-  put(1, 1, "b", 0x07);
-  indicator(1, 2);
-  EXPECT_EQ(printable(flush(1, 2)), printable("b\x1b" "7\x1b[7m\x1b[;80H2\x1b" "8"));
+  const char* sent[] = {
+      "a\x1b" "7\x1b[7m\x1b[;80H1\x1b" "8",  // saved at the cursor
+      "\x1b[7m\x1b[;80H2\x1b" "8b",           // typed at the saved position
+      "\x1b[7m\x1b[;80H3\x1b" "8bc",          // the one before rewritten: cheaper than a save
+      "d\x1b" "7\x1b[7m\x1b[;80H4\x1b" "8",
+  };
+  for (int col = 0; col < 4; ++col) {
+    put(1, col, std::string(1, static_cast<char>('a' + col)).c_str(), 0x07);
+    indicator(1, col + 1);
+    EXPECT_EQ(printable(flush(1, col + 1)), printable(sent[col])) << "key " << col + 1;
+  }
 }
 
-// Where the column's tens digit changes, both digits are sent: the move to
-// the indicator is already the shortest (cup with the row left out), so the
-// key costs one byte more than the 16 of any other.
+// Where the column's tens digit changes, both digits are sent; the move to
+// the indicator is the shortest there is (cup with the row left out).
 TEST_F(WriterFixture, TypingAtATensDigitChangeSendsBothDigits) {
-  TerminalCaps caps;
-  caps.colors = 256;
-  caps.columnAddress = caps.rowAddress = true;
-  w = ScreenWriter(caps);
-  for (auto& c : mem) c = 0x0720;
-  out.clear();
-  w.clearScreen(out);
-  put(0, 0, " F1:Help  F2:MAIN  F3:Edit  F4:Field  F5:Box  F6:Draw  F7:Setup  ESC:Exit ", 0x09);
-  put(1, 0, "abcdefghi", 0x07);
-  indicator(1, 9);
-  flush(1, 9);
-  put(1, 9, "j", 0x07);
-  indicator(1, 10);
-  std::string s = flush(1, 10);
-  EXPECT_EQ(printable(s), printable("j\x1b" "7\x1b[7m\x1b[;79H10\x1b" "8"));
-  EXPECT_EQ(s.size(), 17u);
-  put(1, 10, "k", 0x07);
-  indicator(1, 11);
-  EXPECT_EQ(flush(1, 11).size(), 16u);
+  editorScreen(256);
+  std::vector<std::string> sent;
+  size_t total = 0;
+  for (int col = 0; col < 40; ++col) {
+    put(1, col, "x", 0x07);
+    indicator(1, col + 1);
+    sent.push_back(flush(1, col + 1));
+    total += sent.back().size();
+  }
+  EXPECT_EQ(printable(sent[9]), printable("x\x1b" "7\x1b[7m\x1b[;79H10\x1b" "8"));
+  EXPECT_EQ(sent[9].size(), 17u);
+  EXPECT_EQ(printable(sent[19]), printable("\x1b[7m\x1b[;79H20\x1b" "8x"));
+  EXPECT_EQ(sent[19].size(), 15u);
+  EXPECT_LE(total, 40u * 61 / 4) << "at most 15.25 bytes a key";
+  // Enter: the row and the column of the indicator, then the next row's
+  // start from the saved position.
+  indicator(2, 0);
+  EXPECT_EQ(printable(flush(2, 0)), printable("\x1b[7m\x1b[;77H1, \x1b" "8\n\r"));
 }
 
 TEST_F(WriterFixture, AbsoluteMovesAlongOneAxisWhereCheaper) {
