@@ -272,6 +272,20 @@ TEST_F(Undo, CommandsThatChangeNothingMakeNoStep) {
   EXPECT_EQ(b->beeps, 2);
 }
 
+// Try mode leaves the history as it was: a run of typing goes on across it.
+TEST_F(Undo, TryModeDoesNotSplitATypingRun) {
+  at(5, 5);
+  const Bytes empty = exactBytes();
+  ASSERT_TRUE(text("ab"));
+  ASSERT_TRUE(keys({KEY_ALT_T, KEY_ESC}));
+  ASSERT_TRUE(text("cd"));
+  EXPECT_EQ(UNDOCOUNT(), 1);
+  ASSERT_TRUE(keys({KEY_ALT_U}));
+  EXPECT_EQ(topLine(), "Undo: typing");
+  EXPECT_EQ(exactBytes(), empty);
+  EXPECT_EQ(GETPOS(), 5 * 256 + 5);
+}
+
 TEST_F(Undo, AChangeAfterUndoDropsTheRedoSteps) {
   ASSERT_TRUE(text("one"));
   ASSERT_TRUE(keys({KEY_HOME, 't', 'w', 'o', KEY_HOME, 'x'}));
