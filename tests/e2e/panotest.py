@@ -370,7 +370,10 @@ def position(p):
 
 
 def go(p, row, col):
-    """Cursor from wherever it is to (row, col) with the arrow keys."""
+    """Cursor from wherever it is to (row, col) with the arrow keys. The
+    screen must be still first: keys sent before may not be shown yet, and a
+    position read too early would send the wrong number of moves."""
+    p.wait_stable()
     r, c = position(p)
     moves(p, "Down" if row > r else "Up", abs(row - r))
     moves(p, "Right" if col > c else "Left", abs(col - c))
