@@ -6,6 +6,7 @@ the CGA colours and a box drawn with its corners and lines; `pano FILE.PN`
 loads the design (or says why not); F2 A takes a Linux text file."""
 
 import os
+import resource
 import shutil
 import struct
 import subprocess
@@ -122,6 +123,17 @@ class Converter(unittest.TestCase):
         lines = r.stdout.decode().splitlines()
         self.assertEqual(lines[0], "SAMPLE.PN: ok")
         self.assertTrue(lines[1].startswith("BROKEN.PN: bad .PN file ("), lines[1])
+
+    def test_a_file_size_limit_is_a_failed_write(self):
+        def limit():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (4096, 4096))
+        write(self.path("BIG.HTML"), b"old page")
+        r = subprocess.run([CONVERT, "SAMPLE.PN", "BIG.HTML"], cwd=self.dir, capture_output=True,
+                           timeout=30, preexec_fn=limit)
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertTrue(r.stderr.startswith(b"pano-convert: BIG.HTML: not fully written"), r.stderr)
+        self.assertEqual(read(self.path("BIG.HTML")), b"old page")
+        self.assertEqual(sorted(n for n in os.listdir(self.dir) if n.startswith(".")), [])
 
     def test_ans_file_shown_with_cat_equals_the_screen_pano_draws(self):
         self.assertEqual(convert("SAMPLE.PN", "SAMPLE.ANS", cwd=self.dir).returncode, 0)
