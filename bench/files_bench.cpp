@@ -1,41 +1,23 @@
 // Throughput of the buffered reader and writer over a real file, and of the
 // file picker's directory search over a directory of thousands of files.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/session.h"
 #include "files/filelayer.h"
+#include "support/scratchdir.h"
 #include "ui/filepicker.h"
 
 using namespace pano;
 
 namespace {
 
-// A temp directory made current for one benchmark; the directory it was
-// run from is current again before the temp one is removed, so that the
-// benchmarks after it still have a working directory.
-struct Scratch {
-  std::filesystem::path home = std::filesystem::current_path();
-  std::string dir;
-  Scratch() {
-    char templ[] = "/tmp/panobench.XXXXXX";
-    dir = mkdtemp(templ);
-    std::filesystem::current_path(dir);
-  }
-  ~Scratch() {
-    std::filesystem::current_path(home);
-    std::filesystem::remove_all(dir);
-  }
-};
-
 void BM_BufferedWrite(benchmark::State& state) {
   RESETSESSION();
-  Scratch scratch;
+  test::ScratchDir scratch("panobench.");
   const int bytes = static_cast<int>(state.range(0));
   for (auto _ : state) {
     CREATE("OUT.TXT");
@@ -49,8 +31,8 @@ BENCHMARK(BM_BufferedWrite)->Arg(64 << 10)->Arg(1 << 20);
 
 void BM_BufferedRead(benchmark::State& state) {
   RESETSESSION();
-  Scratch scratch;
-  const std::string& dir = scratch.dir;
+  test::ScratchDir scratch("panobench.");
+  const std::string& dir = scratch.path();
   const int bytes = static_cast<int>(state.range(0));
   std::ofstream(dir + "/IN.TXT", std::ios::binary) << std::string(bytes, 'x');
   for (auto _ : state) {
@@ -67,8 +49,8 @@ BENCHMARK(BM_BufferedRead)->Arg(64 << 10)->Arg(1 << 20);
 
 void BM_GetFiles(benchmark::State& state) {
   RESETSESSION();
-  Scratch scratch;
-  const std::string& dir = scratch.dir;
+  test::ScratchDir scratch("panobench.");
+  const std::string& dir = scratch.path();
   const int files = static_cast<int>(state.range(0));
   for (int i = 0; i < files; ++i) std::ofstream(dir + "/f" + std::to_string(i) + ".pn") << "x";
   std::vector<char> buffer(16 + files * PICKED_NAME_BYTES);

@@ -1,12 +1,15 @@
 // The fullest design a user can make, as the screen file holds it: 15
 // bordered boxes with every row written over a full screen of text, and 128
 // fields with pictures whose placeholders fill the field layer. Shared by the
-// benchmarks and the tests that measure the undo history.
+// benchmarks and the tests that measure the undo history. The same 15 boxes
+// can also be built straight into the editor's planes.
 #pragma once
 #include <algorithm>
 #include <string>
 
 #include "core/limits.h"
+#include "core/planes.h"
+#include "design/boxes.h"
 #include "files/screenfile.h"
 
 namespace pano::bench {
@@ -48,6 +51,28 @@ inline PanelImage fullestDesign() {
   }
   image.planes.push_back(fullPlane(TAG_SCREENPLANE, 0, 0, SCREEN_ROWS, SCREEN_COLS, 0x0700, 'A'));
   return image;
+}
+
+// The 15 bordered boxes in the editor itself: every row of each box's inside
+// and outline written, stacked over what is there.
+inline void addFullestBoxes() {
+  for (int i = 0; i < MAX_BOXES; ++i) {
+    Box& b = boxes[ALLOCBOX()];
+    b.border = 2;
+    for (Plane* p : {b.inside, b.outline}) {
+      *p = Plane();
+      p->top = static_cast<int16_t>(1 + i);
+      p->left = static_cast<int16_t>(i * 3);
+      p->height = 10;
+      p->width = 30;
+      p->attr = static_cast<uint16_t>((i + 1) << 8);
+      p->fill = ' ';
+      p->relative = 1;
+      for (int r = 0; r < p->height; ++r) p->rows[r] = NEWROW(p->width, 'a' + r % 7);
+    }
+    ADDPL(b.inside, 1);
+    ADDPL(b.outline, 1);
+  }
 }
 
 }  // namespace pano::bench

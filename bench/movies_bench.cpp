@@ -1,10 +1,7 @@
 // GETKEY replaying a movie file through the buffered reader, alone and while
 // recording a copy: the cost per key that every dialog pays during playback.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -12,6 +9,7 @@
 #include "core/movies.h"
 #include "core/session.h"
 #include "platform/headless.h"
+#include "support/scratchdir.h"
 
 namespace {
 
@@ -20,21 +18,13 @@ constexpr int MOVIE_KEYS = 100000;
 // A temp directory made current for the run, holding one movie of plain keys
 // with a few comments and line feeds, as a hand-made file has them.
 struct MovieDir {
-  std::filesystem::path home = std::filesystem::current_path();
-  std::string dir;
+  pano::test::ScratchDir scratch{"pano-bench-movies-"};
   MovieDir() {
-    char tmpl[] = "/tmp/pano-bench-movies-XXXXXX";
-    dir = mkdtemp(tmpl);
-    std::filesystem::current_path(dir);
     std::ofstream out("play.mov", std::ios::binary);
     for (int i = 0; i < MOVIE_KEYS; ++i) {
       out.put(static_cast<char>('A' + i % 26));
       if (i % 1000 == 999) out << "\n~ a comment ~";
     }
-  }
-  ~MovieDir() {
-    std::filesystem::current_path(home);
-    std::filesystem::remove_all(dir);
   }
 };
 

@@ -55,6 +55,28 @@ bool openTerminal(benchmark::State& state, Pty& pty, TerminalSetup& setup) {
   return true;
 }
 
+// The real terminal backend on the pty's slave, selected for the whole
+// benchmark; closed again, and the pool freed, when the benchmark ends.
+struct TerminalOnPty {
+  TerminalBackend term;
+  TerminalOnPty(const Pty& pty, const TerminalSetup& setup) : term(pty.slave, pty.slave, setup) {
+    term.open();
+    setBackend(&term);
+  }
+  ~TerminalOnPty() {
+    term.close();
+    setBackend(nullptr);
+    RELEASESP();
+  }
+};
+
+// A fresh editor on `term` with its first frame sent and read away.
+void startEditorOn(TerminalBackend& term, Pty& pty) {
+  bench::startEditor();
+  term.flush();
+  pty.drain(20);
+}
+
 // The bytes a user types: lines of text, each ended by Enter, restarting at
 // the top with a new text when the screen is full.
 std::string humanText(size_t keys) {
@@ -72,12 +94,9 @@ void BM_TypingAtHumanPace(benchmark::State& state) {
   Pty pty;
   TerminalSetup setup;
   if (!openTerminal(state, pty, setup)) return;
-  TerminalBackend term(pty.slave, pty.slave, setup);
-  term.open();
-  setBackend(&term);
-  bench::startEditor();
-  term.flush();
-  pty.drain(20);
+  TerminalOnPty onPty(pty, setup);
+  TerminalBackend& term = onPty.term;
+  startEditorOn(term, pty);
   const std::string text = humanText(4000);
   size_t bytes = 0, keys = 0, cells = 0;
   for (auto _ : state) {
@@ -97,9 +116,6 @@ void BM_TypingAtHumanPace(benchmark::State& state) {
   state.counters["bytes/key"] = static_cast<double>(bytes) / static_cast<double>(keys);
   state.counters["cells/flush"] = static_cast<double>(cells) / static_cast<double>(keys);
   state.counters["keys/s"] = benchmark::Counter(static_cast<double>(keys), benchmark::Counter::kIsRate);
-  term.close();
-  setBackend(nullptr);
-  RELEASESP();
 }
 BENCHMARK(BM_TypingAtHumanPace)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -132,17 +148,14 @@ void BM_BulkTypingThroughPty(benchmark::State& state) {
   // sequence; on a busy machine the rest can come later than the escape
   // grace, which would cut the sequence up and change the key count.
   setup.escapeGraceMs = 1000;
-  TerminalBackend term(pty.slave, pty.slave, setup);
-  term.open();
-  setBackend(&term);
+  TerminalOnPty onPty(pty, setup);
+  TerminalBackend& term = onPty.term;
   size_t keyCount = 0;
   const std::string input = bulkInput(static_cast<size_t>(state.range(0)), keyCount);
   uint64_t bytesBefore = 0, cellsBefore = 0, flushesBefore = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    bench::startEditor();
-    term.flush();
-    pty.drain(20);
+    startEditorOn(term, pty);
     bytesBefore = term.bytesWritten();
     cellsBefore = term.cellsSent();
     flushesBefore = term.screenFlushes();
@@ -180,9 +193,6 @@ void BM_BulkTypingThroughPty(benchmark::State& state) {
   uint64_t flushes = term.screenFlushes() - flushesBefore;
   state.counters["flushes"] = static_cast<double>(flushes);
   state.counters["cells/flush"] = flushes ? static_cast<double>(term.cellsSent() - cellsBefore) / static_cast<double>(flushes) : 0;
-  term.close();
-  setBackend(nullptr);
-  RELEASESP();
 }
 BENCHMARK(BM_BulkTypingThroughPty)->Arg(200000)->Unit(benchmark::kMillisecond);
 
@@ -221,12 +231,9 @@ void BM_MenuCloseByEsc(benchmark::State& state) {
   Pty pty;
   TerminalSetup setup;
   if (!openTerminal(state, pty, setup)) return;
-  TerminalBackend term(pty.slave, pty.slave, setup);
-  term.open();
-  setBackend(&term);
-  bench::startEditor();
-  term.flush();
-  pty.drain(20);
+  TerminalOnPty onPty(pty, setup);
+  TerminalBackend& term = onPty.term;
+  startEditorOn(term, pty);
   const std::string esc = state.range(0) ? "\x1b[27u" : "\x1b";
   using Clock = std::chrono::steady_clock;
   double latencyMs = 0, closeBytes = 0, worstMs = 0;
@@ -256,9 +263,6 @@ void BM_MenuCloseByEsc(benchmark::State& state) {
     state.counters["worst_ms"] = worstMs;
     state.counters["close_bytes"] = closeBytes / closes;
   }
-  term.close();
-  setBackend(nullptr);
-  RELEASESP();
 }
 BENCHMARK(BM_MenuCloseByEsc)->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
 

@@ -4,19 +4,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 
-#include <stdlib.h>
-
+#include "bench/fullest_design.h"
 #include "core/planes.h"
 #include "core/pool.h"
 #include "core/session.h"
-#include "design/boxes.h"
 #include "design/fields.h"
 #include "files/codegen.h"
 #include "files/filelayer.h"
 #include "files/screenfile.h"
+#include "support/scratchdir.h"
 
 using namespace pano;
 
@@ -31,24 +29,7 @@ void buildLargest() {
   INITSP(EDITOR_POOL_BYTES, EDITOR_POOL_SLOTS);
   INITBASEPLANES();
   fullRows(screenPlane, 'A');
-  for (int i = 0; i < MAX_BOXES; ++i) {
-    int slot = ALLOCBOX();
-    Box& b = boxes[slot];
-    b.border = 2;
-    for (Plane* p : {b.inside, b.outline}) {
-      *p = Plane();
-      p->top = static_cast<int16_t>(1 + i);
-      p->left = static_cast<int16_t>(i * 3);
-      p->height = 10;
-      p->width = 30;
-      p->attr = static_cast<uint16_t>((i + 1) << 8);
-      p->fill = ' ';
-      p->relative = 1;
-      fullRows(*p, 'a');
-    }
-    ADDPL(b.inside, 1);
-    ADDPL(b.outline, 1);
-  }
+  bench::addFullestBoxes();
   for (int i = 0; i < MAX_FIELDS; ++i) {
     FieldDef d{};
     std::snprintf(d.name, sizeof d.name, "F%d", i);
@@ -62,13 +43,18 @@ void buildLargest() {
   }
 }
 
+// The editor's design as the bytes of its screen file.
+Bytes encodedDesign() {
+  PanelImage image;
+  SNAPSHOTPANEL(image);
+  return ENCODEPANEL(image);
+}
+
 void BM_SavePanel(benchmark::State& state) {
   buildLargest();
   size_t bytes = 0;
   for (auto _ : state) {
-    PanelImage image;
-    SNAPSHOTPANEL(image);
-    Bytes b = ENCODEPANEL(image);
+    Bytes b = encodedDesign();
     bytes = b.size();
     benchmark::DoNotOptimize(b.data());
   }
@@ -80,16 +66,13 @@ BENCHMARK(BM_SavePanel);
 // directory: snapshot, encode, the backup, the file written and closed.
 void BM_SavePanelFile(benchmark::State& state) {
   buildLargest();
-  char templ[] = "/tmp/panosave.XXXXXX";
-  std::string dir = mkdtemp(templ);
-  std::string name = dir + "/BENCH.PN";
+  test::ScratchDir scratch("panosave.", false);
+  std::string name = scratch.at("BENCH.PN");
   std::string dos = name;
   for (char& c : dos) c = c == '/' ? '\\' : c;
   size_t bytes = 0;
   for (auto _ : state) {
-    PanelImage image;
-    SNAPSHOTPANEL(image);
-    Bytes b = ENCODEPANEL(image);
+    Bytes b = encodedDesign();
     bytes = b.size();
     if (EXISTS(dos.c_str())) BACKUPATCLOSE(dos.c_str());
     if (CREATE(dos.c_str()) != 0) state.SkipWithError("cannot create");
@@ -98,15 +81,12 @@ void BM_SavePanelFile(benchmark::State& state) {
     if (BPUT(f, -1) != 0) state.SkipWithError("save failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SavePanelFile)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadPanel(benchmark::State& state) {
   buildLargest();
-  PanelImage image;
-  SNAPSHOTPANEL(image);
-  Bytes file = ENCODEPANEL(image);
+  Bytes file = encodedDesign();
   for (auto _ : state) {
     PanelImage read;
     DECODEPANEL(file, read);

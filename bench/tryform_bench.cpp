@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "bench/editor.h"
-#include "design/boxes.h"
+#include "bench/fullest_design.h"
 #include "design/fields.h"
 #include "design/tryform.h"
 #include "platform/headless.h"
@@ -22,23 +22,7 @@ void addPicture(FieldDef& d, const char* picture) {
 void fullestDesign() {
   setBackend(nullptr);
   bench::startEditor();
-  for (int i = 0; i < MAX_BOXES; ++i) {
-    Box& b = boxes[ALLOCBOX()];
-    b.border = 2;
-    for (Plane* p : {b.inside, b.outline}) {
-      *p = Plane();
-      p->top = static_cast<int16_t>(1 + i);
-      p->left = static_cast<int16_t>(i * 3);
-      p->height = 10;
-      p->width = 30;
-      p->attr = static_cast<uint16_t>((i + 1) << 8);
-      p->fill = ' ';
-      p->relative = 1;
-      for (int r = 0; r < p->height; ++r) p->rows[r] = NEWROW(p->width, 'a' + r % 7);
-    }
-    ADDPL(b.inside, 1);
-    ADDPL(b.outline, 1);
-  }
+  bench::addFullestBoxes();
   static const char* const TYPES = "CNDL";
   for (int i = 0; i < MAX_FIELDS; ++i) {
     FieldDef d{};

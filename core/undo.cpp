@@ -114,6 +114,19 @@ bool sameRow(const std::optional<Bytes>& row, const Blob& blob) {
   return row ? blob && *blob == *row : !blob;
 }
 
+// A plane's place, size, colour and fill (all but its rows), between the
+// screen file's plane and the history's.
+template <class From, class To>
+void copyFrame(const From& from, To& to) {
+  to.tag = from.tag;
+  to.top = from.top;
+  to.left = from.left;
+  to.height = from.height;
+  to.width = from.width;
+  to.attr = from.attr;
+  to.fill = from.fill;
+}
+
 // The design from the scratch image, sharing what is the same in base
 // (null: nothing to share).
 std::shared_ptr<Snapshot> shoot(const PanelImage& image, const Snapshot* base) {
@@ -130,13 +143,7 @@ std::shared_ptr<Snapshot> shoot(const PanelImage& image, const Snapshot* base) {
   for (size_t i = 0; i < image.planes.size(); ++i) {
     const PanelPlane& from = image.planes[i];
     PlaneShot& to = s->planes[i];
-    to.tag = from.tag;
-    to.top = from.top;
-    to.left = from.left;
-    to.height = from.height;
-    to.width = from.width;
-    to.attr = from.attr;
-    to.fill = from.fill;
+    copyFrame(from, to);
     const PlaneShot* old = base && i < base->planes.size() ? &base->planes[i] : nullptr;
     for (int r = 0; r < SCREEN_ROWS; ++r) {
       if (!from.rows[r]) continue;
@@ -186,13 +193,7 @@ PanelImage imageOf(const Snapshot& s) {
   for (size_t i = 0; i < s.planes.size(); ++i) {
     const PlaneShot& from = s.planes[i];
     PanelPlane& to = image.planes[i];
-    to.tag = from.tag;
-    to.top = from.top;
-    to.left = from.left;
-    to.height = from.height;
-    to.width = from.width;
-    to.attr = from.attr;
-    to.fill = from.fill;
+    copyFrame(from, to);
     for (int r = 0; r < SCREEN_ROWS; ++r)
       if (from.rows[r]) to.rows[r] = *from.rows[r];
   }
@@ -314,6 +315,46 @@ const char* baseName(const char* path) {
   return base;
 }
 
+// What tells an undo from a redo: which stack it takes the step from, which
+// of the step's states and cursors it puts back, and what it says.
+struct Replay {
+  SnapPtr Step::*state;
+  int Step::*pos;
+  const char* none;      // nothing to take
+  const char* noMemory;  // the state could not be put back; the step's name follows
+  const char* done;      // put back; the step's name follows
+};
+
+// Puts back the chosen state of the step at the back of `from` and moves the
+// step to the back of `to`.
+template <class From, class To>
+int replay(From& from, To& to, const Replay& r) {
+  settle();
+  if (from.empty()) {
+    BEEP();
+    INFONOTE(r.none);
+    return 0;
+  }
+  Step& s = from.back();
+  if (!install(s.*r.state)) {
+    BEEP();
+    INFONOTE(r.noMemory, s.name.c_str());
+    return 0;
+  }
+  RESTPOS(s.*r.pos);
+  history.current = s.*r.state;
+  std::string name = s.name;
+  to.push_back(std::move(s));
+  from.pop_back();
+  INFONOTE(r.done, name.c_str());
+  return 1;
+}
+
+constexpr Replay undoing{&Step::before, &Step::posBefore, "Nothing to undo",
+                         "Not enough memory to undo ", "Undo: "};
+constexpr Replay redoing{&Step::after, &Step::posAfter, "Nothing to redo",
+                         "Not enough memory to redo ", "Redo: "};
+
 }  // namespace
 
 void resetUndo() {
@@ -356,47 +397,11 @@ void NAMESTEP(const char* name, const char* file) {
 }
 
 int UNDO() {
-  settle();
-  if (history.done.empty()) {
-    BEEP();
-    INFONOTE("Nothing to undo");
-    return 0;
-  }
-  Step& s = history.done.back();
-  if (!install(s.before)) {
-    BEEP();
-    INFONOTE("Not enough memory to undo ", s.name.c_str());
-    return 0;
-  }
-  RESTPOS(s.posBefore);
-  history.current = s.before;
-  std::string name = s.name;
-  history.undone.push_back(std::move(s));
-  history.done.pop_back();
-  INFONOTE("Undo: ", name.c_str());
-  return 1;
+  return replay(history.done, history.undone, undoing);
 }
 
 int REDO() {
-  settle();
-  if (history.undone.empty()) {
-    BEEP();
-    INFONOTE("Nothing to redo");
-    return 0;
-  }
-  Step& s = history.undone.back();
-  if (!install(s.after)) {
-    BEEP();
-    INFONOTE("Not enough memory to redo ", s.name.c_str());
-    return 0;
-  }
-  RESTPOS(s.posAfter);
-  history.current = s.after;
-  std::string name = s.name;
-  history.done.push_back(std::move(s));
-  history.undone.pop_back();
-  INFONOTE("Redo: ", name.c_str());
-  return 1;
+  return replay(history.undone, history.done, redoing);
 }
 
 int UNDOCOUNT() {

@@ -108,6 +108,18 @@ class Setup : public ::testing::Test {
   std::string dir = scratch.path(), copy, original;
 };
 
+// Runs setup (its keys already pushed) until the keys run out at a message it
+// refuses something with, and returns the top line shown while the message
+// waits for its key.
+std::string failedSetupMessage() {
+  try {
+    SETUP();
+  } catch (const ScriptEnd&) {
+    return rowText(1);
+  }
+  return "(no message)";
+}
+
 TEST_F(Setup, AcceptedFormPatchesOnlyTheRecord) {
   std::string before = screenText();
   acceptWorkAndMono();
@@ -172,12 +184,7 @@ TEST_F(Setup, ARelativeDirectoryIsRefusedAndEscAlwaysLeaves) {
   Settings before = settings;
   headless().type("dbase");
   headless().push(KEY_ENTER);
-  std::string shown;
-  try {
-    SETUP();
-  } catch (const ScriptEnd&) {
-    shown = rowText(1);
-  }
+  std::string shown = failedSetupMessage();
   std::string want = "Not a directory: DBASE, please re-specify. (any key to continue)";
   want.resize(80, ' ');
   EXPECT_EQ(shown, want);
@@ -206,12 +213,7 @@ TEST_F(Setup, APrefixTooLongToCompleteKeepsTheOldValue) {
   std::snprintf(settings.dbfDir, sizeof settings.dbfDir, "%s", "\\OLD\\");
   headless().push(KEY_ENTER);
   headless().type("/abcdefghijklmnopqrs");  // 20 characters end the edit themselves
-  std::string shown;
-  try {
-    SETUP();
-  } catch (const ScriptEnd&) {
-    shown = rowText(1);
-  }
+  std::string shown = failedSetupMessage();
   std::string want = "No room for \\ after /ABCDEFGHIJKLMNOPQRS, old value kept. (any key to continue)";
   want.resize(80, ' ');
   EXPECT_EQ(shown, want);
@@ -237,17 +239,6 @@ TEST_F(Setup, APrefixTooLongToCompleteKeepsTheOldValue) {
   headless().push({'x', 0x17});
   SETUP();
   EXPECT_STREQ(settings.dbfDir, "\\OLD\\");
-}
-
-// Runs setup (its keys already pushed) against a file that cannot take the record and
-// returns the top line shown while the message waits for its key.
-std::string failedSetupMessage() {
-  try {
-    SETUP();
-  } catch (const ScriptEnd&) {
-    return rowText(1);
-  }
-  return "(no message)";
 }
 
 TEST_F(Setup, FilesThatCannotTakeTheRecordAreMessagesNotEnds) {

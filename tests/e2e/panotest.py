@@ -30,7 +30,15 @@ API
         p.close()       -> kill the tmux server (also on leaving the with block)
 
     keys(p, *words), moves(p, key, n), position(p), go(p, row, col) drive the
-    editing loop's cursor; expect_row(screen, n, want) compares one row.
+    editing loop's cursor; box_command(p, at, letter, *steps) draws or moves
+    a box through F5; expect_row(screen, n, want) compares one row.
+    wait_guide(p) waits for the loop's guide line (GUIDE) on row 1;
+    leave(p, timeout) answers the exit question and expects status 0.
+    save_prompt(p) opens F2 S up to its name prompt; save_as(p, name,
+    overwrite) saves under a typed name; save_over(p, offered) under the
+    offered one.
+    write_dbf(directory, script) runs a python3-dbf script there;
+    read_file(directory, name) -> the bytes of a file.
 
     Pano(binary, args, cwd, env={...}, term="screen", width, height,
          command="shell line")   # command= runs a shell line instead of pano
@@ -61,6 +69,7 @@ import shlex
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import uuid
@@ -380,6 +389,18 @@ def go(p, row, col):
     p.wait_for(lambda rows: position(p) == (row, col))
 
 
+def box_command(p, at, letter, *steps):
+    """From the cell `at` (row, col), the F5 menu's command `letter`, steered
+    by the arrow keys of `steps` ((key, times) each) and ended with Esc."""
+    go(p, *at)
+    p.send_key("F5")
+    p.wait_for("Single line border")
+    p.send(letter)
+    for key, times in steps:
+        moves(p, key, times)
+    keys(p, "Escape")
+
+
 def expect_row(screen, n, want):
     """Row n (1-based) of a screen() is want (str in Unicode or cp437 bytes),
     filled with blanks to 80 cells."""
@@ -387,6 +408,69 @@ def expect_row(screen, n, want):
     want = (want + b" " * 80)[:80]
     assert screen[n - 1] == want, "row %d:\n want |%s|\n got  |%s|" % (
         n, want.decode("cp437"), screen[n - 1].decode("cp437"))
+
+
+GUIDE = b" F1:Help  F2:MAIN  F3:Edit  F4:Field  F5:Box  F6:Draw  F7:Setup  ESC:Exit "
+
+
+def wait_guide(p):
+    """Waits until row 1 shows the editing loop's guide line."""
+    p.wait_for(lambda s: s[0].startswith(GUIDE))
+
+
+def leave(p, timeout=5):
+    """Esc and y to the exit question; pano must then end with status 0."""
+    p.send("Escape")
+    p.wait_for("EXIT: Are you sure?")
+    p.send("y")
+    assert p.wait_exit(timeout) == 0
+
+
+# -- saving through the main menu ----------------------------------------------
+def save_prompt(p):
+    """F2 S: the main menu's Save, up to its name prompt."""
+    p.send("F2")
+    p.wait_for("F2:MAIN MENU")
+    p.send("S")
+    p.wait_for("What file to save in?")
+
+
+def save_as(p, name, overwrite=False):
+    """Saves under the typed name; with overwrite, answers yes to the question
+    whether to replace the file that has it."""
+    save_prompt(p)
+    p.send(name, "Enter")
+    if overwrite:
+        p.wait_for("File already exists, overwrite it?")
+        p.send("y")
+
+
+def save_over(p, offered):
+    """Saves under the name the prompt offers (`offered`), which is a file's
+    already: answers yes to the overwrite question."""
+    save_prompt(p)
+    p.wait_for(offered)
+    p.send("Enter")
+    p.wait_for("File already exists, overwrite it?")
+    p.send("y")
+
+
+# -- files the tests work on ---------------------------------------------------
+def read_file(directory, name):
+    with open(os.path.join(directory, name), "rb") as f:
+        return f.read()
+
+
+def write_dbf(directory, script):
+    """Runs `script`, python code that writes .DBF files with python3-dbf, in
+    `directory`. python3-dbf is a Debian package: the system interpreter has
+    it even when another python3 runs the tests."""
+    for python in ("/usr/bin/python3", sys.executable):
+        r = subprocess.run([python, "-c", script], cwd=directory,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        if r.returncode == 0:
+            return
+    raise RuntimeError("no dBASE writer: " + r.stderr.decode(errors="replace"))
 
 
 # -- reading colours back ------------------------------------------------------

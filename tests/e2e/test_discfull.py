@@ -10,13 +10,8 @@ import subprocess
 import sys
 import tempfile
 
-from panotest import Pano
-
-GUIDE = b" F1:Help  F2:MAIN  F3:Edit  F4:Field  F5:Box  F6:Draw  F7:Setup  ESC:Exit "
-
-
-def wait_guide(p):
-    p.wait_for(lambda s: s[0].startswith(GUIDE))
+from panotest import Pano, leave, wait_guide
+from savefailure import failed_saves, saved_twice
 
 
 def fill(directory):
@@ -34,22 +29,6 @@ def fill(directory):
             pass
 
 
-def save(p):
-    p.send("F2")
-    p.wait_for("F2:MAIN MENU")
-    p.send("S")
-    p.wait_for("What file to save in?")
-
-
-def save_over(p):
-    """Save under the offered name, answering the overwrite question."""
-    save(p)
-    p.wait_for("DEMO.PN")
-    p.send("Enter")
-    p.wait_for("File already exists, overwrite it?")
-    p.send("y")
-
-
 def main(binary):
     work = tempfile.mkdtemp(prefix="panofull.")
     small = os.path.join(work, "small")
@@ -62,42 +41,18 @@ def main(binary):
     try:
         with Pano(binary, cwd=small) as p:
             wait_guide(p)
-            p.send("FIRST")
-            p.wait_for("FIRST")
-            save(p)
-            p.send("demo", "Enter")
-            wait_guide(p)
-            first = open(os.path.join(small, "DEMO.PN"), "rb").read()
+            first, second = saved_twice(p, small, "FIRST", " 2")
             assert first, "the first save wrote nothing"
-            p.send(" 2")
-            p.wait_for("FIRST 2")
-            save_over(p)
-            wait_guide(p)
-            second = open(os.path.join(small, "DEMO.PN"), "rb").read()
-            assert open(os.path.join(small, "DEMO.BAK"), "rb").read() == first
 
             fill(small)
             p.send(" SECOND")
             p.wait_for("FIRST 2 SECOND")
             painted = p.screen()[1:]
-            for attempt in range(3):
-                save_over(p)
-                rows = p.wait_for("DISC FULL.")
-                assert rows[0].startswith(b"DISC FULL.  DEMO.PN not fully written. (any key to continue)"), rows[0]
-                assert p.alive(), "a full disk ended the program"
-                p.send("x")
-                wait_guide(p)
-                assert p.screen()[1:] == painted, "the design changed after the failed save"
-                assert open(os.path.join(small, "DEMO.PN"), "rb").read() == second, \
-                    "failed save %d changed DEMO.PN" % (attempt + 1)
-                assert open(os.path.join(small, "DEMO.BAK"), "rb").read() == first, \
-                    "failed save %d changed DEMO.BAK" % (attempt + 1)
-                assert sorted(os.listdir(small)) == ["DEMO.BAK", "DEMO.PN", "filler"], os.listdir(small)
-
-            p.send("Escape")
-            p.wait_for("(Y/N)")
-            p.send("y")
-            assert p.wait_exit(5) == 0
+            failed_saves(p, small,
+                         b"DISC FULL.  DEMO.PN not fully written. (any key to continue)",
+                         "a full disk", painted, {"DEMO.PN": second, "DEMO.BAK": first},
+                         ["DEMO.BAK", "DEMO.PN", "filler"])
+            leave(p)
     finally:
         subprocess.run(["umount", "-l", small], stderr=subprocess.DEVNULL)
         shutil.rmtree(work, ignore_errors=True)

@@ -3,11 +3,10 @@ two of its fields and one new field are placed, and a box that carries one of
 them is moved; the screen is checked row by row, colours included."""
 
 import os
-import subprocess
 import sys
 import tempfile
 
-from panotest import Pano, expect_row, go, keys, moves, position
+from panotest import Pano, box_command, expect_row, go, keys, leave, moves, position, write_dbf
 
 MAKE_DBF = """
 import dbf
@@ -18,30 +17,15 @@ t.close()
 """
 
 
-def make_dbf(directory):
-    # python3-dbf is a Debian package: the system interpreter has it even
-    # when another python3 runs this script.
-    for python in ("/usr/bin/python3", sys.executable):
-        r = subprocess.run([python, "-c", MAKE_DBF], cwd=directory,
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        if r.returncode == 0:
-            return
-    raise RuntimeError("no dBASE writer: " + r.stderr.decode(errors="replace"))
-
-
 def main(binary):
     with tempfile.TemporaryDirectory() as tmp:
-        make_dbf(tmp)
+        write_dbf(tmp, MAKE_DBF)
         with Pano(binary, cwd=tmp) as p:
             p.wait_for("ESC:Exit")
             p.send("Right")
             p.wait_for("@ 1, 1")
             # A single-line box rows 5..11, columns 10..40.
-            go(p, 5, 10)
-            keys(p, "F5", "S")
-            moves(p, "Right", 30)
-            moves(p, "Down", 6)
-            keys(p, "Escape")
+            box_command(p, (5, 10), "S", ("Right", 30), ("Down", 6))
             # NAME from the .DBF inside the box.
             go(p, 7, 12)
             keys(p, "F4", "S")
@@ -113,10 +97,7 @@ def main(binary):
 
             # Leave the program so that it writes nothing into the directory
             # when the terminal goes away.
-            keys(p, "Escape")
-            p.wait_for("Are you sure")
-            p.send("y")
-            assert p.wait_exit(10) == 0
+            leave(p, 10)
     return 0
 
 

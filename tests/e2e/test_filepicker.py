@@ -7,9 +7,7 @@ import shutil
 import sys
 import tempfile
 
-from panotest import Pano
-
-GUIDE = b" F1:Help  F2:MAIN  F3:Edit  F4:Field  F5:Box  F6:Draw  F7:Setup  ESC:Exit "
+from panotest import GUIDE, Pano, leave
 
 
 def main(binary):
@@ -30,10 +28,7 @@ def main(binary):
             assert b"LONG_NAME" not in b"".join(rows) and b"DIR.PN" not in b"".join(rows)
             p.send("Escape")
             p.wait_for(lambda s: s[0].startswith(GUIDE) and b".PN files" not in b"".join(s))
-            p.send("Escape")
-            p.wait_for("(Y/N)")
-            p.send("y")
-            assert p.wait_exit(5) == 0
+            leave(p)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("ok")

@@ -7,13 +7,10 @@ name was then damaged is refused with a message naming it, and the working
 
 import os
 import stat
-import subprocess
 import sys
 import tempfile
 
-from panotest import Pano, keys
-
-GUIDE = b" F1:Help  F2:MAIN  F3:Edit  F4:Field  F5:Box  F6:Draw  F7:Setup  ESC:Exit "
+from panotest import Pano, keys, leave, read_file, save_as, wait_guide, write_dbf
 
 MAKE_DBF = """
 import dbf
@@ -26,13 +23,7 @@ for name in ('PEOPLE.DBF', 'BAD.DBF'):
 
 
 def make_dbfs(directory):
-    for python in ("/usr/bin/python3", sys.executable):
-        r = subprocess.run([python, "-c", MAKE_DBF], cwd=directory,
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        if r.returncode == 0:
-            break
-    else:
-        raise RuntimeError("no dBASE writer: " + r.stderr.decode(errors="replace"))
+    write_dbf(directory, MAKE_DBF)
     # The second descriptor's name becomes an escape sequence.
     path = os.path.join(directory, "BAD.DBF")
     data = bytearray(open(path, "rb").read())
@@ -41,25 +32,9 @@ def make_dbfs(directory):
     open(path, "wb").write(bytes(data))
 
 
-def wait_guide(p):
-    p.wait_for(lambda s: s[0].startswith(GUIDE))
-
-
 def save(p, name, overwrite):
-    p.send("F2")
-    p.wait_for("F2:MAIN MENU")
-    p.send("S")
-    p.wait_for("What file to save in?")
-    p.send(name, "Enter")
-    if overwrite:
-        p.wait_for("File already exists, overwrite it?")
-        p.send("y")
+    save_as(p, name, overwrite)
     wait_guide(p)
-
-
-def read(work, name):
-    with open(os.path.join(work, name), "rb") as f:
-        return f.read()
 
 
 def test_backups(binary, work):
@@ -78,22 +53,19 @@ def test_backups(binary, work):
         save(p, "w.pn", overwrite=True)
         save(p, "link.pn", overwrite=True)
         save(p, "my form", overwrite=False)
-        first = read(work, "MY")
+        first = read_file(work, "MY")
         p.send(" AGAIN")
         p.wait_for("FIRST AGAIN")
         save(p, "my form", overwrite=True)
-        p.send("Escape")
-        p.wait_for("(Y/N)")
-        p.send("y")
-        assert p.wait_exit(5) == 0
+        leave(p)
     assert stat.S_IMODE(os.stat(w).st_mode) == 0o200, "the mode of the replaced file is kept"
-    assert read(work, "W.BAK") == b"old"
-    assert read(work, "W.PN") == first, "W.PN and the first MY hold the same design"
-    assert read(work, "MY.BAK") == first
+    assert read_file(work, "W.BAK") == b"old"
+    assert read_file(work, "W.PN") == first, "W.PN and the first MY hold the same design"
+    assert read_file(work, "MY.BAK") == first
     assert os.path.islink(os.path.join(work, "LINK.PN")), "the link was replaced by a file"
-    assert read(work, "real/T.PN") == first
-    assert read(work, "LINK.BAK") == b"linked"
-    assert read(work, "MY") != first
+    assert read_file(work, "real/T.PN") == first
+    assert read_file(work, "LINK.BAK") == b"linked"
+    assert read_file(work, "MY") != first
 
 
 def test_bad_dbf_name(binary, work):
@@ -114,10 +86,7 @@ def test_bad_dbf_name(binary, work):
         assert b"\x1b" not in b"".join(p.screen())
         keys(p, "Escape")
         wait_guide(p)
-        p.send("Escape")
-        p.wait_for("(Y/N)")
-        p.send("y")
-        assert p.wait_exit(5) == 0
+        leave(p)
 
 
 def main(binary):

@@ -8,7 +8,7 @@ import subprocess
 import sys
 import tempfile
 
-from panotest import Pano, go, keys, moves, to_cp437
+from panotest import Pano, box_command, go, keys, save_as, to_cp437, write_dbf
 
 MAKE_DBF = """
 import dbf
@@ -36,30 +36,16 @@ PROGRAM_END = (b'@ 2,29 SAY "CUSTOMER CARD" \r\n\r\n'
                b"@ 6,29 GET NAME\r\n@ 8,29 GET CITY\r\nREAD\r\n\x1a")
 
 
-def make_dbf(directory):
-    # python3-dbf is a Debian package: the system interpreter has it even
-    # when another python3 runs this script.
-    for python in ("/usr/bin/python3", sys.executable):
-        r = subprocess.run([python, "-c", MAKE_DBF], cwd=directory, capture_output=True)
-        if r.returncode == 0:
-            return
-    raise RuntimeError("no dBASE writer: " + r.stderr.decode(errors="replace"))
-
-
 def main(binary):
     convert = os.environ.get("PANO_CONVERT") or os.path.join(os.path.dirname(binary), "pano-convert")
     with tempfile.TemporaryDirectory() as tmp:
-        make_dbf(tmp)
+        write_dbf(tmp, MAKE_DBF)
         with Pano(binary, cwd=tmp) as p:
             p.wait_for("ESC:Exit")
             go(p, 3, 30)                          # 1. the title
             p.send("CUSTOMER CARD")
             p.wait_for("CUSTOMER CARD")
-            go(p, 5, 20)                          # 2. the double box
-            keys(p, "F5", "D")
-            moves(p, "Right", 40)
-            moves(p, "Down", 6)
-            keys(p, "Escape")
+            box_command(p, (5, 20), "D", ("Right", 40), ("Down", 6))  # 2. the double box
             go(p, 7, 23)                          # 3. NAME
             p.send("Name:")
             p.wait_for("Name:")
@@ -80,9 +66,7 @@ def main(binary):
             p.wait_for("CITY")
             keys(p, "Right", "Enter")
             p.wait_for(lambda s: s[8][29:33] == b"CITY")
-            keys(p, "F2", "S")                    # 5. saved
-            p.wait_for("What file to save in?")
-            p.send("CUSTCARD", "Enter")
+            save_as(p, "CUSTCARD")                # 5. saved
             p.wait_for(lambda s: os.path.exists(os.path.join(tmp, "CUSTCARD.PN")))
             keys(p, "F2", "P", "S")               # 6. the program
             p.wait_for("What name for generated .PRG file?")

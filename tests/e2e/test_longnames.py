@@ -7,13 +7,11 @@ and no file is written; a new date field of length 0 shows 8 cells."""
 
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
-from panotest import Pano, go, keys
+from panotest import Pano, go, keys, leave, save_as, wait_guide, write_dbf
 
-GUIDE = b" F1:Help  F2:MAIN  F3:Edit  F4:Field  F5:Box  F6:Draw  F7:Setup  ESC:Exit "
 MAKE_DBF = """
 import dbf
 t = dbf.Table('PEOPLE.DBF', 'NAME C(20); AGE N(3,0)', dbf_type='db3')
@@ -22,26 +20,13 @@ t.close()
 """
 
 
-def make_dbf(directory):
-    for python in ("/usr/bin/python3", sys.executable):
-        r = subprocess.run([python, "-c", MAKE_DBF], cwd=directory,
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        if r.returncode == 0:
-            return
-    raise RuntimeError("no dBASE writer: " + r.stderr.decode(errors="replace"))
-
-
-def wait_guide(p):
-    p.wait_for(lambda s: s[0].startswith(GUIDE))
-
-
 def main(binary):
     work = tempfile.mkdtemp(prefix="panolong.")
     dbfs = tempfile.mkdtemp(prefix="pl", dir="/tmp")  # /tmp/plXXXXXXXX: 15 characters
     try:
         copy = os.path.join(work, "pano")
         shutil.copy2(binary, copy)
-        make_dbf(dbfs)
+        write_dbf(dbfs, MAKE_DBF)
         dos_dir = dbfs.replace("/", "\\").upper() + "\\"
         assert len(dos_dir) <= 20
         with Pano(copy, cwd=work) as p:
@@ -74,19 +59,14 @@ def main(binary):
             # A 36-character name has no room for ".PN": refused, not cut.
             long_name = "\\NO_SUCH\\" + "C" * 27
             assert len(long_name) == 36
-            keys(p, "F2", "S")
-            p.wait_for("What file to save in?")
-            p.send(long_name, "Enter")
+            save_as(p, long_name)
             p.wait_for("Name too long for the extension .PN, please re-specify. (any key to continue)")
             assert p.screen()[1:9] == [b" " * 80] * 8, "the message ran onto row 2"
             p.send("x")
             wait_guide(p)
             assert os.listdir(work) == ["pano"], os.listdir(work)
 
-            p.send("Escape")
-            p.wait_for("(Y/N)")
-            p.send("y")
-            assert p.wait_exit(5) == 0
+            leave(p)
     finally:
         shutil.rmtree(work, ignore_errors=True)
         shutil.rmtree(dbfs, ignore_errors=True)

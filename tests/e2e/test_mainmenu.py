@@ -9,9 +9,7 @@ import sys
 import tempfile
 import time
 
-from panotest import Pano
-
-GUIDE = b" F1:Help  F2:MAIN  F3:Edit  F4:Field  F5:Box  F6:Draw  F7:Setup  ESC:Exit "
+from panotest import Pano, leave, wait_guide
 
 
 def bells(p):
@@ -27,10 +25,6 @@ def count_bells(p):
     p._tmux("set-option", "-g", "monitor-bell", "on")
     p._tmux("set-option", "-g", "bell-action", "any")
     p._tmux("set-hook", "-g", "alert-bell", "run-shell 'printf x >> %s'" % p.bell_log)
-
-
-def wait_guide(p):
-    p.wait_for(lambda s: s[0].startswith(GUIDE))
 
 
 def main(binary):
@@ -92,10 +86,7 @@ def main(binary):
             wait_guide(p)
             rows = p.screen()
             assert all(r == b" " * 80 for r in rows[1:]), "zap answered Y left text"
-            p.send("Escape")
-            p.wait_for("(Y/N)")
-            p.send("y")
-            assert p.wait_exit(5) == 0
+            leave(p)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("ok")

@@ -10,7 +10,7 @@ import os
 import sys
 import tempfile
 
-from panotest import Pano, expect_row, go, keys, moves, same_bytes
+from panotest import Pano, box_command, expect_row, go, keys, leave, same_bytes, save_as
 
 GUIDE = " TRY: Enter/Tab/Up/Down between fields, ^W or PgDn to end, Esc to leave "
 
@@ -28,11 +28,7 @@ def paint(p):
     go(p, 3, 5)
     p.send("ORDER")
     # A single-line box rows 5..10, columns 3..42 holding the labels.
-    go(p, 5, 3)
-    keys(p, "F5", "S")
-    moves(p, "Right", 39)
-    moves(p, "Down", 5)
-    keys(p, "Escape")
+    box_command(p, (5, 3), "S", ("Right", 39), ("Down", 5))
     for row, label in ((6, "Name"), (7, "Amount"), (8, "Paid"), (9, "Info")):
         go(p, row, 5)
         p.send(label)
@@ -44,9 +40,7 @@ def paint(p):
 
 
 def save(p, name):
-    keys(p, "F2", "S")
-    p.wait_for("What file to save in?")
-    p.send(name, "Enter")
+    save_as(p, name)
     p.wait_for(lambda rows: b"What file" not in rows[0])
     p.wait_stable()
 
@@ -115,10 +109,7 @@ def main(binary):
             err = same_bytes(os.path.join(tmp, "DESIGN.PN"), os.path.join(tmp, "DESIGN.BAK"))
             assert err is None, err
 
-            keys(p, "Escape")
-            p.wait_for("Are you sure")
-            p.send("y")
-            assert p.wait_exit(10) == 0
+            leave(p, 10)
     return 0
 
 

@@ -12,7 +12,7 @@ import shutil
 import sys
 import tempfile
 
-from panotest import Pano, expect_row, go, keys, moves, position, same_bytes
+from panotest import Pano, box_command, expect_row, go, keys, position, same_bytes
 
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'fixtures', 'pn')
 
@@ -124,21 +124,9 @@ def box_move(binary):
     work = tempfile.mkdtemp(prefix='panoundo')
     with Pano(binary, cwd=work) as p:
         p.wait_for("F1:Help")
-        go(p, 5, 10)
-        p.send_key("F5")
-        p.wait_for("Single line border")
-        p.send("D")
-        moves(p, "Down", 3)
-        moves(p, "Right", 7)
-        keys(p, "Escape")
+        box_command(p, (5, 10), "D", ("Down", 3), ("Right", 7))
         expect_box(p, 5, 10, 4, 8)
-        go(p, 12, 40)
-        p.send_key("F5")
-        p.wait_for("Single line border")
-        p.send("M")
-        moves(p, "Right", 5)
-        moves(p, "Down", 2)
-        keys(p, "Escape")
+        box_command(p, (12, 40), "M", ("Right", 5), ("Down", 2))
         expect_box(p, 7, 15, 4, 8)
         moved_at = p.wait_stable() and position(p)
 
