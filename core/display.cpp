@@ -18,6 +18,7 @@ bool insertMode = false;
 AttrWord frameAttr, textAttr, hiliteAttr, messageAttr, promptAttr;
 uint16_t drawMode = 0;
 char topLineText[5][80];
+bool lastKeyTyped = false;
 
 namespace {
 AttrWord savedAttr = 0x0700;
@@ -71,6 +72,7 @@ void resetDisplay() {
   curAttr = savedAttr = 0x0700;
   insertMode = false;
   infoNoteShown = false;
+  lastKeyTyped = false;
   drawMode = 0;
   setMonochrome();
   std::strcpy(topLineText[0], GUIDE_NORMAL);
@@ -211,9 +213,11 @@ void BELL() { backend().bell(); }
 
 KeyCode READKEY() {
   SHOWCUR();
+  Backend& keys = backend();
   int k;
-  do k = backend().readKey();
+  do k = keys.readKey();
   while (k <= 0 || k > 0xFF);
+  lastKeyTyped = k >= 0x80 && keys.lastKeyTyped();
   return static_cast<KeyCode>(k);
 }
 

@@ -65,6 +65,9 @@ void BEEP();
 void BELL();  // the console bell (list chooser, under-construction notice)
 KeyCode READKEY();
 KeyCode GETKEY();  // the program's key reader (movies extend it)
+// The key READKEY or GETKEY gave last is a character 0x80..0xFF that came
+// as text (a UTF-8 terminal's û), not the key with the same code (Alt-U).
+extern bool lastKeyTyped;
 
 void SETCOLORS();
 void TOPLINE();

@@ -42,6 +42,10 @@ bool namesScreenFile(const char* arg) {
 
 constexpr int FIRST_ROW = 2;  // the painted area is rows 2..25
 
+// Marks a letter typed as text whose code is also a command's Alt key: past
+// 0xFF no command matches it, so it is typed (typeKey keeps the low byte).
+constexpr int TYPED_LETTER = 0x100;
+
 // The word jumps stop at these two cells; a cursor left outside the painted
 // area by some command counts as past them, so a jump can never run away.
 bool atScreenEnd() {
@@ -183,6 +187,7 @@ void WORDLEFT() {
 
 bool DISPATCHKEY(int key) {
   ENDNOTE();
+  if (lastKeyTyped && TYPEDLETTER(static_cast<KeyCode>(key))) key |= TYPED_LETTER;
   if (UNDOKEY(key)) return true;
   const bool drawing = drawMode != 0;
   switch (key) {

@@ -60,4 +60,9 @@ enum : KeyCode {
   KEY_CTRL_HOME = 0xF7,
 };
 
+// Undo, redo and try mode share their Alt keys' codes with letters a UTF-8
+// terminal sends as text (û, ô, ö): typed as text, these stay letters in
+// the editing loop, and a recording marks them so that a replay agrees.
+constexpr bool TYPEDLETTER(KeyCode k) { return k == KEY_ALT_U || k == KEY_ALT_R || k == KEY_ALT_T; }
+
 }  // namespace pano

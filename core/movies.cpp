@@ -28,30 +28,43 @@ constexpr const char* LINE_BREAK = "~\r\n~";
 // An empty comment: the byte after a comment is a key whatever its value,
 // so a typed "~" or Ctrl-J is stored behind one.
 constexpr const char* ESCAPE = "~~";
+// The comment before a letter typed as text whose code is also an Alt key.
+constexpr const char* TYPED_MARK = "~C~";
 
 bool endsMovie(int b) { return b == -1 || b == 0 || b == END_MARK; }
 }  // namespace
 
-int MOVIEKEY(const std::function<int()>& nextByte) {
+int MOVIEKEY(const std::function<int()>& nextByte, bool* typed) {
   int b;
   do b = nextByte();
   while (b == LINE_FEED);
+  bool marked = false;
   if (b == COMMENT) {
-    do b = nextByte();
-    while (b != COMMENT && !endsMovie(b));
+    int length = 0;
+    do {
+      b = nextByte();
+      if (length++ == 0) marked = b == TYPED_MARK[1];
+    } while (b != COMMENT && !endsMovie(b));
+    marked = marked && length == 2;  // the letter and the closing mark
     if (b == COMMENT) b = nextByte();
   }
+  if (typed) *typed = marked && !endsMovie(b);
   return endsMovie(b) ? -1 : b;
 }
 
-std::string MOVIEBYTES(KeyCode key, int& lineCount) {
+std::string MOVIEBYTES(KeyCode key, int& lineCount, bool typed) {
   const int byte = key & 0xFF;
   if (endsMovie(byte)) return {};
   std::string out;
+  const bool marked = typed && TYPEDLETTER(key);
   if (key == KEY_ENTER) lineCount = 0;
-  if (lineCount >= MOVIE_LINE_KEYS) {
+  // Only one comment may stand before a key: a due line break waits for
+  // the next key that needs no mark.
+  if (lineCount >= MOVIE_LINE_KEYS && !marked) {
     out += LINE_BREAK;  // ends in a comment, so the key needs no escape
     lineCount = 1;
+  } else if (marked) {
+    out += TYPED_MARK;
   } else if (byte == COMMENT || byte == LINE_FEED) {
     out += ESCAPE;
   }
@@ -174,7 +187,8 @@ int movieKey() {
     backend().takeInput();
   }
   const int fileNo = playFile;
-  int key = MOVIEKEY([fileNo] { return BGET(fileNo); });
+  bool typed = false;
+  int key = MOVIEKEY([fileNo] { return BGET(fileNo); }, &typed);
   if (key < 0) {
     endOfMovie();
     return -1;
@@ -183,6 +197,7 @@ int movieKey() {
     MESSAGE(0, "   SINGLE STEP PLAYBACK: Any key to proceed, F8 for movie menu");
     waitForKey();
   }
+  lastKeyTyped = typed;  // after the wait, which read a key of its own
   return key;
 }
 
@@ -219,7 +234,7 @@ KeyCode GETKEY() {
   for (;;) {
     int key = playSlot != -1 ? movieKey() : keyboardKey();
     if (key < 0) continue;
-    if (recordState == REC_ON) RECORDKEY(static_cast<KeyCode>(key));
+    if (recordState == REC_ON) RECORDKEY(static_cast<KeyCode>(key), lastKeyTyped);
     if (key == KEY_F9) {
       if (playSlot != -1) waitForKey();
       continue;
@@ -232,8 +247,8 @@ KeyCode GETKEY() {
   }
 }
 
-void RECORDKEY(KeyCode key) {
-  std::string bytes = MOVIEBYTES(key, recordLineCount);
+void RECORDKEY(KeyCode key, bool typed) {
+  std::string bytes = MOVIEBYTES(key, recordLineCount, typed);
   if (bytes.empty()) {
     noteName("  Ctrl-Z cannot be stored in movie file ", recordName, ", key left out");
     return;

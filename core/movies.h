@@ -38,13 +38,15 @@ extern int recordLineCount;
 void resetMovies();
 
 // The movie format, apart from any file. nextByte gives 0..255, or -1 at the
-// end of the file. Returns the next KeyCode, or -1 at the end of the movie.
-int MOVIEKEY(const std::function<int()>& nextByte);
+// end of the file. Returns the next KeyCode, or -1 at the end of the movie;
+// *typed tells whether the key was recorded as a letter typed as text.
+int MOVIEKEY(const std::function<int()>& nextByte, bool* typed = nullptr);
 // The bytes that record one key, updating the line counter; empty for a key
-// the format cannot hold (Ctrl-Z).
-std::string MOVIEBYTES(KeyCode key, int& lineCount);
+// the format cannot hold (Ctrl-Z). A TYPEDLETTER typed as text goes behind
+// the comment "~C~", which players that do not know it skip.
+std::string MOVIEBYTES(KeyCode key, int& lineCount, bool typed = false);
 
-void RECORDKEY(KeyCode key);
+void RECORDKEY(KeyCode key, bool typed = false);
 void MOVIEMENU();
 
 // Closes an open recording (active, paused, or held by an open movie menu)

@@ -20,6 +20,10 @@ class Backend {
   // Waits for the next KeyCode. Called with the display already current in
   // videoMem; the backend mirrors it before it blocks.
   virtual int readKey() = 0;
+  // The key readKey gave last came as a character of text (a UTF-8 terminal
+  // sends the letter û), not as the key with the same code (Alt-U, 0x96).
+  // Each readKey sets it; a plain member, since every key asks.
+  bool lastKeyTyped() const { return keyTyped; }
   // True when a key can be read without waiting.
   virtual bool keyWaiting() = 0;
   // Takes in what was typed meanwhile, so that each key keeps the moment it
@@ -37,6 +41,9 @@ class Backend {
   virtual void sleepMs(int ms) = 0;
   // Wall-clock seconds (0..59), as the DOS clock gives them.
   virtual int clockSecond() = 0;
+
+ protected:
+  bool keyTyped = false;
 };
 
 Backend& backend();

@@ -20,6 +20,8 @@ int HeadlessBackend::readKey() {
   if (keys.empty()) throw ScriptEnd();
   int k = keys.front();
   keys.pop_front();
+  keyTyped = (k & TYPED) != 0;
+  k &= ~TYPED;  // a negative script mark stays negative
   ++keysRead;
   clock += 1;
   return k;

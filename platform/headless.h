@@ -30,10 +30,18 @@ class HeadlessBackend : public Backend {
   int clockSecond() override { return static_cast<int>((clock / 1000) % 60); }
 
   void push(int key) { keys.push_back(key); }
+  // A character that arrives as text, as a UTF-8 terminal sends û: the same
+  // code as push gives, with lastKeyTyped set when it is read.
+  void pushTyped(int key) { keys.push_back(key | TYPED); }
   void push(std::initializer_list<int> ks) { for (int k : ks) keys.push_back(k); }
   void type(const std::string& text) { for (unsigned char c : text) keys.push_back(c); }
-  void clear() { keys.clear(); beeps = bells = flushes = 0; }
+  void clear() {
+    keys.clear();
+    beeps = bells = flushes = 0;
+    keyTyped = false;
+  }
 
+  static constexpr int TYPED = 0x10000;  // added to a scripted key by pushTyped
   std::deque<int> keys;
   int beeps = 0, bells = 0, flushes = 0, keysRead = 0;
   int cursorRow = 0, cursorCol = 0;

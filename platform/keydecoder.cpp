@@ -184,7 +184,8 @@ KeyDecoder::KeyDecoder(KeyTable t, int escapeGraceMs) : table(std::move(t)), del
 KeyCode KeyDecoder::NextKey() {
   KeyCode k = keys.front();
   keys.pop_front();
-  return k;
+  lastTyped = (k & TYPED) != 0;
+  return static_cast<KeyCode>(k & ~TYPED);
 }
 
 // The grace is looked at only between reads: within one read nothing
@@ -257,7 +258,7 @@ void KeyDecoder::feedUtf8(unsigned char byte) {
   int code = UNICODETOCP437(utf8Decode(buf));
   buf.clear();
   utf8Need = 0;
-  if (code > 0) emit(static_cast<KeyCode>(code));
+  if (code > 0) emitTyped(static_cast<KeyCode>(code));
 }
 
 KeyDecoder::Match KeyDecoder::lookup(KeyCode& key) const {
@@ -344,7 +345,7 @@ void KeyDecoder::emitModified(uint32_t code, int modifiers) {
   }
   if (code >= 0x80) {  // a character of another alphabet
     int c = UNICODETOCP437(static_cast<char32_t>(code));
-    if (c > 0) emit(static_cast<KeyCode>(c));
+    if (c > 0) emitTyped(static_cast<KeyCode>(c));
     return;
   }
   unsigned char byte = static_cast<unsigned char>(code);

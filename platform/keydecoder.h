@@ -47,6 +47,10 @@ class KeyDecoder {
 
   bool HasKey() const { return !keys.empty(); }
   KeyCode NextKey();
+  // The key NextKey gave last came as a character of text (UTF-8, or a key
+  // report of a character), not as the key with the same code: a typed û
+  // and Alt-U are both 0x96.
+  bool LastKeyTyped() const { return lastTyped; }
 
  private:
   enum class Match { COMPLETE, PARTIAL, NOT_MINE };
@@ -57,6 +61,7 @@ class KeyDecoder {
   void dropSequence(size_t length);
   Match lookup(KeyCode& key) const;
   void emit(KeyCode k) { keys.push_back(k); }
+  void emitTyped(KeyCode k) { keys.push_back(k | TYPED); }
   void emitPlain(unsigned char byte);
   bool emitReported(const std::string& sequence);
   void emitModified(uint32_t code, int modifiers);
@@ -66,7 +71,10 @@ class KeyDecoder {
   std::string buf;      // the partial escape sequence or UTF-8 character
   size_t utf8Need = 0;  // total length of the UTF-8 character in buf
   int64_t now = 0, deadline = 0;
+  // Keys waiting, a typed character with TYPED added (KeyCodes end at 0xFF).
+  static constexpr KeyCode TYPED = 0x8000;
   std::deque<KeyCode> keys;
+  bool lastTyped = false;
 };
 
 }  // namespace pano

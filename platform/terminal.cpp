@@ -275,15 +275,21 @@ void TerminalBackend::dropKeysWhileTooSmall() {
   writeOut("\a");
 }
 
+int TerminalBackend::nextKey() {
+  KeyCode k = decoder.NextKey();
+  keyTyped = decoder.LastKeyTyped();
+  return k;
+}
+
 int TerminalBackend::readKey() {
   for (;;) {
     handleEvents();
     dropKeysWhileTooSmall();
-    if (decoder.HasKey()) return decoder.NextKey();
+    if (decoder.HasKey()) return nextKey();
     pumpInput();
     decoder.Timeout(nowMs());
     dropKeysWhileTooSmall();
-    if (decoder.HasKey()) return decoder.NextKey();
+    if (decoder.HasKey()) return nextKey();
     // Nothing to hand out: the screen must be right before we block.
     flushScreen();
     int timeout = -1;

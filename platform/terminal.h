@@ -67,6 +67,7 @@ class TerminalBackend : public Backend {
  private:
   void handleEvents();
   void pumpInput();
+  int nextKey();  // the decoder's next key, with whether it came as text
   bool waitFor(int timeoutMs, bool withInput);
   void flushScreen();
   void applySize();

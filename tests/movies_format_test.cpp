@@ -104,5 +104,90 @@ TEST(MovieFormat, EveryStorableKeyRoundTrips) {
   EXPECT_EQ(MOVIEBYTES('~', lineCount), "~\r\n~~");
 }
 
+// A letter typed as text whose code is also an Alt key (û is Alt-U's 0x96)
+// goes behind the mark "~C~"; TYPED is added here to a key read as marked.
+constexpr int TYPED = 0x100;
+
+std::vector<int> keysTypedOf(const std::string& bytes) {
+  size_t at = 0;
+  auto next = [&]() -> int {
+    return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : -1;
+  };
+  std::vector<int> keys;
+  bool typed = false;
+  for (int k; (k = MOVIEKEY(next, &typed)) != -1;) keys.push_back(typed ? k | TYPED : k);
+  return keys;
+}
+
+std::string recordTyped(const std::vector<int>& keys, int& lineCount) {
+  std::string out;
+  for (int k : keys) out += MOVIEBYTES(static_cast<KeyCode>(k & 0xFF), lineCount, k & TYPED);
+  return out;
+}
+
+TEST(MovieFormat, TypedLettersAreMarked) {
+  int lineCount = 5;
+  EXPECT_EQ(recordTyped({0x96 | TYPED, 0x93 | TYPED, 0x94 | TYPED, 0x96, 0x93, 0x94}, lineCount),
+            "~C~\x96~C~\x93~C~\x94\x96\x93\x94");
+  EXPECT_EQ(lineCount, 11);
+  // Other keys are recorded as ever, typed or not: the mark is only where
+  // the code is also a command of the editing loop.
+  EXPECT_EQ(recordTyped({0x82 | TYPED, 0xA0 | TYPED, '~' | TYPED, 'u' | TYPED}, lineCount),
+            "\x82\xA0~~~u");
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<int> keys;
+  };
+  const std::vector<Case> cases = {
+      {"the mark types the key after it", "~C~\x96\x96", {0x96 | TYPED, 0x96}},
+      {"any key after the mark", "~C~a", {'a' | TYPED}},
+      {"only that comment", "~c~\x96~CC~\x96~ C~\x96~~\x96~\r\n~\x96",
+       {0x96, 0x96, 0x96, 0x96, 0x96}},
+      {"the mark at the end is no key", "a~C~", {'a'}},
+      {"nor before the end mark", "a~C~\x1A" "b", {'a'}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keysTypedOf(c.bytes), c.keys) << c.what;
+  // Players that do not know the mark read a comment and the key.
+  EXPECT_EQ(keysOf("~C~\x96~C~\x93"), (std::vector<int>{0x96, 0x93}));
+}
+
+// A line break is a comment before a key, and so is the mark: a break that
+// falls due at a marked key waits for the next key without a mark.
+TEST(MovieFormat, TypedLettersAndLineBreaks) {
+  struct Case {
+    const char* what;
+    std::vector<int> tail;  // after 78 keys 'a'
+    std::string bytes;      // what the tail records as
+    int lineCount;
+  };
+  const std::vector<Case> cases = {
+      {"a marked key takes no break", {0x96 | TYPED}, "~C~\x96", 79},
+      {"the next key takes it", {0x96 | TYPED, 'b'}, "~C~\x96~\r\n~b", 2},
+      {"after a run of marked keys", {0x94 | TYPED, 0x93 | TYPED, 0x96, 'b'},
+       "~C~\x94~C~\x93~\r\n~\x96" "b", 3},
+      {"an escaped key after a marked key", {0x96 | TYPED, '~'}, "~C~\x96~\r\n~~", 2},
+      {"a marked key after the break", {'b', 0x96 | TYPED}, "~\r\n~b~C~\x96", 3},
+      {"Enter restarts the line", {0x96 | TYPED, KEY_ENTER, 0x96 | TYPED}, "~C~\x96\r~C~\x96", 2},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> keys(78, 'a');
+    keys.insert(keys.end(), c.tail.begin(), c.tail.end());
+    int lineCount = 0;
+    const std::string bytes = recordTyped(keys, lineCount);
+    EXPECT_EQ(bytes, std::string(78, 'a') + c.bytes) << c.what;
+    EXPECT_EQ(lineCount, c.lineCount) << c.what;
+    EXPECT_EQ(keysTypedOf(bytes), keys) << c.what;
+  }
+  // Whatever the point of the line, every key plays back with its mark.
+  std::vector<int> keys;
+  for (int i = 0; i < 400; ++i) keys.push_back(i % 5 ? 0x96 | TYPED : 'a' + i % 26);
+  for (int lead = 70; lead <= 80; ++lead) {
+    int lineCount = lead;
+    EXPECT_EQ(keysTypedOf(recordTyped(keys, lineCount)), keys) << "line count " << lead;
+  }
+}
+
 }  // namespace
 }  // namespace pano

@@ -305,6 +305,39 @@ TEST(KeyDecoder, UnambiguousKeyReports) {
   EXPECT_FALSE(d.Pending());
 }
 
+// A typed û and Alt-U are both 0x96: the decoder tells which came.
+TEST(KeyDecoder, LettersTypedAsTextApartFromAltKeys) {
+  constexpr int TYPED = 0x100;  // added below to a key that came as text
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Keys keys;
+  };
+  const std::vector<Case> cases = {
+      {"UTF-8 u, o with circumflex and o with diaeresis", "\xc3\xbb\xc3\xb4\xc3\xb6",
+       {0x96 | TYPED, 0x93 | TYPED, 0x94 | TYPED}},
+      {"Esc and the letter are the Alt keys", "\x1bu\x1br\x1bt\x1bU",
+       {KEY_ALT_U, KEY_ALT_R, KEY_ALT_T, KEY_ALT_U}},
+      {"alternating, the flag follows each key", "\xc3\xbb\x1bu\xc3\xbb" "u",
+       {0x96 | TYPED, KEY_ALT_U, 0x96 | TYPED, 'u'}},
+      {"Esc before the letter is Esc and the letter", "\x1b\xc3\xbb", {KEY_ESC, 0x96 | TYPED}},
+      {"key reports of Alt-U and of the letter", "\x1b[117;3u\x1b[27;3;117~\x1b[251u\x1b[244;1u",
+       {KEY_ALT_U, KEY_ALT_U, 0x96 | TYPED, 0x93 | TYPED}},
+      {"any letter of the code page", "\xc3\xa9\xc3\xa1", {0x82 | TYPED, 0xA0 | TYPED}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d(tableFor(xtermCaps));
+    d.Add(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), 0);
+    d.Timeout(1000);
+    Keys out;
+    while (d.HasKey()) {
+      const int k = d.NextKey();
+      out.push_back(d.LastKeyTyped() ? k | TYPED : k);
+    }
+    EXPECT_EQ(out, c.keys) << c.what;
+  }
+}
+
 TEST(KeyDecoder, EscDelayFromTheEnvironment) {
   const std::pair<const char*, int> cases[] = {
       {nullptr, ESCAPE_GRACE_MS}, {"", ESCAPE_GRACE_MS}, {"0", 0}, {"25", 25}, {"1000", 1000},

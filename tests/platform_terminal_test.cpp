@@ -115,6 +115,12 @@ TEST_F(PtyFixture, KeysComeDecodedAndTheScreenWaitsForIdleInput) {
   EXPECT_GE(t.nowMs() - t0, ESCAPE_GRACE_MS - 1);
   type("\x1b[27u");  // a terminal that reports Esc unambiguously: no wait
   EXPECT_EQ(t.readKey(), KEY_ESC);
+  // û typed as text and Alt-U are the same code; the backend tells them apart.
+  type("\xc3\xbb\x1bu");
+  EXPECT_EQ(t.readKey(), KEY_ALT_U);
+  EXPECT_TRUE(t.lastKeyTyped());
+  EXPECT_EQ(t.readKey(), KEY_ALT_U);
+  EXPECT_FALSE(t.lastKeyTyped());
   t.close();
 }
 
