@@ -25,7 +25,6 @@
 #include "files/sif.h"
 #include "files/textdecode.h"
 #include "platform/backend.h"
-#include "platform/emergency.h"
 #include "platform/headless.h"
 #include "ui/settings.h"
 
@@ -328,9 +327,6 @@ std::string CONVERTBYTES(Format f, const std::string& outPath, std::string& byte
 }
 
 int CONVERTMAIN(int argc, char** argv) {
-  // A file size limit is then a write that fails and is reported, and the
-  // atomic writer removes what it had begun, instead of the process dying.
-  IGNOREFILESIZESIGNAL();
   Options opt;
   bool check = false, optionsEnd = false;
   std::vector<std::string> names;

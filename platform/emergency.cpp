@@ -139,8 +139,6 @@ void DISARMSIGNALS() {
   for (int sig : ignoredSignals) sigaction(sig, &oldActions[sig], nullptr);
 }
 
-void IGNOREFILESIZESIGNAL() { std::signal(SIGXFSZ, SIG_IGN); }
-
 int EXITSIGNAL() { return exitSignal; }
 
 namespace {

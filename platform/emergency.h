@@ -26,9 +26,6 @@ extern const int exitSignals[EXIT_SIGNAL_COUNT];
 void ARMSIGNALS(int wakeFd, int in, int out, const std::string& reset, const struct termios& saved);
 // Puts back the actions found before ARMSIGNALS.
 void DISARMSIGNALS();
-// For a program without a terminal session (the converter): only SIGXFSZ is
-// ignored, so that a file size limit makes a write fail like a full disk.
-void IGNOREFILESIZESIGNAL();
 
 // The terminating signal recorded first, or 0.
 int EXITSIGNAL();
