@@ -125,6 +125,8 @@ std::string cup(int row, int col) {
 }
 
 // One axis absolute, the parameter omitted for the first row or column.
+size_t axisMoveSize(int n) { return n == 0 ? 3 : n < 9 ? 4 : n < 99 ? 5 : 6; }
+
 std::string axisMove(int n, char final) {
   std::string s = "\x1b[";
   if (n) appendNumber(s, n + 1);
@@ -250,12 +252,9 @@ void ScreenWriter::moveTo(State& s, int row, int col, const uint16_t* mem, std::
     }
     std::string cr = "\r" + v + horizontal(0, col);
     if (cr.size() < best.size()) best = cr;
-    if (tc.columnAddress) {
-      std::string hpa = v + axisMove(col, 'G');
-      if (hpa.size() < best.size()) best = hpa;
-    }
+    if (tc.columnAddress && v.size() + axisMoveSize(col) < best.size()) best = v + axisMove(col, 'G');
   }
-  if (tc.rowAddress && s.ccol >= 0 && s.crow != row) {
+  if (tc.rowAddress && s.ccol >= 0 && s.crow != row && axisMoveSize(row) < best.size()) {
     std::string vpa = axisMove(row, 'd') + horizontal(s.ccol, col);
     if (vpa.size() < best.size()) best = vpa;
   }
@@ -469,21 +468,24 @@ int ScreenWriter::update(const uint16_t* mem, int cursorRow, int cursorCol, std:
   std::string best = planInOrder(a, mem, row, col);
   bool topLine = changedCount > 0 && changed[0] < SCREEN_COLS;
   if (tc.saveRestore && topLine) {
-    State b = st;
-    std::string other = planTopLineLast(b, mem, row, col);
     // The pen a plan leaves counts too: the next key is typed at the cursor,
     // and a plan that ends in the indicator's colours makes it pay for them.
-    if (other.size() + penCost(b, atCursor) < best.size() + penCost(a, atCursor)) {
-      best.swap(other);
-      a = b;
-    }
-  }
-  if (tc.saveRestore && topLine && st.slotKnown) {
-    State c = st;
-    std::string other = planTopLineFirst(c, mem, row, col);
-    if (other.size() + penCost(c, atCursor) < best.size() + penCost(a, atCursor)) {
-      best.swap(other);
-      a = c;
+    size_t bestCost = best.size() + penCost(a, atCursor);
+    auto consider = [&](State& s, std::string& other) {
+      size_t cost = other.size() + penCost(s, atCursor);
+      if (cost < bestCost) {
+        bestCost = cost;
+        best.swap(other);
+        a = s;
+      }
+    };
+    State b = st;
+    std::string other = planTopLineLast(b, mem, row, col);
+    consider(b, other);
+    if (st.slotKnown) {
+      State c = st;
+      other = planTopLineFirst(c, mem, row, col);
+      consider(c, other);
     }
   }
   st = a;
