@@ -153,6 +153,7 @@ ScreenWriter::ScreenWriter(TerminalCaps caps) : tc(caps) { invalidate(); }
 void ScreenWriter::setSize(int cols, int rows) {
   tc.cols = cols;
   tc.rows = rows;
+  st.slotKnown = false;  // a smaller terminal may have moved the saved position
 }
 
 void ScreenWriter::invalidate() {
