@@ -234,6 +234,10 @@ void TerminalBackend::handleEvents() {
     redraw = true;
   }
   if (TAKECONTINUE()) {  // back from a stop: the shell may have reset the tty
+    // A stop we did not see (SIGSTOP) left the key report request in
+    // force: it is taken back before it is asked again, so that the one
+    // request the exit takes back is the only one.
+    writeOut(ts.keysOff);
     resume();
     redraw = true;
   }
@@ -309,9 +313,12 @@ bool TerminalBackend::keyWaiting() {
 }
 
 // A look at the tty every few milliseconds is often enough to keep keys
-// typed apart from each other and costs nothing per replayed key.
+// typed apart from each other and costs nothing per replayed key. A long
+// movie plays without a key wait: an ending signal or a stop is taken here.
 void TerminalBackend::takeInput() {
   constexpr int64_t INPUT_LOOK_MS = 2;
+  if (!opened) return;
+  handleEvents();
   if (opened && nowMs() - lastInputMs >= INPUT_LOOK_MS) pumpInput();
 }
 

@@ -124,6 +124,26 @@ TEST_F(PtyFixture, KeysComeDecodedAndTheScreenWaitsForIdleInput) {
   t.close();
 }
 
+// A continue after a stop the program never saw (SIGSTOP) takes the
+// terminal again: the key report request is pushed once more only after it
+// was popped, so that the exit leaves the terminal's own mode in force.
+TEST_F(PtyFixture, AContinueWithoutAStopLeavesOneKeyReportRequest) {
+  TerminalBackend t(slave, slave, setup);
+  ASSERT_TRUE(t.open());
+  raise(SIGCONT);
+  t.keyWaiting();
+  t.close();
+  std::string all = drain();
+  auto count = [&](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = all.find(what); at != std::string::npos; at = all.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(setup.keysOn), 2u) << "asked again after the continue";
+  EXPECT_EQ(count(setup.keysOn), count(setup.keysOff)) << "each request taken back";
+  EXPECT_LT(all.rfind(setup.keysOff), all.rfind(setup.rmcup)) << "the last one at the exit";
+}
+
 // Keys typed during a pause are read as they come: Esc, then a letter 300 ms
 // later, stay two keys instead of merging into an Alt key.
 TEST_F(PtyFixture, KeysTypedDuringASleepKeepTheirTimes) {
@@ -207,6 +227,21 @@ TEST_F(PtyFixture, TerminationSignalExitsAtTheKeyWait) {
         t.readKey();
       },
       ::testing::ExitedWithCode(128 + SIGTERM), "pano: terminated; the design");
+}
+
+// A movie plays its keys without a key wait: the look at the tty between
+// them takes the signal, and the rest of the movie is not played blind.
+TEST_F(PtyFixture, HangupDuringPlaybackExitsAtTheNextInputLook) {
+  EXPECT_EXIT(
+      {
+        enterScratchDirectory();
+        TerminalBackend t(slave, slave, setup);
+        t.open();
+        raise(SIGHUP);
+        t.takeInput();
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(128 + SIGHUP), "pano: the terminal was lost");
 }
 
 // From the first ending signal on, the others stay blocked until the exit:

@@ -6,6 +6,7 @@ the CGA colours and a box drawn with its corners and lines; `pano FILE.PN`
 loads the design (or says why not); F2 A takes a Linux text file."""
 
 import os
+import resource
 import shutil
 import struct
 import subprocess
@@ -122,6 +123,19 @@ class Converter(unittest.TestCase):
         lines = r.stdout.decode().splitlines()
         self.assertEqual(lines[0], "SAMPLE.PN: ok")
         self.assertTrue(lines[1].startswith("BROKEN.PN: bad .PN file ("), lines[1])
+
+    def test_a_file_size_limit_is_a_failed_write(self):
+        """Over the limit the write fails: the old output and its backup
+        stay as they were and no temporary file is left."""
+        self.assertEqual(convert("SAMPLE.PN", "OUT.PRG", cwd=self.dir).returncode, 0)
+        write(self.path("OUT.BAK"), b"old backup")
+        before = {n: read(self.path(n)) for n in os.listdir(self.dir)}
+        small = lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (64, 64))
+        r = subprocess.run([CONVERT, "SAMPLE.PN", "OUT.PRG"], cwd=self.dir, capture_output=True,
+                           timeout=30, preexec_fn=small)
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertIn(b"OUT.PRG: not fully written", r.stderr)
+        self.assertEqual({n: read(self.path(n)) for n in os.listdir(self.dir)}, before)
 
     def test_ans_file_shown_with_cat_equals_the_screen_pano_draws(self):
         self.assertEqual(convert("SAMPLE.PN", "SAMPLE.ANS", cwd=self.dir).returncode, 0)

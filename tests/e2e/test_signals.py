@@ -156,8 +156,26 @@ class Signals(unittest.TestCase):
             pid = p.pid()
             os.kill(pid, signal.SIGHUP)
             time.sleep(0.0002)
-            os.kill(pid, signal.SIGHUP)
+            try:
+                os.kill(pid, signal.SIGHUP)
+            except ProcessLookupError:
+                pass  # on a loaded machine the sleep outlasted the whole exit
             self.assert_recovered(p, signal.SIGHUP)
+
+    def test_a_recording_gets_its_end_mark(self):
+        """The keys recorded so far reach the movie, closed with its end
+        mark, beside the recovered design."""
+        for sig in (signal.SIGHUP, signal.SIGTERM):
+            p = Pano(BINARY, args=["TO", "REC.MOV"], cwd=self.scratch())
+            self.addCleanup(p.close)
+            p.wait_for("@ 1, 0")
+            p.send("painted")
+            p.wait_for("@ 1, 7")
+            p.kill(sig)
+            self.assertEqual(p.wait_exit(), 128 + sig)
+            self.assertEqual(sorted(os.listdir(p.cwd)), ["PANOSAVE.PN", "REC.MOV"])
+            with open(os.path.join(p.cwd, "REC.MOV"), "rb") as f:
+                self.assertEqual(f.read(), b"painted\x1a", signal.Signals(sig).name)
 
     def test_an_empty_design_leaves_no_file(self):
         p = Pano(BINARY, cwd=self.scratch())
@@ -193,9 +211,30 @@ class Signals(unittest.TestCase):
         p.send("Escape", "Y")
         p.wait_for(PROMPT)
 
+    def test_a_window_closed_while_stopped_still_saves_the_design(self):
+        """The kernel continues a stopped pano whose terminal went away and
+        sends it the hangup: the design still reaches PANOSAVE.PN."""
+        cwd = self.scratch()
+        p = in_shell(cwd, BINARY)
+        self.addCleanup(p.close)
+        p.wait_for("@ 1, 0")
+        p.send("painted")
+        p.wait_for("@ 1, 7")
+        pid = pano_pid(cwd)
+        os.kill(pid, signal.SIGTSTP)
+        p.wait_for("Stopped")
+        p._tmux("kill-pane", "-t", p.target, check=False)
+        end = time.time() + 10
+        while not gone(pid) and time.time() < end:
+            time.sleep(0.05)
+        self.assertTrue(gone(pid), "pano outlived its window")
+        self.assertEqual(os.listdir(cwd), ["PANOSAVE.PN"])
+        with open(os.path.join(cwd, "PANOSAVE.PN"), "rb") as f:
+            self.assertEqual(f.read(), self.painted)
+
     def test_a_file_size_limit_is_a_failed_save(self):
         cwd = self.scratch()
-        line = ("stty -g > before; ulimit -f 1; %s; echo status=$?; stty -g > after" % BINARY)
+        line = ("stty -g > before; ulimit -f 1; %s; echo status=$?; stty -g > after; echo tty=$((6*7))" % BINARY)
         p = in_shell(cwd, line)
         self.addCleanup(p.close)
         p.wait_for("@ 1, 0")
@@ -214,6 +253,7 @@ class Signals(unittest.TestCase):
         p.wait_for(lambda rows: rows[17].startswith(b"Z"))
         p.send("Escape", "Y")
         p.wait_for("status=0")
+        p.wait_for("tty=42")  # the shell has written the settings after
         with open(os.path.join(cwd, "before")) as b, open(os.path.join(cwd, "after")) as a:
             self.assertEqual(b.read(), a.read(), "the terminal was left changed")
 
