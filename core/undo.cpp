@@ -36,6 +36,7 @@ enum class KeyKind {
   MOVE,      // a one-cell cursor move: neither a change nor the end of a run
   BOUNDARY,  // a jump, Enter, Esc, help, setup: ends a run, changes nothing
   COMMAND,   // a menu: one step of its own
+  ASIDE,     // try mode: leaves the design and the run under way alone
 };
 
 // The design as the screen file holds it, with each row (and the field
@@ -299,8 +300,10 @@ KeyKind kindOf(int key) {
       return KeyKind::BOUNDARY;
     case KEY_F2: case KEY_ALT_M: case KEY_F3: case KEY_ALT_E: case KEY_F4: case KEY_ALT_F:
     case KEY_F5: case KEY_ALT_B: case KEY_F6: case KEY_ALT_D:
-    case KEY_ALT_T:  // try mode leaves the design as it was, which the comparison confirms
       return KeyKind::COMMAND;
+    // Try mode puts the design and the cursor back as they were, so a run of
+    // typing goes on across it as one step.
+    case KEY_ALT_T: return KeyKind::ASIDE;
     default: return KeyKind::TYPING;
   }
 }
@@ -312,7 +315,6 @@ const char* menuName(int key) {
     case KEY_F3: case KEY_ALT_E: return "area edit";
     case KEY_F4: case KEY_ALT_F: return "field command";
     case KEY_F5: case KEY_ALT_B: return "box command";
-    case KEY_ALT_T: return "try mode";
     default: return "drawing command";
   }
 }
@@ -384,6 +386,7 @@ bool UNDOKEY(int key) {
       if (history.run != KeyKind::TYPING) history.run = KeyKind::NONE;
       break;
     case KeyKind::COMMAND: begin(k, menuName(key)); break;
+    case KeyKind::ASIDE: break;
     default: history.run = KeyKind::NONE; break;
   }
   return false;

@@ -178,7 +178,8 @@ int convertOne(const std::string& in, const std::string& out, Format f, const Op
   CONVERTSESSION();
   std::string why = CONVERTLOAD(in);
   std::string bytes;
-  if (why.empty()) why = CONVERTBYTES(f, out, bytes);
+  // A page written to standard output is titled with its input's name.
+  if (why.empty()) why = CONVERTBYTES(f, out == "-" ? in : out, bytes);
   if (!why.empty()) {
     complain(in, why);
     return EXIT_REFUSED;

@@ -27,14 +27,16 @@ constexpr int CR = 0x0D, LF = 0x0A, TAB = 0x09;
 constexpr int TAB_BLANKS = 8;
 constexpr int FIRST_ROW = 2;  // display rows 2..25 are the painted area
 
-// Ctrl-Z, DEL, the end of the file, and their values with bit 7 (0x9A, 0xFF).
-bool isEnd(int b) { return (b & 0x7F) == 0x1A || (b & 0x7F) == 0x7F; }
+// Ctrl-Z, DEL, the end of the file, and their values with bit 7 (0x9A, 0xFF);
+// a character decoded from UTF-8 (GLYPH_ONLY) is never one.
+bool isEnd(int b) { return b < GLYPH_ONLY && ((b & 0x7F) == 0x1A || (b & 0x7F) == 0x7F); }
 
 // Places one byte at a display position; positions off the screen drop it
 // and the reserved values 0 and 0xFF become blanks.
 class Placer {
  public:
   void put(int row, int col, int b) {
+    b &= 0xFF;  // a GLYPH_ONLY character is its glyph
     if (row < 1 || row > SCREEN_ROWS || col < 1 || col > SCREEN_COLS) return;
     if (b == CELL_TRANSPARENT || b == CELL_TINT) {
       b = ' ';

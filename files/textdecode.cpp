@@ -36,11 +36,47 @@ long decodeAt(const std::vector<uint8_t>& b, size_t i, int& length) {
   return static_cast<long>(cp);
 }
 
+// The bytes the readers give a meaning of their own: controls (line ends,
+// tabs), DEL, and the end values with bit 7.
+bool readerControl(int c) { return c < 0x20 || c == 0x7F || c == 0x9A || c == 0xFF; }
+
+// Decodes bytes into out (code page 437) when the file is UTF-8 text with
+// glyphs; glyphOnly (when given) marks the decoded characters whose byte is
+// a reader control. False: the file is to be taken as it stands.
+bool decode(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& out, std::vector<bool>* glyphOnly) {
+  out.reserve(bytes.size());
+  bool multiByte = false;
+  for (size_t i = 0; i < bytes.size();) {
+    int length;
+    long cp = decodeAt(bytes, i, length);
+    if (cp < 0) return false;
+    if (length == 1) {
+      out.push_back(bytes[i]);
+      if (glyphOnly) glyphOnly->push_back(false);
+    } else {
+      multiByte = true;
+      if (i == 0 && cp == BYTE_ORDER_MARK) {
+        i += static_cast<size_t>(length);
+        continue;
+      }
+      int c = UNICODETOCP437(static_cast<char32_t>(cp));
+      if (c < 0) return false;
+      out.push_back(static_cast<uint8_t>(c));
+      if (glyphOnly) glyphOnly->push_back(readerControl(c));
+    }
+    i += static_cast<size_t>(length);
+  }
+  return multiByte;
+}
+
 }  // namespace
 
 int TextSource::get() {
   last_ = pos_ < text_.size() ? text_[pos_] : -1;
-  if (last_ >= 0) ++pos_;
+  if (last_ >= 0) {
+    if (pos_ < glyphOnly_.size() && glyphOnly_[pos_]) last_ |= GLYPH_ONLY;
+    ++pos_;
+  }
   return last_;
 }
 
@@ -51,31 +87,17 @@ void TextSource::unget() {
 
 std::vector<uint8_t> DECODETEXT(const std::vector<uint8_t>& bytes) {
   std::vector<uint8_t> out;
-  out.reserve(bytes.size());
-  bool multiByte = false;
-  for (size_t i = 0; i < bytes.size();) {
-    int length;
-    long cp = decodeAt(bytes, i, length);
-    if (cp < 0) return bytes;
-    if (length == 1) {
-      out.push_back(bytes[i]);
-    } else {
-      multiByte = true;
-      if (i == 0 && cp == BYTE_ORDER_MARK) {
-        i += static_cast<size_t>(length);
-        continue;
-      }
-      int c = UNICODETOCP437(static_cast<char32_t>(cp));
-      if (c < 0) return bytes;
-      out.push_back(static_cast<uint8_t>(c));
-    }
-    i += static_cast<size_t>(length);
-  }
-  return multiByte ? out : bytes;
+  return decode(bytes, out, nullptr) ? out : bytes;
 }
 
 int IMPORTTEXT(const std::vector<uint8_t>& file, int (*read)(ByteSource&)) {
-  TextSource in(DECODETEXT(file));
+  std::vector<uint8_t> text;
+  std::vector<bool> glyphOnly;
+  if (!decode(file, text, &glyphOnly)) {
+    TextSource in(file);
+    return read(in);
+  }
+  TextSource in(std::move(text), std::move(glyphOnly));
   return read(in);
 }
 

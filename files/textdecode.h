@@ -17,16 +17,25 @@ namespace pano {
 // any other file is already code page 437 and comes back unchanged.
 std::vector<uint8_t> DECODETEXT(const std::vector<uint8_t>& bytes);
 
+// A decoded character whose code page 437 byte the readers would take as a
+// line end, a tab or the end of the text (the glyphs of 0x01-0x1F, 0x7F,
+// 0x9A, 0xFF) comes out of TextSource with this bit added: the readers place
+// it as its glyph and act on none of them.
+constexpr int GLYPH_ONLY = 0x100;
+
 // The import readers' byte stream over a whole file's text, with the one
-// byte of push-back the file layer's reader gives.
+// byte of push-back the file layer's reader gives. glyphOnly, when not
+// empty, marks the positions of text that are GLYPH_ONLY.
 class TextSource : public ByteSource {
  public:
-  explicit TextSource(std::vector<uint8_t> text) : text_(std::move(text)) {}
+  explicit TextSource(std::vector<uint8_t> text, std::vector<bool> glyphOnly = {})
+      : text_(std::move(text)), glyphOnly_(std::move(glyphOnly)) {}
   int get() override;
   void unget() override;
 
  private:
   std::vector<uint8_t> text_;
+  std::vector<bool> glyphOnly_;
   std::size_t pos_ = 0;
   int last_ = -1;
 };

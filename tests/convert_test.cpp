@@ -183,6 +183,15 @@ TEST_F(Convert, ExitStatusesAndMessages) {
   EXPECT_FALSE(fileExists("A.PRG"));
 }
 
+TEST_F(Convert, PageOnStandardOutputIsTitledWithItsInput) {
+  buildSample();
+  menu('S', "CARD", {KEY_ENTER});
+  ASSERT_EQ(convert({"-t", "html", "CARD.PN", "-"}), 0) << lastStderr();
+  EXPECT_NE(lastStdout().find("<title>CARD.PN</title>"), std::string::npos);
+  ASSERT_EQ(convert({"CARD.PN", "card.html"}), 0) << lastStderr();
+  EXPECT_NE(readBytes("card.html").find("<title>card.html</title>"), std::string::npos);
+}
+
 TEST_F(Convert, CheckReadsEachFileAsLoadDoes) {
   buildDesign();
   menu('S', "GOOD", {KEY_ENTER});

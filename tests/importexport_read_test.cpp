@@ -261,6 +261,25 @@ TEST_F(ImportExportFiles, Utf8FilesFromLinuxComeInAsTheirGlyphs) {
   EXPECT_EQ(trimmed(4), " \xC9\xCD\xBB na\x8Bve");
 }
 
+// Characters whose code page 437 byte the readers take as a line end, a tab
+// or the end of the text (the glyphs of LF, CR, TAB, Ctrl-Z, DEL, 0x9A) are
+// placed as their glyphs and the text goes on after them.
+TEST_F(ImportExportFiles, Utf8GlyphsOfControlBytesAreOnlyGlyphs) {
+  std::ofstream("G.TXT", std::ios::binary)
+      << "Press \u2192 \u266a \u25d9 \u25cb \u2302 \u00dcber\nnext\n";
+  std::ofstream("G.PRG", std::ios::binary) << "@ 3,1 SAY \"\u25d9\u266a\u2192\u00dc\"\n@ 5,1 SAY \"end\"\n";
+  headless().push({KEY_F2, 'A'});
+  headless().type("G.TXT\r");
+  runKeys();
+  EXPECT_EQ(trimmed(2), "Press \x1A \x0D \x0A \x09 \x7F \x9A" "ber");
+  EXPECT_EQ(trimmed(3), "next");
+  headless().push({KEY_F2, 'D'});
+  headless().type("G\r");
+  runKeys();
+  EXPECT_EQ(trimmed(4), " \x0A\x0D\x1A\x9A");
+  EXPECT_EQ(trimmed(6), " end");
+}
+
 // A long name in a failure message, and the device-name refusal on row 25,
 // leave nothing behind on the painted area: the export that follows holds
 // the design exactly.

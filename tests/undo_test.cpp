@@ -96,7 +96,7 @@ class Session {
   std::vector<int> next() {
     std::vector<int> k;
     cursor(k);
-    switch (pick(13)) {
+    switch (pick(14)) {
       case 0: case 1: typing(k); break;
       case 2: drawing(k); break;
       case 3: newBox(k); break;
@@ -108,6 +108,7 @@ class Session {
       case 9: k.insert(k.end(), {KEY_F2, 'Z', 'Y'}); break;
       case 10: k.insert(k.end(), {KEY_F2, 'A'}); for (char c : std::string("TEXT.TXT\r")) k.push_back(c); break;
       case 11: k.insert(k.end(), {KEY_F6, 'A'}); break;
+      case 12: k.insert(k.end(), {KEY_F2, 'D'}); for (char c : std::string("LINUX\r")) k.push_back(c); break;
       default: k.push_back(pick(2) ? KEY_ALT_U : KEY_ALT_R); break;
     }
     return k;
@@ -187,6 +188,8 @@ class Session {
 TEST_F(Undo, RandomSessionsUndoToTheFirstByteAndRedoToTheLast) {
   test::writeFile("FORM.PN", test::fixture("sample.pn"));
   test::writeBytes("TEXT.TXT", "Imported line one\r\n  and the second\r\n\x1a");
+  // A program written on Linux: LF line ends, UTF-8 glyphs.
+  test::writeBytes("LINUX.PRG", "@ 4,2 SAY \"\u2554\u2550\u2557 Caf\u00e9\"\n@ 6,2 SAY \"\u2192 \u00dcber\"\n");
   for (unsigned seed = 1; seed <= 12; ++seed) {
     fresh();
     Session session(seed);
@@ -270,6 +273,20 @@ TEST_F(Undo, CommandsThatChangeNothingMakeNoStep) {
   ASSERT_TRUE(keys({KEY_ALT_R}));
   EXPECT_EQ(topLine(), "Nothing to redo");
   EXPECT_EQ(b->beeps, 2);
+}
+
+// Try mode leaves the history as it was: a run of typing goes on across it.
+TEST_F(Undo, TryModeDoesNotSplitATypingRun) {
+  at(5, 5);
+  const Bytes empty = exactBytes();
+  ASSERT_TRUE(text("ab"));
+  ASSERT_TRUE(keys({KEY_ALT_T, KEY_ESC}));
+  ASSERT_TRUE(text("cd"));
+  EXPECT_EQ(UNDOCOUNT(), 1);
+  ASSERT_TRUE(keys({KEY_ALT_U}));
+  EXPECT_EQ(topLine(), "Undo: typing");
+  EXPECT_EQ(exactBytes(), empty);
+  EXPECT_EQ(GETPOS(), 5 * 256 + 5);
 }
 
 TEST_F(Undo, AChangeAfterUndoDropsTheRedoSteps) {

@@ -233,7 +233,7 @@ class Converter(unittest.TestCase):
         b.wait_for(lambda s: s[0].startswith(b"What file to save in?") and b"BAD" not in s[0])
 
     def test_import_of_a_linux_text_file(self):
-        write(self.path("LINUX.TXT"), "┌──┐ Café\n└──┘\n\nend\n".encode())
+        write(self.path("LINUX.TXT"), "┌──┐ Café\n└──┘\n\nend → Über\nlast\n".encode())
         p = self.start()
         p.wait_for(GUIDE)
         p.send("F2", "a", "LINUX.TXT", "Enter")
@@ -242,7 +242,9 @@ class Converter(unittest.TestCase):
         self.assertEqual(rows[1][:9], to_cp437("┌──┐ Café"))
         self.assertEqual(rows[2][:4], to_cp437("└──┘"))
         self.assertEqual(rows[3], b" " * 80)
-        self.assertEqual(rows[4][:3], b"end")
+        # → and Ü are Ctrl-Z and 0x9A in code page 437: glyphs here, not the end.
+        self.assertEqual(rows[4][:10], to_cp437("end → Über"))
+        self.assertEqual(rows[5][:4], b"last")
 
 
 if __name__ == "__main__":
