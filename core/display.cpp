@@ -294,12 +294,31 @@ void PAUSESEC(int n) {
   }
 }
 
+// The indicator's six cells for a row and column below 100, written
+// straight into video memory: what the general path below writes for them.
+static void showSmallPos(unsigned row, unsigned col) {
+  constexpr uint16_t rev = 0x7000;
+  uint16_t* cell = &videoMem[SCREEN_COLS - 6];
+  cell[0] = rev | '@';
+  cell[1] = rev | (row >= 10 ? '0' + row / 10 : ' ');
+  cell[2] = rev | ('0' + row % 10);
+  cell[3] = rev | ',';
+  cell[4] = rev | (col >= 10 ? '0' + col / 10 : ' ');
+  cell[5] = rev | ('0' + col % 10);
+}
+
 void SHOWPOS() {
   SHOWCUR();
   int pos = GETPOS();
   SAVEATTR();
-  REVATTR();
   int row = curRow - 1, col = curCol - 1;
+  const unsigned r16 = static_cast<unsigned>(row) & 0xFFFF, c16 = static_cast<unsigned>(col) & 0xFFFF;
+  if (r16 < 100 && c16 < 100) {
+    showSmallPos(r16, c16);
+    RESTPOS(pos);
+    return;
+  }
+  REVATTR();
   SETPOS(1, 75);
   PUTSTR("@  ,  ");
   char buf[8];

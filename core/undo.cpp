@@ -79,6 +79,8 @@ struct History {
   SnapPtr current;            // a snapshot equal to the design, or null
   SnapPtr latest;             // the snapshot taken or put back last
   PanelImage scratch;         // the design as taken, reused from take to take
+  SnapPtr sized;              // the oldest state last measured whole, and its size
+  size_t sizedBytes = 0;
 };
 
 History history;
@@ -226,10 +228,19 @@ const Snapshot* oldest() {
   return history.undone.empty() ? nullptr : history.undone.back().before.get();
 }
 
-size_t heldBytes() {
+// The oldest state's whole size, measured again only when another state
+// becomes the oldest (a snapshot never changes once taken).
+size_t oldestBytes() {
   const Snapshot* first = oldest();
-  return history.bytes + (first ? fullBytes(*first) : 0);
+  if (!first) return 0;
+  if (history.sized.get() != first) {
+    history.sized = !history.done.empty() ? history.done.front().before : history.undone.back().before;
+    history.sizedBytes = fullBytes(*first);
+  }
+  return history.sizedBytes;
 }
+
+size_t heldBytes() { return history.bytes + oldestBytes(); }
 
 void trim() {
   while (!history.done.empty() && heldBytes() > undoBudget) {

@@ -6,6 +6,7 @@
 #include "files/convert.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -174,7 +175,20 @@ struct Options {
   Format format = Format::None;  // from -t
 };
 
+// True when both names reach one existing file (any spelling, links too).
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
 int convertOne(const std::string& in, const std::string& out, Format f, const Options& opt) {
+  // Code or text written over its own source would replace the only copy of
+  // what it was made from; a screen file saved over itself is a rewrite.
+  if (f != Format::Pn && out != "-" && sameFile(in, out)) {
+    complain(out, "is the input file, not written");
+    return EXIT_REFUSED;
+  }
   CONVERTSESSION();
   std::string why = CONVERTLOAD(in);
   std::string bytes;

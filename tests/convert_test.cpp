@@ -149,6 +149,8 @@ TEST_F(Convert, ExitStatusesAndMessages) {
   buildDesign();
   menu('S', "GOOD", {KEY_ENTER});
   std::ofstream("BAD.PN", std::ios::binary) << "not a screen file";
+  const char* const code = "@ 1,1 SAY \"KEEP\"\r\n";
+  std::ofstream("CODE.PRG", std::ios::binary) << code;
   struct Case {
     const char* what;
     std::vector<const char*> args;
@@ -165,6 +167,7 @@ TEST_F(Convert, ExitStatusesAndMessages) {
       {"a refused screen file", {"BAD.PN", "A.PRG"}, 1, "pano-convert: BAD.PN: bad .PN file ("},
       {"an unwritable output", {"GOOD.PN", "/nonexistent/dir/A.PRG"}, 1,
        "pano-convert: /nonexistent/dir/A.PRG: cannot create"},
+      {"the output is the input", {"-t", "prg", "CODE.PRG"}, 1, "pano-convert: CODE.PRG: is the input file"},
       {"one of several inputs refused", {"-t", "prg", "GOOD.PN", "BAD.PN"}, 1, "pano-convert: BAD.PN:"},
       {"all well", {"GOOD.PN", "GOOD.PRG"}, 0, ""},
   };
@@ -181,6 +184,8 @@ TEST_F(Convert, ExitStatusesAndMessages) {
   }
   EXPECT_TRUE(fileExists("GOOD.PRG"));
   EXPECT_FALSE(fileExists("A.PRG"));
+  EXPECT_EQ(readBytes("CODE.PRG"), code);
+  EXPECT_FALSE(fileExists("CODE.BAK"));
 }
 
 TEST_F(Convert, PageOnStandardOutputIsTitledWithItsInput) {

@@ -107,15 +107,20 @@ struct PosCase {
 
 TEST(Display, ShowPosRightAligns) {
   const PosCase cases[] = {
-      {10, 10, "@ 9, 9"}, {11, 11, "@10,10"}, {25, 80, "@24,79"}, {2, 1, "@ 1, 0"}, {13, 6, "@12, 5"}};
+      {10, 10, "@ 9, 9"}, {11, 11, "@10,10"}, {25, 80, "@24,79"}, {2, 1, "@ 1, 0"}, {13, 6, "@12, 5"},
+      {2, 100, "@ 1,99"}};
   for (const auto& c : cases) {
     freshSession();
     SETPOS(c.row, c.col);
+    NORMATTR();
     SHOWPOS();
     std::string want = c.text;
     EXPECT_EQ(rowText(1).substr(74), want) << c.row << "," << c.col;
     EXPECT_EQ(attrAt(1, 75), 0x70);
+    EXPECT_EQ(attrAt(1, 80), 0x70);
     EXPECT_EQ(curRow, c.row);
+    EXPECT_EQ(curCol, c.col);
+    EXPECT_EQ(curAttr, 0x0700);
   }
 }
 

@@ -150,7 +150,10 @@ class Pano:
     def __init__(self, binary, args=(), cwd=None, env=None, term=None,
                  width=COLS, height=ROWS, command=None):
         self.socket = "panotest-%d-%s" % (os.getpid(), uuid.uuid4().hex[:8])
-        self.cwd = cwd or os.getcwd()
+        # Without a directory of its own, pano runs in a private one: its
+        # recovery file on the closing hangup must not land in the build tree.
+        self._own_cwd = None if cwd else tempfile.mkdtemp(prefix="panocwd")
+        self.cwd = cwd or self._own_cwd
         self._conf = tempfile.NamedTemporaryFile("w", suffix=".conf", delete=False)
         self._conf.write("set -g status off\n"
                          "set -g remain-on-exit on\n"
@@ -337,6 +340,8 @@ class Pano:
         except OSError:
             pass
         shutil.rmtree(self._dir, ignore_errors=True)
+        if self._own_cwd:
+            shutil.rmtree(self._own_cwd, ignore_errors=True)
 
     def __enter__(self):
         return self

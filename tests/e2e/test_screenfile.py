@@ -6,10 +6,12 @@ byte for byte with what the design must give.
 
 Usage: test_screenfile.py <path-to-pano>
 """
+import atexit
 import os
 import signal
 import struct
 import sys
+import shutil
 import tempfile
 import time
 
@@ -150,8 +152,15 @@ def check_pn(path):
     assert field_row[9:12] == b'CUS', field_row
 
 
-def main(binary):
+def scratch_dir():
+    """A directory for one scenario, removed when the script ends."""
     work = tempfile.mkdtemp(prefix='panoe2e')
+    atexit.register(shutil.rmtree, work, True)
+    return work
+
+
+def main(binary):
+    work = scratch_dir()
     with Pano(binary, cwd=work) as p:
         p.wait_for("F1:Help")
         paint(p)
@@ -209,7 +218,7 @@ def main(binary):
 def recovery(binary):
     """A lost terminal (SIGHUP) and a termination (SIGTERM) leave the design in
     PANOSAVE.PN, then PANOSAV1.PN, never replacing a file; each loads back."""
-    work = tempfile.mkdtemp(prefix='panoe2e')
+    work = scratch_dir()
     with Pano(binary, cwd=work) as p:
         p.wait_for("F1:Help")
         paint(p)
@@ -248,7 +257,7 @@ FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'fixtu
 def imports(binary):
     """ASCII and dBASE imports, an overlay of a file with three colour boxes,
     and a damaged file refused with the screen left as it was."""
-    work = tempfile.mkdtemp(prefix='panoe2e')
+    work = scratch_dir()
     with open(os.path.join(work, 'IN.TXT'), 'wb') as f:
         f.write(b'FIRST LINE\r\nA\tB\r\n' + b'X' * 100 + b'\r\nNEXT\r\n')
     with open(os.path.join(work, 'IN.PRG'), 'wb') as f:
