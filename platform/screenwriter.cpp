@@ -124,6 +124,16 @@ std::string cup(int row, int col) {
   return s;
 }
 
+// One axis absolute, the parameter omitted for the first row or column.
+size_t axisMoveSize(int n) { return n == 0 ? 3 : n < 9 ? 4 : n < 99 ? 5 : 6; }
+
+std::string axisMove(int n, char final) {
+  std::string s = "\x1b[";
+  if (n) appendNumber(s, n + 1);
+  s += final;
+  return s;
+}
+
 }  // namespace
 
 std::string SGRCHANGE(const Pen& from, bool fromKnown, const Pen& to) {
@@ -143,6 +153,7 @@ ScreenWriter::ScreenWriter(TerminalCaps caps) : tc(caps) { invalidate(); }
 void ScreenWriter::setSize(int cols, int rows) {
   tc.cols = cols;
   tc.rows = rows;
+  st.slotKnown = false;  // a smaller terminal may have moved the saved position
 }
 
 void ScreenWriter::invalidate() {
@@ -229,6 +240,7 @@ bool ScreenWriter::fitsPen(const State& s, uint16_t cell) const {
 
 // Moves the terminal cursor the cheapest known way: nothing, rewriting a few
 // unchanged cells in the current pen, relative moves from a known position,
+// an absolute move along one axis (with a relative one along the other),
 // or cup.
 void ScreenWriter::moveTo(State& s, int row, int col, const uint16_t* mem, std::string& out) const {
   if (s.crow == row && s.ccol == col) return;
@@ -241,6 +253,11 @@ void ScreenWriter::moveTo(State& s, int row, int col, const uint16_t* mem, std::
     }
     std::string cr = "\r" + v + horizontal(0, col);
     if (cr.size() < best.size()) best = cr;
+    if (tc.columnAddress && v.size() + axisMoveSize(col) < best.size()) best = v + axisMove(col, 'G');
+  }
+  if (tc.rowAddress && s.ccol >= 0 && s.crow != row && axisMoveSize(row) < best.size()) {
+    std::string vpa = axisMove(row, 'd') + horizontal(s.ccol, col);
+    if (vpa.size() < best.size()) best = vpa;
   }
   if (mem && s.crow == row && s.ccol >= 0 && col > s.ccol && col - s.ccol <= MAX_GAP_FILL) {
     std::string fill;
@@ -380,6 +397,24 @@ std::string ScreenWriter::planInOrder(State& s, const uint16_t* mem, int row, in
   return out;
 }
 
+void ScreenWriter::saveCursor(State& s, std::string& out) {
+  out += "\x1b" "7";
+  s.slotKnown = true;
+  s.slotPen = s.pen;
+  s.slotPenKnown = s.penKnown;
+  s.slotRow = s.crow;
+  s.slotCol = s.ccol;
+}
+
+// Restore cursor also puts back the pen saved with the position.
+void ScreenWriter::restoreCursor(State& s, std::string& out) {
+  out += "\x1b" "8";
+  s.pen = s.slotPen;
+  s.penKnown = s.slotPenKnown;
+  s.crow = s.slotRow;
+  s.ccol = s.slotCol;
+}
+
 // The painted area first, ending at the cursor; then the top line as an
 // excursion between save and restore cursor, which also puts the pen back.
 // Typing one character costs the character and the changed digits of the
@@ -391,11 +426,24 @@ std::string ScreenWriter::planTopLineLast(State& s, const uint16_t* mem, int row
   int topCount = k;
   sendCells(s, topCount, changedCount, mem, out);
   moveTo(s, row, col, mem, out);
-  State saved = s;
-  out += "\x1b" "7";
+  saveCursor(s, out);
   sendCells(s, 0, topCount, mem, out);
-  out += "\x1b" "8";
-  s = saved;
+  restoreCursor(s, out);
+  return out;
+}
+
+// The top line first, then back to where the last save cursor left the
+// cursor and its pen, and the painted area from there. The position saved
+// by the previous update is where the next key is typed, so a typed key
+// needs no save of its own.
+std::string ScreenWriter::planTopLineFirst(State& s, const uint16_t* mem, int row, int col) const {
+  std::string out;
+  int k = 0;
+  while (k < changedCount && changed[k] < SCREEN_COLS) ++k;
+  sendCells(s, 0, k, mem, out);
+  restoreCursor(s, out);
+  sendCells(s, k, changedCount, mem, out);
+  moveTo(s, row, col, mem, out);
   return out;
 }
 
@@ -421,13 +469,24 @@ int ScreenWriter::update(const uint16_t* mem, int cursorRow, int cursorCol, std:
   std::string best = planInOrder(a, mem, row, col);
   bool topLine = changedCount > 0 && changed[0] < SCREEN_COLS;
   if (tc.saveRestore && topLine) {
-    State b = st;
-    std::string other = planTopLineLast(b, mem, row, col);
     // The pen a plan leaves counts too: the next key is typed at the cursor,
     // and a plan that ends in the indicator's colours makes it pay for them.
-    if (other.size() + penCost(b, atCursor) < best.size() + penCost(a, atCursor)) {
-      best.swap(other);
-      a = b;
+    size_t bestCost = best.size() + penCost(a, atCursor);
+    auto consider = [&](State& s, std::string& other) {
+      size_t cost = other.size() + penCost(s, atCursor);
+      if (cost < bestCost) {
+        bestCost = cost;
+        best.swap(other);
+        a = s;
+      }
+    };
+    State b = st;
+    std::string other = planTopLineLast(b, mem, row, col);
+    consider(b, other);
+    if (st.slotKnown) {
+      State c = st;
+      other = planTopLineFirst(c, mem, row, col);
+      consider(c, other);
     }
   }
   st = a;

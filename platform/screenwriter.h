@@ -18,6 +18,9 @@ struct TerminalCaps {
   // DEC save/restore cursor (ESC 7 / ESC 8, which also restore the colours):
   // lets a change on the top line be an excursion from the cursor.
   bool saveRestore = true;
+  // Absolute moves along one axis: to a column of the cursor's row (hpa,
+  // CSI n G) and to a row in the cursor's column (vpa, CSI n d).
+  bool columnAddress = false, rowAddress = false;
   // Erase commands of the ANSI form: to the end of the screen (ed), of the
   // line (el), a number of characters (ech); with back-colour erase (bce)
   // they fill in the current background, without it in the default one.
@@ -57,7 +60,15 @@ class ScreenWriter {
     Pen pen;
     bool penKnown = false;
     int crow = -1, ccol = -1;  // the terminal's cursor, -1 when not known
+    // What save cursor last stored in the terminal (position and pen),
+    // while that is known: restore cursor returns to it.
+    bool slotKnown = false;
+    Pen slotPen;
+    bool slotPenKnown = false;
+    int slotRow = -1, slotCol = -1;
   };
+  static void saveCursor(State& s, std::string& out);
+  static void restoreCursor(State& s, std::string& out);
   void choosePen(State& s, uint16_t cell, std::string& out) const;
   bool fitsPen(const State& s, uint16_t cell) const;
   void moveTo(State& s, int row, int col, const uint16_t* mem, std::string& out) const;
@@ -69,6 +80,7 @@ class ScreenWriter {
   size_t penCost(const State& s, uint16_t cell) const;
   std::string planInOrder(State& s, const uint16_t* mem, int row, int col) const;
   std::string planTopLineLast(State& s, const uint16_t* mem, int row, int col) const;
+  std::string planTopLineFirst(State& s, const uint16_t* mem, int row, int col) const;
 
   TerminalCaps tc;
   uint32_t shadow[SCREEN_CELLS];

@@ -63,6 +63,8 @@ bool LOADTERMINFO(const char* term, int fd, TerminalSetup& setup, std::string& e
     setup.caps.colors = colors > 0 ? colors : 0;
     setup.caps.wrapPending = tigetflag(const_cast<char*>("xenl")) > 0;
     setup.caps.saveRestore = capString("sc") == "\x1b" "7" && capString("rc") == "\x1b" "8";
+    setup.caps.columnAddress = capString("hpa") == "\x1b[%i%p1%dG";
+    setup.caps.rowAddress = capString("vpa") == "\x1b[%i%p1%dd";
     setup.caps.eraseDown = capString("ed") == "\x1b[J";
     setup.caps.eraseLine = capString("el") == "\x1b[K";
     setup.caps.eraseChars = capString("ech") == "\x1b[%p1%dX";

@@ -68,14 +68,62 @@ struct WriterFixture : ::testing::Test {
   }
 };
 
+// A typed key sends the character and the changed digit of the indicator.
+// The top line is an excursion between save and restore cursor, which also
+// put the pen back; the position saved last time is where the next key is
+// typed, so that key is written after the restore and needs no save.
 TEST_F(WriterFixture, TypingOneCharacterSendsItAndTheChangedDigit) {
   editorScreen(256);
-  put(1, 0, "a", 0x07);
-  indicator(1, 1);
-  EXPECT_EQ(printable(flush(1, 1)), printable("a\x1b" "7\x1b[7m\x1b[;80H1\x1b" "8"));
-  put(1, 1, "b", 0x07);
-  indicator(1, 2);
-  EXPECT_EQ(printable(flush(1, 2)), printable("b\x1b" "7\x1b[7m\x1b[;80H2\x1b" "8"));
+  const char* sent[] = {
+      "a\x1b" "7\x1b[7m\x1b[;80H1\x1b" "8",  // saved at the cursor
+      "\x1b[7m\x1b[;80H2\x1b" "8b",           // typed at the saved position
+      "\x1b[7m\x1b[;80H3\x1b" "8bc",          // the one before rewritten: cheaper than a save
+      "d\x1b" "7\x1b[7m\x1b[;80H4\x1b" "8",
+  };
+  for (int col = 0; col < 4; ++col) {
+    put(1, col, std::string(1, static_cast<char>('a' + col)).c_str(), 0x07);
+    indicator(1, col + 1);
+    EXPECT_EQ(printable(flush(1, col + 1)), printable(sent[col])) << "key " << col + 1;
+  }
+}
+
+// Where the column's tens digit changes, both digits are sent; the move to
+// the indicator is the shortest there is (cup with the row left out).
+TEST_F(WriterFixture, TypingAtATensDigitChangeSendsBothDigits) {
+  editorScreen(256);
+  std::vector<std::string> sent;
+  size_t total = 0;
+  for (int col = 0; col < 40; ++col) {
+    put(1, col, "x", 0x07);
+    indicator(1, col + 1);
+    sent.push_back(flush(1, col + 1));
+    total += sent.back().size();
+  }
+  EXPECT_EQ(printable(sent[9]), printable("x\x1b" "7\x1b[7m\x1b[;79H10\x1b" "8"));
+  EXPECT_EQ(sent[9].size(), 17u);
+  EXPECT_EQ(printable(sent[19]), printable("\x1b[7m\x1b[;79H20\x1b" "8x"));
+  EXPECT_EQ(sent[19].size(), 15u);
+  EXPECT_LE(total, 40u * 61 / 4) << "at most 15.25 bytes a key";
+  // Enter: the row and the column of the indicator, then the next row's
+  // start from the saved position.
+  indicator(2, 0);
+  EXPECT_EQ(printable(flush(2, 0)), printable("\x1b[7m\x1b[;77H1, \x1b" "8\n\r"));
+}
+
+TEST_F(WriterFixture, AbsoluteMovesAlongOneAxisWhereCheaper) {
+  TerminalCaps caps;
+  caps.colors = 256;
+  caps.columnAddress = caps.rowAddress = true;
+  w = ScreenWriter(caps);
+  for (auto& c : mem) c = 'A' | 0x0700;
+  out.clear();
+  w.clearScreen(out);
+  flush(10, 50);
+  EXPECT_EQ(printable(flush(10, 4)), printable("\x1b[5G")) << "not \\e[46D";
+  flush(22, 4);
+  EXPECT_EQ(printable(flush(2, 4)), printable("\x1b[3d")) << "not \\e[20A";
+  EXPECT_EQ(printable(flush(0, 4)), printable("\x1b[d")) << "the first row left out";
+  EXPECT_EQ(printable(flush(20, 60)), printable("\x1b[21;61H"));
 }
 
 TEST_F(WriterFixture, TypingAtHumanPaceStaysWithinBudgetEverywhere) {
@@ -267,6 +315,8 @@ struct MiniTerminal {
       case 'C': col = std::min(cols - 1, col + arg(ps, 0, 1)); break;
       case 'D': col = std::max(0, col - arg(ps, 0, 1)); break;
       case 'H': row = arg(ps, 0, 1) - 1, col = arg(ps, 1, 1) - 1; break;
+      case 'G': col = std::min(cols, arg(ps, 0, 1)) - 1; break;
+      case 'd': row = std::min(rows, arg(ps, 0, 1)) - 1; break;
       case 'J': erase(arg(ps, 0, 0) == 2 ? 0 : row * cols + col, rows * cols); break;
       case 'K': erase(row * cols + col, (row + 1) * cols); break;
       case 'X': erase(row * cols + col, row * cols + std::min(cols, col + arg(ps, 0, 1))); break;
@@ -330,6 +380,9 @@ TEST(ScreenWriterModel, RandomChangesShowExactlyOnATerminal) {
       caps.cols = width;
       caps.rows = 30;
       caps.wrapPending = xenl;
+      // Absolute moves along one axis on some of the terminals only.
+      caps.columnAddress = colors != 16;
+      caps.rowAddress = colors == 256 || colors == 16;
       ScreenWriter w(caps);
       MiniTerminal term(width, 30, xenl);
       uint16_t mem[SCREEN_CELLS];
@@ -388,6 +441,7 @@ TEST(ScreenWriterModel, ErasedBlanksShowExactlyOnATerminal) {
     caps.rows = tm.height;
     caps.eraseDown = caps.eraseLine = caps.eraseChars = tm.erase;
     caps.bce = tm.bce;
+    caps.columnAddress = caps.rowAddress = tm.erase;
     ScreenWriter w(caps);
     MiniTerminal term(tm.width, tm.height, true);
     term.bce = tm.bce;
