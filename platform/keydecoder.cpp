@@ -179,7 +179,54 @@ KeyCode ALTKEY(unsigned char c) {
   return static_cast<KeyCode>(0x80 | altCodes.scan[c]);
 }
 
-KeyDecoder::KeyDecoder(KeyTable t, int escapeGraceMs) : table(std::move(t)), delay(escapeGraceMs) {}
+KeyDecoder::KeyDecoder(KeyTable t, int escapeGraceMs) : delay(escapeGraceMs) { buildTree(t); }
+
+namespace {
+constexpr uint32_t WIDE_EDGES = 6;  // more edges than this: a row of its own
+}
+
+// The tree is laid out breadth first, so that every node's edges are one
+// sorted run; a map's order makes each node's children come sorted.
+void KeyDecoder::buildTree(const KeyTable& table) {
+  std::vector<std::map<unsigned char, uint32_t>> children(1);
+  std::vector<Node> built(1);
+  for (const auto& [seq, key] : table) {
+    uint32_t n = 0;
+    for (char ch : seq) {
+      auto [it, fresh] = children[n].emplace(static_cast<unsigned char>(ch), static_cast<uint32_t>(built.size()));
+      if (fresh) {
+        children.emplace_back();
+        built.emplace_back();
+      }
+      n = it->second;
+    }
+    built[n].key = key;
+    built[n].complete = true;
+  }
+  // Renumber breadth first.
+  std::vector<uint32_t> order{0}, index(built.size(), 0);
+  for (size_t i = 0; i < order.size(); ++i) {
+    for (const auto& [byte, to] : children[order[i]]) {
+      index[to] = static_cast<uint32_t>(order.size());
+      order.push_back(to);
+    }
+  }
+  nodes.assign(built.size(), Node{});
+  edges.clear();
+  wide.clear();
+  for (size_t i = 0; i < order.size(); ++i) {
+    Node node = built[order[i]];
+    node.firstEdge = static_cast<uint32_t>(edges.size());
+    node.edgeCount = static_cast<uint32_t>(children[order[i]].size());
+    for (const auto& [byte, to] : children[order[i]]) edges.push_back(Edge{byte, index[to]});
+    if (node.edgeCount > WIDE_EDGES) {
+      node.wideRow = static_cast<int32_t>(wide.size());
+      wide.resize(wide.size() + 256, 0);
+      for (const auto& [byte, to] : children[order[i]]) wide[static_cast<size_t>(node.wideRow) + byte] = index[to] + 1;
+    }
+    nodes[i] = node;
+  }
+}
 
 KeyCode KeyDecoder::NextKey() {
   KeyCode k = keys.front();
@@ -262,13 +309,28 @@ void KeyDecoder::feedUtf8(unsigned char byte) {
 }
 
 KeyDecoder::Match KeyDecoder::lookup(KeyCode& key) const {
-  auto it = table.lower_bound(buf);
-  if (it == table.end()) return Match::NOT_MINE;
-  if (it->first == buf) {
-    key = it->second;
-    return Match::COMPLETE;
+  // Every node lies on the way to a sequence of the table: one reached
+  // without its own key is the start of a longer one.
+  const Node* node = nodes.data();
+  for (char ch : buf) {
+    unsigned char byte = static_cast<unsigned char>(ch);
+    uint32_t next = 0;
+    if (node->wideRow >= 0) {
+      next = wide[static_cast<size_t>(node->wideRow) + byte];
+    } else {
+      for (const Edge *e = edges.data() + node->firstEdge, *last = e + node->edgeCount; e != last; ++e) {
+        if (e->byte == byte) {
+          next = e->to + 1;
+          break;
+        }
+      }
+    }
+    if (!next) return Match::NOT_MINE;
+    node = &nodes[next - 1];
   }
-  return it->first.compare(0, buf.size(), buf) == 0 ? Match::PARTIAL : Match::NOT_MINE;
+  if (!node->complete) return Match::PARTIAL;
+  key = node->key;
+  return Match::COMPLETE;
 }
 
 void KeyDecoder::feedEscape(unsigned char byte) {

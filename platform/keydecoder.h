@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/keys.h"
 
@@ -66,7 +67,24 @@ class KeyDecoder {
   bool emitReported(const std::string& sequence);
   void emitModified(uint32_t code, int modifiers);
 
-  KeyTable table;
+  // The table as a tree of bytes: node 0 is the empty sequence; a node's
+  // edges lie sorted by byte in `edges`, and `key` is set where a sequence
+  // of the table ends. A node with many edges (Esc [, Esc O) also has a
+  // row of 256 in `wide`, each the next node + 1 or 0.
+  struct Node {
+    KeyCode key = 0;
+    bool complete = false;
+    uint32_t firstEdge = 0, edgeCount = 0;
+    int32_t wideRow = -1;
+  };
+  struct Edge {
+    unsigned char byte;
+    uint32_t to;
+  };
+  void buildTree(const KeyTable& table);
+  std::vector<Node> nodes;
+  std::vector<Edge> edges;
+  std::vector<uint32_t> wide;
   int delay;
   std::string buf;      // the partial escape sequence or UTF-8 character
   size_t utf8Need = 0;  // total length of the UTF-8 character in buf
