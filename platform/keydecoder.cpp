@@ -182,49 +182,54 @@ KeyCode ALTKEY(unsigned char c) {
 KeyDecoder::KeyDecoder(KeyTable t, int escapeGraceMs) : delay(escapeGraceMs) { buildTree(t); }
 
 namespace {
-constexpr uint32_t WIDE_EDGES = 6;  // more edges than this: a row of its own
+constexpr uint32_t WIDE_CHILDREN = 6;  // more children than this: a row of their own
 }
 
-// The tree is laid out breadth first, so that every node's edges are one
-// sorted run; a map's order makes each node's children come sorted.
+// The table comes sorted, so each sequence shares its start with the one
+// before and only the rest is new, and a node's children arrive in byte
+// order.
 void KeyDecoder::buildTree(const KeyTable& table) {
-  std::vector<std::map<unsigned char, uint32_t>> children(1);
-  std::vector<Node> built(1);
-  for (const auto& [seq, key] : table) {
-    uint32_t n = 0;
-    for (char ch : seq) {
-      auto [it, fresh] = children[n].emplace(static_cast<unsigned char>(ch), static_cast<uint32_t>(built.size()));
-      if (fresh) {
-        children.emplace_back();
-        built.emplace_back();
-      }
-      n = it->second;
-    }
-    built[n].key = key;
-    built[n].complete = true;
-  }
-  // Renumber breadth first.
-  std::vector<uint32_t> order{0}, index(built.size(), 0);
-  for (size_t i = 0; i < order.size(); ++i) {
-    for (const auto& [byte, to] : children[order[i]]) {
-      index[to] = static_cast<uint32_t>(order.size());
-      order.push_back(to);
-    }
-  }
-  nodes.assign(built.size(), Node{});
-  edges.clear();
+  size_t most = 1;
+  for (const auto& entry : table) most += entry.first.size();
+  nodes.assign(1, Node{});
+  nodes.reserve(most);
   wide.clear();
-  for (size_t i = 0; i < order.size(); ++i) {
-    Node node = built[order[i]];
-    node.firstEdge = static_cast<uint32_t>(edges.size());
-    node.edgeCount = static_cast<uint32_t>(children[order[i]].size());
-    for (const auto& [byte, to] : children[order[i]]) edges.push_back(Edge{byte, index[to]});
-    if (node.edgeCount > WIDE_EDGES) {
-      node.wideRow = static_cast<int32_t>(wide.size());
-      wide.resize(wide.size() + 256, 0);
-      for (const auto& [byte, to] : children[order[i]]) wide[static_cast<size_t>(node.wideRow) + byte] = index[to] + 1;
+  std::vector<uint32_t> lastChild(1, 0), childCount(1, 0);
+  lastChild.reserve(most);
+  childCount.reserve(most);
+  std::vector<uint32_t> path{0};  // the nodes of the previous sequence's bytes
+  const std::string* prev = nullptr;
+  for (const auto& [seq, key] : table) {
+    size_t common = 0;
+    if (prev) {
+      while (common < prev->size() && common < seq.size() && (*prev)[common] == seq[common]) ++common;
     }
-    nodes[i] = node;
+    path.resize(common + 1);
+    for (size_t i = common; i < seq.size(); ++i) {
+      uint32_t parent = path.back(), n = static_cast<uint32_t>(nodes.size());
+      nodes.push_back(Node{});
+      nodes[n].byte = static_cast<unsigned char>(seq[i]);
+      lastChild.push_back(0);
+      childCount.push_back(0);
+      if (lastChild[parent]) {
+        nodes[lastChild[parent] - 1].nextSibling = n + 1;
+      } else {
+        nodes[parent].firstChild = n + 1;
+      }
+      lastChild[parent] = n + 1;
+      ++childCount[parent];
+      path.push_back(n);
+    }
+    nodes[path.back()].key = key;
+    nodes[path.back()].complete = true;
+    prev = &seq;
+  }
+  for (size_t n = 0; n < nodes.size(); ++n) {
+    if (childCount[n] <= WIDE_CHILDREN) continue;
+    size_t row = wide.size();
+    nodes[n].wideRow = static_cast<int32_t>(row);
+    wide.resize(row + 256, 0);
+    for (uint32_t c = nodes[n].firstChild; c; c = nodes[c - 1].nextSibling) wide[row + nodes[c - 1].byte] = c;
   }
 }
 
@@ -318,12 +323,7 @@ KeyDecoder::Match KeyDecoder::lookup(KeyCode& key) const {
     if (node->wideRow >= 0) {
       next = wide[static_cast<size_t>(node->wideRow) + byte];
     } else {
-      for (const Edge *e = edges.data() + node->firstEdge, *last = e + node->edgeCount; e != last; ++e) {
-        if (e->byte == byte) {
-          next = e->to + 1;
-          break;
-        }
-      }
+      for (next = node->firstChild; next && nodes[next - 1].byte != byte;) next = nodes[next - 1].nextSibling;
     }
     if (!next) return Match::NOT_MINE;
     node = &nodes[next - 1];

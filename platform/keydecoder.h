@@ -67,23 +67,20 @@ class KeyDecoder {
   bool emitReported(const std::string& sequence);
   void emitModified(uint32_t code, int modifiers);
 
-  // The table as a tree of bytes: node 0 is the empty sequence; a node's
-  // edges lie sorted by byte in `edges`, and `key` is set where a sequence
-  // of the table ends. A node with many edges (Esc [, Esc O) also has a
-  // row of 256 in `wide`, each the next node + 1 or 0.
+  // The table as a tree of bytes: node 0 is the empty sequence, `key` is
+  // set where a sequence of the table ends, and a node's children are a
+  // chain of siblings in byte order (links are node + 1, 0 for none). A
+  // node with many children (Esc [, Esc O) also has a row of 256 in
+  // `wide`, each the child for that byte + 1 or 0.
   struct Node {
     KeyCode key = 0;
     bool complete = false;
-    uint32_t firstEdge = 0, edgeCount = 0;
+    unsigned char byte = 0;  // the last byte of the node's sequence
+    uint32_t firstChild = 0, nextSibling = 0;
     int32_t wideRow = -1;
-  };
-  struct Edge {
-    unsigned char byte;
-    uint32_t to;
   };
   void buildTree(const KeyTable& table);
   std::vector<Node> nodes;
-  std::vector<Edge> edges;
   std::vector<uint32_t> wide;
   int delay;
   std::string buf;      // the partial escape sequence or UTF-8 character
