@@ -32,9 +32,11 @@ constexpr const char* ESCAPE = "~~";
 constexpr const char* TYPED_MARK = "~C~";
 
 bool endsMovie(int b) { return b == -1 || b == 0 || b == END_MARK; }
-}  // namespace
 
-int MOVIEKEY(const std::function<int()>& nextByte, bool* typed) {
+// MOVIEKEY with the byte source as a template, so that playback calls its
+// reader directly instead of through a std::function for every byte.
+template <class NextByte>
+int readMovieKey(NextByte&& nextByte, bool& typed) {
   int b;
   do b = nextByte();
   while (b == LINE_FEED);
@@ -48,8 +50,16 @@ int MOVIEKEY(const std::function<int()>& nextByte, bool* typed) {
     marked = marked && length == 2;  // the letter and the closing mark
     if (b == COMMENT) b = nextByte();
   }
-  if (typed) *typed = marked && !endsMovie(b);
+  typed = marked && !endsMovie(b);
   return endsMovie(b) ? -1 : b;
+}
+}  // namespace
+
+int MOVIEKEY(const std::function<int()>& nextByte, bool* typed) {
+  bool marked = false;
+  const int key = readMovieKey(nextByte, marked);
+  if (typed) *typed = marked;
+  return key;
 }
 
 std::string MOVIEBYTES(KeyCode key, int& lineCount, bool typed) {
@@ -188,7 +198,7 @@ int movieKey() {
   }
   const int fileNo = playFile;
   bool typed = false;
-  int key = MOVIEKEY([fileNo] { return BGET(fileNo); }, &typed);
+  int key = readMovieKey([fileNo] { return BGET(fileNo); }, typed);
   if (key < 0) {
     endOfMovie();
     return -1;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
 #include <vector>
 
@@ -31,30 +32,27 @@ constexpr const char* EXTENSIONS[3] = {".FMT", ".PRG", ".MRD"};
 
 char colorText[25];
 
-std::string number(unsigned n) {
+void appendNumber(std::string& out, unsigned n) {
   char buf[8];
-  UTOA(buf, n);
-  return buf;
+  out.append(buf, static_cast<size_t>(UTOA(buf, n)));
 }
 
-std::string position(int row, int col) {
-  return std::string("\r\n@ ") + number(static_cast<unsigned>(row)) + "," +
-         number(static_cast<unsigned>(col));
+void appendPosition(std::string& out, int row, int col) {
+  out += "\r\n@ ";
+  appendNumber(out, static_cast<unsigned>(row));
+  out += ',';
+  appendNumber(out, static_cast<unsigned>(col));
 }
 
 uint8_t charOf(uint16_t cell) { return static_cast<uint8_t>(cell & 0xFF); }
 
-std::string sayLine(int row, int col, const std::string& text) {
-  return position(row, col) + " SAY " + QUOTESTR(text) + " ";
-}
+void appendQuoted(std::string& out, std::string_view text);
 
-// The delimiters that can enclose a text: double quotes, single quotes or
-// brackets, each usable when the text does not hold its closing character.
-const char* delimiterFor(const std::string& text) {
-  if (text.find('"') == std::string::npos) return "\"\"";
-  if (text.find('\'') == std::string::npos) return "''";
-  if (text.find(']') == std::string::npos) return "[]";
-  return nullptr;
+void appendSayLine(std::string& out, int row, int col, std::string_view text) {
+  appendPosition(out, row, col);
+  out += " SAY ";
+  appendQuoted(out, text);
+  out += ' ';
 }
 
 // ---- names ----
@@ -114,40 +112,87 @@ namespace {
 // and compilers that read the code: they go into an expression as CHR(n).
 bool breaksText(unsigned char c) { return c == 0x0A || c == 0x0D || c == 0x1A; }
 
-// A text without such bytes as one literal, or as a concatenation when every
-// delimiter occurs in it.
-std::string quotedRun(const std::string& text) {
-  if (const char* d = delimiterFor(text)) return d[0] + text + d[1];
-  // Every delimiter occurs in the text: the longest pieces that one of them
-  // can enclose, joined into one expression.
-  std::string out, piece;
-  for (char c : text) {
-    if (!delimiterFor(piece + c)) {
-      const char* d = delimiterFor(piece);
-      out += (out.empty() ? "" : "+") + (d[0] + piece + d[1]);
-      piece.clear();
-    }
-    piece.push_back(c);
+// Which delimiters' closing characters a text holds. The delimiters are
+// double quotes, single quotes and brackets, each usable when the text does
+// not hold its closing character; the first usable one is taken.
+struct Closers {
+  bool dquote = false, squote = false, bracket = false;
+  void add(char c) {
+    dquote |= c == '"';
+    squote |= c == '\'';
+    bracket |= c == ']';
   }
-  const char* d = delimiterFor(piece);
-  return out + "+" + (d[0] + piece + d[1]);
+  bool all() const { return dquote && squote && bracket; }
+  const char* delimiter() const { return !dquote ? "\"\"" : !squote ? "''" : "[]"; }
+};
+
+void appendEnclosed(std::string& out, std::string_view text, const Closers& closers) {
+  const char* d = closers.delimiter();
+  out += d[0];
+  out += text;
+  out += d[1];
+}
+
+// A text without such bytes as one literal, or as a concatenation when every
+// delimiter occurs in it: then the longest pieces that one of them can
+// enclose, joined into one expression.
+void appendQuotedRun(std::string& out, std::string_view text) {
+  Closers whole;
+  for (char c : text) whole.add(c);
+  if (!whole.all()) {
+    appendEnclosed(out, text, whole);
+    return;
+  }
+  Closers piece;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    Closers grown = piece;
+    grown.add(text[i]);
+    if (grown.all()) {
+      if (start > 0) out += '+';
+      appendEnclosed(out, text.substr(start, i - start), piece);
+      start = i;
+      piece = Closers{};
+    }
+    piece.add(text[i]);
+  }
+  out += '+';
+  appendEnclosed(out, text.substr(start), piece);
+}
+
+// QUOTESTR appended to out: the runs between the breaking bytes and a CHR(n)
+// for each of those bytes, joined with "+".
+void appendQuoted(std::string& out, std::string_view text) {
+  bool joined = false;
+  auto join = [&out, &joined] {
+    if (joined) out += '+';
+    joined = true;
+  };
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (!breaksText(c)) continue;
+    if (i > start) {
+      join();
+      appendQuotedRun(out, text.substr(start, i - start));
+    }
+    join();
+    out += "CHR(";
+    appendNumber(out, c);
+    out += ')';
+    start = i + 1;
+  }
+  if (start < text.size() || !joined) {
+    join();
+    appendQuotedRun(out, text.substr(start));
+  }
 }
 
 }  // namespace
 
 std::string QUOTESTR(const std::string& text) {
-  std::string out, run;
-  auto join = [&out](const std::string& piece) { out += (out.empty() ? "" : "+") + piece; };
-  for (char c : text) {
-    if (!breaksText(static_cast<unsigned char>(c))) {
-      run.push_back(c);
-      continue;
-    }
-    if (!run.empty()) join(quotedRun(run));
-    run.clear();
-    join("CHR(" + number(static_cast<unsigned char>(c)) + ")");
-  }
-  if (!run.empty() || out.empty()) join(quotedRun(run));
+  std::string out;
+  appendQuoted(out, text);
   return out;
 }
 
@@ -173,7 +218,12 @@ void GENDISPLAY(std::string& out) {
   COMPOSE(image);
   for (uint16_t color : DISPLAYCOLORS()) {
     out += std::string("\r\nSET COLOR TO ") + COLORSTR(color);
-    for (const SayRun& run : SAYRUNS(image, color)) out += sayLine(run.row, run.col, run.text);
+    for (const SaySpan& span : SAYSPANS(image, color)) {
+      char text[SCREEN_COLS];
+      const uint16_t* cell = image + span.row * SCREEN_COLS + span.col;
+      for (int i = 0; i < span.len; ++i) text[i] = static_cast<char>(charOf(cell[i]));
+      appendSayLine(out, span.row, span.col, std::string_view(text, static_cast<size_t>(span.len)));
+    }
   }
 }
 
@@ -186,9 +236,9 @@ void GENPLAIN(std::string& out) {
     while (first < SCREEN_COLS && charOf(row[first]) == ' ') ++first;
     if (first == SCREEN_COLS) continue;
     while (charOf(row[last]) == ' ') --last;
-    std::string text;
-    for (int c = first; c <= last; ++c) text.push_back(static_cast<char>(charOf(row[c])));
-    out += sayLine(r, first, text);
+    char text[SCREEN_COLS];
+    for (int c = first; c <= last; ++c) text[c - first] = static_cast<char>(charOf(row[c]));
+    appendSayLine(out, r, first, std::string_view(text, static_cast<size_t>(last - first + 1)));
   }
 }
 
@@ -203,7 +253,10 @@ void GENMEMVARS(std::string& out) {
     }
     if (!headed) out += "\r\n\r\n*** MEMORY VARIABLE DECLARATIONS ***";
     headed = true;
-    out += "\r\nSTORE " + STOREVALUE(f) + " TO " + std::string(f.name, strnlen(f.name, FIELD_NAME_BYTES));
+    out += "\r\nSTORE ";
+    out += STOREVALUE(f);
+    out += " TO ";
+    out.append(f.name, strnlen(f.name, FIELD_NAME_BYTES));
   }
 }
 
@@ -212,10 +265,15 @@ void GENFIELDS(std::string& out, bool withRead) {
   out += std::string("\r\nSET COLOR TO ") + COLORSTR(colors.standard) + ",";
   out += std::string(COLORSTR(colors.enhanced)) + "\r\n";
   for (const FieldDef& f : FIELDORDER()) {
-    out += position(f.row, f.col) + (f.isGet == 1 ? " GET " : " SAY ");
-    out += std::string(f.name, strnlen(f.name, FIELD_NAME_BYTES));
+    appendPosition(out, f.row, f.col);
+    out += f.isGet == 1 ? " GET " : " SAY ";
+    out.append(f.name, strnlen(f.name, FIELD_NAME_BYTES));
     std::string picture = FIELDPICTURE(f);
-    if (!picture.empty()) out += " PICTURE " + QUOTESTR(picture) + " ";
+    if (!picture.empty()) {
+      out += " PICTURE ";
+      appendQuoted(out, picture);
+      out += ' ';
+    }
   }
   out += withRead ? "\r\nREAD\r\n" : "\r\n\r\n";
 }

@@ -36,10 +36,10 @@ std::vector<uint16_t> DISPLAYCOLORS() {
   return list;
 }
 
-std::vector<SayRun> SAYRUNS(const uint16_t* image, uint16_t color) {
+std::vector<SaySpan> SAYSPANS(const uint16_t* image, uint16_t color) {
   const RunColor rc{static_cast<uint8_t>(color >> 8),
                     (color & 0x7000) == (screenPlane.attr & 0x7000)};
-  std::vector<SayRun> runs;
+  std::vector<SaySpan> spans;
   for (int r = 0; r < SCREEN_ROWS; ++r) {
     const uint16_t* row = image + r * SCREEN_COLS;
     int last = SCREEN_COLS - 1;
@@ -47,11 +47,21 @@ std::vector<SayRun> SAYRUNS(const uint16_t* image, uint16_t color) {
     for (int col = 0; col <= last;) {
       while (col <= last && !rc.visible(row[col])) ++col;
       if (col > last) break;
-      SayRun run{r, col, {}};
-      for (; col <= last && attrOf(row[col]) == rc.attr; ++col)
-        run.text.push_back(static_cast<char>(charOf(row[col])));
-      runs.push_back(std::move(run));
+      const int start = col;
+      while (col <= last && attrOf(row[col]) == rc.attr) ++col;
+      spans.push_back({r, start, col - start});
     }
+  }
+  return spans;
+}
+
+std::vector<SayRun> SAYRUNS(const uint16_t* image, uint16_t color) {
+  std::vector<SayRun> runs;
+  for (const SaySpan& s : SAYSPANS(image, color)) {
+    SayRun run{s.row, s.col, std::string(static_cast<size_t>(s.len), ' ')};
+    const uint16_t* cell = image + s.row * SCREEN_COLS + s.col;
+    for (int i = 0; i < s.len; ++i) run.text[i] = static_cast<char>(charOf(cell[i]));
+    runs.push_back(std::move(run));
   }
   return runs;
 }

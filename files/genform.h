@@ -18,11 +18,20 @@ struct SayRun {
   std::string text;
 };
 
+// Where a SAY run stands, without its text: len cells of the composed image
+// from (row, col), the text being their characters.
+struct SaySpan {
+  int row, col, len;
+};
+
 // The colours of the display's SET COLOR lines, in the order they are
 // written: the box colours met going down the stack, the screen colour last.
 std::vector<uint16_t> DISPLAYCOLORS();
 // The SAY runs of one colour over a composed image (COMPOSE).
 std::vector<SayRun> SAYRUNS(const uint16_t* image, uint16_t color);
+// The same runs as spans of the image, for callers that read the characters
+// straight from it.
+std::vector<SaySpan> SAYSPANS(const uint16_t* image, uint16_t color);
 
 // The field section's SET COLOR line: the standard colour (SAY fields) and
 // the enhanced colour (GET fields).

@@ -36,6 +36,9 @@ TEST(CodegenQuote, RunsAreWrittenAsValidLiterals) {
       {"\x1A", "CHR(26)"},
       {"\r\nX", "CHR(13)+CHR(10)+\"X\""},
       {"a\"b'c]d\n", "[a\"b'c]+\"]d\"+CHR(10)"},
+      // Several pieces in one run, and a run after a CHR() piece.
+      {"\"']\"']", "[\"']+']\"'+\"']\""},
+      {"x\n\"'][\"'", "\"x\"+CHR(10)+[\"']+'][\"'+\"'\""},
   };
   for (const auto& [text, quoted] : cases) EXPECT_EQ(QUOTESTR(text), quoted) << text;
 }
