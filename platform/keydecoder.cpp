@@ -179,7 +179,59 @@ KeyCode ALTKEY(unsigned char c) {
   return static_cast<KeyCode>(0x80 | altCodes.scan[c]);
 }
 
-KeyDecoder::KeyDecoder(KeyTable t, int escapeGraceMs) : table(std::move(t)), delay(escapeGraceMs) {}
+KeyDecoder::KeyDecoder(KeyTable t, int escapeGraceMs) : delay(escapeGraceMs) { buildTree(t); }
+
+namespace {
+constexpr uint32_t WIDE_CHILDREN = 6;  // more children than this: a row of their own
+}
+
+// The table comes sorted, so each sequence shares its start with the one
+// before and only the rest is new, and a node's children arrive in byte
+// order.
+void KeyDecoder::buildTree(const KeyTable& table) {
+  size_t most = 1;
+  for (const auto& entry : table) most += entry.first.size();
+  nodes.assign(1, Node{});
+  nodes.reserve(most);
+  wide.clear();
+  std::vector<uint32_t> lastChild(1, 0), childCount(1, 0);
+  lastChild.reserve(most);
+  childCount.reserve(most);
+  std::vector<uint32_t> path{0};  // the nodes of the previous sequence's bytes
+  const std::string* prev = nullptr;
+  for (const auto& [seq, key] : table) {
+    size_t common = 0;
+    if (prev) {
+      while (common < prev->size() && common < seq.size() && (*prev)[common] == seq[common]) ++common;
+    }
+    path.resize(common + 1);
+    for (size_t i = common; i < seq.size(); ++i) {
+      uint32_t parent = path.back(), n = static_cast<uint32_t>(nodes.size());
+      nodes.push_back(Node{});
+      nodes[n].byte = static_cast<unsigned char>(seq[i]);
+      lastChild.push_back(0);
+      childCount.push_back(0);
+      if (lastChild[parent]) {
+        nodes[lastChild[parent] - 1].nextSibling = n + 1;
+      } else {
+        nodes[parent].firstChild = n + 1;
+      }
+      lastChild[parent] = n + 1;
+      ++childCount[parent];
+      path.push_back(n);
+    }
+    nodes[path.back()].key = key;
+    nodes[path.back()].complete = true;
+    prev = &seq;
+  }
+  for (size_t n = 0; n < nodes.size(); ++n) {
+    if (childCount[n] <= WIDE_CHILDREN) continue;
+    size_t row = wide.size();
+    nodes[n].wideRow = static_cast<int32_t>(row);
+    wide.resize(row + 256, 0);
+    for (uint32_t c = nodes[n].firstChild; c; c = nodes[c - 1].nextSibling) wide[row + nodes[c - 1].byte] = c;
+  }
+}
 
 KeyCode KeyDecoder::NextKey() {
   KeyCode k = keys.front();
@@ -262,13 +314,23 @@ void KeyDecoder::feedUtf8(unsigned char byte) {
 }
 
 KeyDecoder::Match KeyDecoder::lookup(KeyCode& key) const {
-  auto it = table.lower_bound(buf);
-  if (it == table.end()) return Match::NOT_MINE;
-  if (it->first == buf) {
-    key = it->second;
-    return Match::COMPLETE;
+  // Every node lies on the way to a sequence of the table: one reached
+  // without its own key is the start of a longer one.
+  const Node* node = nodes.data();
+  for (char ch : buf) {
+    unsigned char byte = static_cast<unsigned char>(ch);
+    uint32_t next = 0;
+    if (node->wideRow >= 0) {
+      next = wide[static_cast<size_t>(node->wideRow) + byte];
+    } else {
+      for (next = node->firstChild; next && nodes[next - 1].byte != byte;) next = nodes[next - 1].nextSibling;
+    }
+    if (!next) return Match::NOT_MINE;
+    node = &nodes[next - 1];
   }
-  return it->first.compare(0, buf.size(), buf) == 0 ? Match::PARTIAL : Match::NOT_MINE;
+  if (!node->complete) return Match::PARTIAL;
+  key = node->key;
+  return Match::COMPLETE;
 }
 
 void KeyDecoder::feedEscape(unsigned char byte) {

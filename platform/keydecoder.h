@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/keys.h"
 
@@ -66,7 +67,21 @@ class KeyDecoder {
   bool emitReported(const std::string& sequence);
   void emitModified(uint32_t code, int modifiers);
 
-  KeyTable table;
+  // The table as a tree of bytes: node 0 is the empty sequence, `key` is
+  // set where a sequence of the table ends, and a node's children are a
+  // chain of siblings in byte order (links are node + 1, 0 for none). A
+  // node with many children (Esc [, Esc O) also has a row of 256 in
+  // `wide`, each the child for that byte + 1 or 0.
+  struct Node {
+    KeyCode key = 0;
+    bool complete = false;
+    unsigned char byte = 0;  // the last byte of the node's sequence
+    uint32_t firstChild = 0, nextSibling = 0;
+    int32_t wideRow = -1;
+  };
+  void buildTree(const KeyTable& table);
+  std::vector<Node> nodes;
+  std::vector<uint32_t> wide;
   int delay;
   std::string buf;      // the partial escape sequence or UTF-8 character
   size_t utf8Need = 0;  // total length of the UTF-8 character in buf

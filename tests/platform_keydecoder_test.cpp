@@ -165,6 +165,24 @@ TEST(KeyDecoder, TerminfoEntryWinsOverCommonSequence) {
   EXPECT_EQ(decode(t, "\x1b[A"), Keys{KEY_F1});
 }
 
+// Every sequence of a table is its own key, sent alone or amid others,
+// unless a shorter sequence of the table begins it: that one is complete
+// first and wins, and the rest is read as what follows.
+TEST(KeyDecoder, EverySequenceOfTheTable) {
+  for (const Caps* caps : {&xtermCaps, &linuxCaps}) {
+    KeyTable table = tableFor(*caps);
+    for (const auto& [seq, key] : table) {
+      bool shadowed = false;
+      for (size_t len = 1; len < seq.size(); ++len) shadowed |= table.count(seq.substr(0, len)) > 0;
+      if (shadowed) continue;
+      EXPECT_EQ(decode(table, seq), Keys{key}) << seq.substr(1);
+      EXPECT_EQ(decode(table, "a" + seq + seq + "b"), (Keys{'a', key, key, 'b'})) << seq.substr(1);
+    }
+  }
+  KeyTable nested = {{"\x1bOP", KEY_F1}, {"\x1bOPQ", KEY_F2}};
+  EXPECT_EQ(decode(nested, "\x1bOPQ"), (Keys{KEY_F1, 'Q'}));
+}
+
 TEST(KeyDecoder, EscapeTiming) {
   KeyDecoder d(tableFor(tmuxCaps()), 25);
   auto take = [&] {
