@@ -90,6 +90,16 @@ class Signals(unittest.TestCase):
         finally:
             shutil.rmtree(cwd, True)
 
+    def painted_in_shell(self):
+        """pano started from a shell in a scratch directory, "painted" typed."""
+        cwd = self.scratch()
+        p = in_shell(cwd, BINARY)
+        self.addCleanup(p.close)
+        p.wait_for("@ 1, 0")
+        p.send("painted")
+        p.wait_for("@ 1, 7")
+        return cwd, p
+
     def scratch(self):
         cwd = tempfile.mkdtemp(prefix="pano-signals-")
         self.addCleanup(shutil.rmtree, cwd, True)
@@ -194,12 +204,7 @@ class Signals(unittest.TestCase):
         self.assertTrue(p.alive())
 
     def test_a_stop_from_outside_leaves_the_screen_until_fg(self):
-        cwd = self.scratch()
-        p = in_shell(cwd, BINARY)
-        self.addCleanup(p.close)
-        p.wait_for("@ 1, 0")
-        p.send("painted")
-        p.wait_for("@ 1, 7")
+        cwd, p = self.painted_in_shell()
         os.kill(pano_pid(cwd), signal.SIGTSTP)
         rows = p.wait_for("Stopped")
         self.assertFalse(any(b"painted" in r or KEY_GUIDE in r for r in rows),
@@ -214,12 +219,7 @@ class Signals(unittest.TestCase):
     def test_a_window_closed_while_stopped_still_saves_the_design(self):
         """The kernel continues a stopped pano whose terminal went away and
         sends it the hangup: the design still reaches PANOSAVE.PN."""
-        cwd = self.scratch()
-        p = in_shell(cwd, BINARY)
-        self.addCleanup(p.close)
-        p.wait_for("@ 1, 0")
-        p.send("painted")
-        p.wait_for("@ 1, 7")
+        cwd, p = self.painted_in_shell()
         pid = pano_pid(cwd)
         os.kill(pid, signal.SIGTSTP)
         p.wait_for("Stopped")
