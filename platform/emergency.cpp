@@ -22,10 +22,10 @@
 
 namespace pano {
 
-const int exitSignals[EXIT_SIGNAL_COUNT] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2};
-
 namespace {
 
+// Signals that end the program through the emergency path.
+const int exitSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2};
 const int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 const int noteSignals[] = {SIGWINCH, SIGCONT, SIGTSTP};
 const int ignoredSignals[] = {SIGXFSZ, SIGPIPE};

@@ -14,10 +14,6 @@ struct termios;
 
 namespace pano {
 
-// Signals that end the program through the emergency path.
-constexpr int EXIT_SIGNAL_COUNT = 6;
-extern const int exitSignals[EXIT_SIGNAL_COUNT];
-
 // Installs every handler. wakeFd gets a byte for each recorded signal; in,
 // out, reset and saved are what puts the terminal back from a crash signal's
 // handler (it writes reset to out, sets saved on in, and dies again).

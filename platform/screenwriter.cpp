@@ -389,6 +389,13 @@ size_t ScreenWriter::penCost(const State& s, uint16_t cell) const {
   return change.size();
 }
 
+// How many of the changed cells lie on the top line (they come first).
+int ScreenWriter::topLineCount() const {
+  int k = 0;
+  while (k < changedCount && changed[k] < SCREEN_COLS) ++k;
+  return k;
+}
+
 // Every changed cell in screen order, then the cursor.
 std::string ScreenWriter::planInOrder(State& s, const uint16_t* mem, int row, int col) const {
   std::string out;
@@ -421,9 +428,7 @@ void ScreenWriter::restoreCursor(State& s, std::string& out) {
 // position indicator this way, with no second colour change or cursor move.
 std::string ScreenWriter::planTopLineLast(State& s, const uint16_t* mem, int row, int col) const {
   std::string out;
-  int k = 0;
-  while (k < changedCount && changed[k] < SCREEN_COLS) ++k;
-  int topCount = k;
+  int topCount = topLineCount();
   sendCells(s, topCount, changedCount, mem, out);
   moveTo(s, row, col, mem, out);
   saveCursor(s, out);
@@ -438,8 +443,7 @@ std::string ScreenWriter::planTopLineLast(State& s, const uint16_t* mem, int row
 // needs no save of its own.
 std::string ScreenWriter::planTopLineFirst(State& s, const uint16_t* mem, int row, int col) const {
   std::string out;
-  int k = 0;
-  while (k < changedCount && changed[k] < SCREEN_COLS) ++k;
+  int k = topLineCount();
   sendCells(s, 0, k, mem, out);
   restoreCursor(s, out);
   sendCells(s, k, changedCount, mem, out);

@@ -78,6 +78,7 @@ class ScreenWriter {
   bool erasable(uint16_t cell) const;
   void erasePen(State& s, uint16_t cell, std::string& out) const;
   size_t penCost(const State& s, uint16_t cell) const;
+  int topLineCount() const;
   std::string planInOrder(State& s, const uint16_t* mem, int row, int col) const;
   std::string planTopLineLast(State& s, const uint16_t* mem, int row, int col) const;
   std::string planTopLineFirst(State& s, const uint16_t* mem, int row, int col) const;
