@@ -264,6 +264,21 @@ TEST_F(PtyFixture, FurtherEndingSignalsWaitUntilTheExit) {
       ::testing::ExitedWithCode(128 + SIGHUP), "pano: the terminal was lost; the design");
 }
 
+TEST_F(PtyFixture, AFailedTerminalWriteTakesTheEmergencyPathAsAPipeSignal) {
+  EXPECT_EXIT(
+      {
+        enterScratchDirectory();
+        int out[2];
+        if (pipe(out) != 0) std::_Exit(3);
+        close(out[0]);  // nobody reads: every write fails with EPIPE
+        TerminalBackend t(slave, out[1], setup);
+        t.open();
+        t.flush();
+        t.readKey();
+      },
+      ::testing::ExitedWithCode(128 + SIGPIPE), "pano: the terminal's output failed");
+}
+
 TEST_F(PtyFixture, AFileSizeSignalIsIgnoredWhileOpen) {
   TerminalBackend t(slave, slave, setup);
   ASSERT_TRUE(t.open());
