@@ -32,14 +32,14 @@ NewFile* heldBy(int fileNo) {
   return &held[fileNo];
 }
 
-}  // namespace
-
 // The started file of a path, or started.end().
 std::vector<NewFile>::iterator startedFor(const char* hostPath) {
   auto it = started.begin();
   while (it != started.end() && it->path != hostPath) ++it;
   return it;
 }
+
+}  // namespace
 
 int startNewFile(const char* hostPath) {
   if (auto it = startedFor(hostPath); it != started.end()) started.erase(it);

@@ -1,8 +1,6 @@
 // Refusing output names that are the current screen file (see outputname.h).
 #include "files/outputname.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 
 #include "core/display.h"
@@ -16,10 +14,8 @@ bool ISSCREENFILE(const char* name) {
   char out[HOST_PATH_SIZE], screen[HOST_PATH_SIZE];
   if (!HOSTPATH(name, out, sizeof out) || !HOSTPATH(screenName, screen, sizeof screen))
     return false;
-  if (std::strcmp(out, screen) == 0) return true;
   // Two host paths can still name one file (a link, a directory reached twice).
-  struct stat a, b;
-  return stat(out, &a) == 0 && stat(screen, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  return std::strcmp(out, screen) == 0 || SAMEFILE(name, screenName);
 }
 
 bool REFUSESCREENFILE(const char* name) {
