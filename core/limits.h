@@ -18,6 +18,9 @@ constexpr int SAVE_DEPTH = 8;     // screen save stack
 
 // Reserved cell values of the plane stack.
 constexpr unsigned char CELL_TRANSPARENT = 0x00;
+// The colours of the two base planes of a fresh design (field, screen).
+constexpr uint16_t FRESH_FIELD_ATTR = 0x7000;
+constexpr uint16_t FRESH_SCREEN_ATTR = 0x0700;
 constexpr unsigned char CELL_TINT = 0xFF;
 
 }  // namespace pano

@@ -43,8 +43,8 @@ void resetPlanes() {
 }
 
 void INITBASEPLANES() {
-  makeBasePlane(fieldPlane, 0x7000, CELL_TRANSPARENT);
-  makeBasePlane(screenPlane, 0x0700, ' ');
+  makeBasePlane(fieldPlane, FRESH_FIELD_ATTR, CELL_TRANSPARENT);
+  makeBasePlane(screenPlane, FRESH_SCREEN_ATTR, ' ');
   ADDPL(&fieldPlane, 0);
   ADDPL(&screenPlane, 1);
 }

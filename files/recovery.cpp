@@ -34,9 +34,6 @@ namespace pano {
 namespace {
 
 constexpr int RECOVERY_NAMES = 100;
-// The colours a fresh design starts with.
-constexpr uint16_t FRESH_FIELD_ATTR = 0x7000;
-constexpr uint16_t FRESH_SCREEN_ATTR = 0x0700;
 
 std::string recoveryName(int n) {
   if (n == 0) return "PANOSAVE.PN";
