@@ -51,7 +51,7 @@ inline void storeCell(int offset, uint16_t word) {
 }
 
 constexpr const char* WAIT_TEXT = "(any key to continue)";
-constexpr int WAIT_TEXT_LEN = 21;
+constexpr int WAIT_TEXT_LEN = static_cast<int>(std::char_traits<char>::length(WAIT_TEXT));
 
 int textLength(const char* s) { return s ? static_cast<int>(std::strlen(s)) : 0; }
 

@@ -118,13 +118,6 @@ void fillBlanks(char* text, int n) {
   text[n] = 0;
 }
 
-// A note with a name in it stays on the top line: text past column 80
-// would spill onto the painted area.
-void noteName(const char* head, const char* name, const char* tail) {
-  const int room = SCREEN_COLS - static_cast<int>(std::strlen(head) + std::strlen(tail));
-  NOTE(head, FITNAME(name, room).c_str(), tail);
-}
-
 void setStatus(char* line, const char* head, const char* name, const char* tail) {
   const int room = MOVIE_STATUS_LEN - static_cast<int>(std::strlen(head) + std::strlen(tail));
   std::string text = head + FITNAME(name, room) + tail;
@@ -150,7 +143,7 @@ void copyName(char* dest, const char* text) {
 
 bool nameTooLong(const char* text) {
   if (std::strlen(text) <= MOVIE_NAME_LEN) return false;
-  noteName("Movie file name too long: ", text, ", resuming normal input...");
+  NOTE("Movie file name too long: ", text, ", resuming normal input...");
   return true;
 }
 
@@ -260,14 +253,14 @@ KeyCode GETKEY() {
 void RECORDKEY(KeyCode key, bool typed) {
   std::string bytes = MOVIEBYTES(key, recordLineCount, typed);
   if (bytes.empty()) {
-    noteName("  Ctrl-Z cannot be stored in movie file ", recordName, ", key left out");
+    NOTE("  Ctrl-Z cannot be stored in movie file ", recordName, ", key left out");
     return;
   }
   for (char c : bytes) BPUT(recordFile, static_cast<unsigned char>(c));
   if (key == KEY_F9)
-    noteName("  Pause char (F9) has been inserted into movie file ", recordName, "");
+    NOTE("  Pause char (F9) has been inserted into movie file ", recordName, "");
   else if (key == KEY_F10)
-    noteName("  Color menu toggle char (F10) has been inserted into movie file ", recordName, "");
+    NOTE("  Color menu toggle char (F10) has been inserted into movie file ", recordName, "");
 }
 
 namespace {
@@ -275,7 +268,7 @@ namespace {
 // The menu's commands; each returns true when the menu closes.
 bool beginRecording(MenuState& st) {
   if (st.record != REC_OFF) {
-    noteName("", recordName, " is recording. You must end it before recording to another file");
+    NOTE("", recordName, " is recording. You must end it before recording to another file");
     return false;
   }
   int fileNo = OPENOUT("What file to record into?", recordName, NO_EXT, MOVIE_ASK_SIZE, true);
@@ -332,7 +325,7 @@ int firstSlot(bool inUse) {
 
 bool beginPlaying(MenuState& st) {
   if (st.play != -1) {
-    noteName("", playSlots[st.play].name,
+    NOTE("", playSlots[st.play].name,
              " is playing. You must pause or end it before playing another");
     return false;
   }
@@ -348,7 +341,7 @@ bool beginPlaying(MenuState& st) {
   }
   int fileNo = OPEN(name, MODE_READ);
   if (fileNo == -1) {
-    noteName("Can't open movie file ", name, ", re-specify");
+    NOTE("Can't open movie file ", name, ", re-specify");
     return false;
   }
   startPlaying(slot, fileNo);
@@ -378,7 +371,7 @@ int askResumeSlot() {
 
 bool resumePlaying(MenuState& st) {
   if (st.play != -1) {
-    noteName("", playSlots[st.play].name,
+    NOTE("", playSlots[st.play].name,
              " is playing. You must pause or end it before resuming another");
     return false;
   }
@@ -418,12 +411,12 @@ constexpr int MENU_ITEMS = sizeof(MENU_COMMANDS) / sizeof(MENU_COMMANDS[0]);
 void playArgument(const char* text) {
   if (nameTooLong(text)) return;
   if (recordFile != -1 && SAMEFILE(text, recordName)) {
-    noteName("Can't play movie file ", text, " while recording it, resuming normal input.");
+    NOTE("Can't play movie file ", text, " while recording it, resuming normal input.");
     return;
   }
   int fileNo = OPEN(text, MODE_READ);
   if (fileNo == -1) {
-    noteName("Can't open movie file ", text, ", resuming normal input...");
+    NOTE("Can't open movie file ", text, ", resuming normal input...");
     return;
   }
   // A second FROM replaces the first: its file is closed, not left open.
@@ -441,19 +434,19 @@ void recordArgument(const char* text) {
   // Refused before anything is opened for writing: recording over the movie
   // being played would empty it.
   if (playSlots[0].fileNo != -1 && SAMEFILE(text, playSlots[0].name)) {
-    noteName("Can't record into movie file ", text, " while playing it, resuming normal input.");
+    NOTE("Can't record into movie file ", text, " while playing it, resuming normal input.");
     return;
   }
   // The recording is written under its name as it grows; an older movie of
   // that name is kept under .BAK first, as a save keeps a screen file (a
   // device is written as it is).
   if (REGULARFILE(text) && BACKUP(text) < 0) {
-    noteName("Can't make backup of movie file ", text, ", resuming normal input.");
+    NOTE("Can't make backup of movie file ", text, ", resuming normal input.");
     return;
   }
   if (CREATESTREAM(text) == -1 || (recordFile = OPEN(text, MODE_WRITE)) == -1) {
     recordFile = -1;
-    noteName("Can't create movie file ", text, ", resuming normal input.");
+    NOTE("Can't create movie file ", text, ", resuming normal input.");
     return;
   }
   copyName(recordName, text);

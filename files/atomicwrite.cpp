@@ -14,6 +14,12 @@
 
 namespace pano {
 
+std::string directoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 namespace {
 
 constexpr int MAX_LINK_HOPS = 40;
@@ -32,12 +38,6 @@ int injected(AtomicStep step) {
   if (!fault.armed || fault.step != step) return 0;
   fault.armed = false;
   return fault.err;
-}
-
-std::string directoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string baseOf(const std::string& path) {

@@ -69,4 +69,8 @@ void ATOMICFAILNEXT(AtomicStep step, int err);
 int ATOMICINJECTED(AtomicStep step);
 void resetAtomicWrite();
 
+// The directory part of a host path: "." for a bare name, "/" for a file in
+// the root.
+std::string directoryOf(const std::string& path);
+
 }  // namespace pano

@@ -75,11 +75,6 @@ void cannotWrite(const ExeFile& exe, int error) {
   MESSAGE(1, "Cannot write ", exe.name.c_str(), why.c_str());
 }
 
-std::string directoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
-}
-
 void syncDirectory(const std::string& dir) {
   int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
