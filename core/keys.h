@@ -28,6 +28,7 @@ enum : KeyCode {
   KEY_ALT_S = 0x9F,
   KEY_ALT_D = 0xA0,
   KEY_ALT_F = 0xA1,
+  KEY_ALT_G = 0xA2,
   KEY_ALT_H = 0xA3,
   KEY_ALT_B = 0xB0,
   KEY_ALT_M = 0xB2,
@@ -60,9 +61,11 @@ enum : KeyCode {
   KEY_CTRL_HOME = 0xF7,
 };
 
-// Undo, redo and try mode share their Alt keys' codes with letters a UTF-8
-// terminal sends as text (û, ô, ö): typed as text, these stay letters in
+// Undo, redo, try mode and the GET clauses share their Alt keys' codes with
+// letters a UTF-8 terminal sends as text (û, ô, ö, ó): typed as text, these stay letters in
 // the editing loop, and a recording marks them so that a replay agrees.
-constexpr bool TYPEDLETTER(KeyCode k) { return k == KEY_ALT_U || k == KEY_ALT_R || k == KEY_ALT_T; }
+constexpr bool TYPEDLETTER(KeyCode k) {
+  return k == KEY_ALT_U || k == KEY_ALT_R || k == KEY_ALT_T || k == KEY_ALT_G;
+}
 
 }  // namespace pano

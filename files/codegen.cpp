@@ -14,8 +14,10 @@
 #include "core/planes.h"
 #include "core/screensave.h"
 #include "design/fields.h"
+#include "files/clausecode.h"
 #include "files/filelayer.h"
 #include "files/genform.h"
+#include "files/hbcodegen.h"
 #include "files/mainmenu.h"
 #include "files/outputname.h"
 #include "files/sif.h"
@@ -264,6 +266,7 @@ void GENFIELDS(std::string& out, bool withRead) {
   const FieldColors colors = FIELDCOLORS();
   out += std::string("\r\nSET COLOR TO ") + COLORSTR(colors.standard) + ",";
   out += std::string(COLORSTR(colors.enhanced)) + "\r\n";
+  out += DBASELEFTOUT();
   for (const FieldDef& f : FIELDORDER()) {
     appendPosition(out, f.row, f.col);
     out += f.isGet == 1 ? " GET " : " SAY ";
@@ -274,6 +277,7 @@ void GENFIELDS(std::string& out, bool withRead) {
       appendQuoted(out, picture);
       out += ' ';
     }
+    out += DBASERANGE(f);
   }
   out += withRead ? "\r\nREAD\r\n" : "\r\n\r\n";
 }
@@ -295,21 +299,23 @@ std::string GENTEXT(int kind) {
   return text;
 }
 
-void GENERATE(int kind) {
+void GENERATE(int kind, std::string (*text)(int kind)) {
   offerName(kind);
   int fileNo = openOutput(kind);
   if (fileNo < 0) return;
   MESSAGE(0, "    GENERATING ", outName, " ... ");
-  writeText(fileNo, GENTEXT(kind));
+  writeText(fileNo, (text ? text : GENTEXT)(kind));
   BPUT(fileNo, -1);
   if (kind == KIND_MRD) WRITESIF();
 }
 
 void GENMENU(const char* title) {
   std::snprintf(genMenuTitle, GEN_TITLE_SIZE, "%s", title);
-  int r = GENERATEMENU();
+  const bool mrd = std::strcmp(title, ".MRD CODE") == 0;
+  int r = GENERATEMENU(mrd ? genMenu : prgGenMenu);
   RESTSCREEN();
-  if (r == 0) GENERATE(std::strcmp(title, ".MRD CODE") == 0 ? KIND_MRD : KIND_PRG);
+  if (r == 0) GENERATE(mrd ? KIND_MRD : KIND_PRG);
+  if (r == GEN_HARBOUR_ITEM) GENERATEHARBOUR();
 }
 
 }  // namespace pano
