@@ -94,6 +94,12 @@ int recordLineCount = 0;
 
 namespace {
 
+struct PutBack {
+  int key = -1;
+  bool typed = false;
+};
+PutBack putBack;
+
 // The status lines live in the movie menu's heading slots.
 char* const recordStatus = movieStatus[0];
 char* playStatus(int slot) { return movieStatus[1 + slot]; }
@@ -231,9 +237,18 @@ void resetMovies() {
   recordLineCount = 0;
   keysSinceInputLook = 0;
   fromMark = toMark = menuOpen = false;
+  putBack = PutBack{};
 }
 
+void UNGETKEY(KeyCode key, bool typed) { putBack = PutBack{key, typed}; }
+
 KeyCode GETKEY() {
+  if (putBack.key >= 0) {
+    const PutBack k = putBack;
+    putBack = PutBack{};
+    lastKeyTyped = k.typed;
+    return static_cast<KeyCode>(k.key);
+  }
   for (;;) {
     int key = playSlot != -1 ? movieKey() : keyboardKey();
     if (key < 0) continue;

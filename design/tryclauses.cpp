@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/display.h"
+#include "core/movies.h"
 #include "core/planes.h"
 #include "design/getclauses.h"
 #include "design/tryform.h"
@@ -106,6 +107,49 @@ bool dateLiteral(const std::string& expr, double& value, std::string& shown) {
   return true;
 }
 
+// The colour letters by colour number, each in both of its spellings (a
+// blank is black, as N is).
+constexpr const char* COLOUR_NAMES[8][2] = {{"N", ""},   {"B", "B"},   {"G", "G"},   {"BG", "GB"},
+                                            {"R", "R"},  {"RB", "BR"}, {"GR", "RG"}, {"W", "W"}};
+
+// One colour of a colour string ("W+/R", "*GR/B", " /W"): the attribute
+// byte, or -1 for a colour try mode cannot show (U, I, X, numbers).
+int colourOf(const std::string& spec) {
+  const size_t slash = spec.find('/');
+  int attr = 0;
+  auto part = [&attr](std::string s, int shift) {
+    std::string letters;
+    for (char c : upper(s)) {
+      if (c == '+') attr |= 0x08;
+      else if (c == '*') attr |= 0x80;
+      else if (c != ' ') letters += c;
+    }
+    for (int i = 0; i < 8; ++i)
+      if (letters == COLOUR_NAMES[i][0] || letters == COLOUR_NAMES[i][1]) {
+        attr |= i << shift;
+        return true;
+      }
+    return false;
+  };
+  if (slash == std::string::npos) return part(spec, 0) ? attr : -1;
+  return part(spec.substr(0, slash), 0) && part(spec.substr(slash + 1), 4) ? attr : -1;
+}
+
+// COLOR "unselected[,selected]" as a GET takes it: the selected colour is
+// the unselected one when it is not given.
+bool readColour(TryClauses& t, const std::string& expr) {
+  std::string spec;
+  if (!quoted(expr, spec)) return false;
+  const size_t comma = spec.find(',');
+  const int un = colourOf(spec.substr(0, comma));
+  const int sel = comma == std::string::npos ? un : colourOf(spec.substr(comma + 1));
+  if (un < 0 || sel < 0) return false;
+  t.coloured = true;
+  t.unselected = static_cast<uint16_t>(un << 8);
+  t.selected = static_cast<uint16_t>(sel << 8);
+  return true;
+}
+
 void addName(std::string& list, const char* name) { list += (list.empty() ? "" : ", ") + std::string(name); }
 
 void readRange(TryClauses& t, const GetClauses& c, char type) {
@@ -153,7 +197,7 @@ TryClauses TRYCLAUSES(const FieldDef& f) {
     if (quoted(c.message, t.message)) t.hasMessage = true;
     else addName(t.unevaluated, "MESSAGE");
   }
-  if (!c.color.empty()) addName(t.unevaluated, "COLOR");
+  if (!c.color.empty() && !readColour(t, c.color)) addName(t.unevaluated, "COLOR");
   return t;
 }
 
@@ -186,7 +230,9 @@ bool TRYACCEPTS(const TryClauses& c, char type, const char* value, bool changed)
   const std::string text = c.rangeText.substr(0, SCREEN_COLS - 1);
   const int col = std::min<int>(RANGE_COL, SCREEN_COLS - 1 - static_cast<int>(text.size()));
   showAt(1, col + 1, text, screenPlane.attr);
-  GETKEY();
+  // The READ gives the key that cleared the text to the GET.
+  const KeyCode key = GETKEY();
+  UNGETKEY(key, lastKeyTyped);
   showAt(1, col + 1, std::string(text.size(), ' '), screenPlane.attr);
   RESTPOS(pos);
   return false;

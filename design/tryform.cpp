@@ -119,6 +119,7 @@ TryField tryField(const FieldDef& f) {
   buildTemplate(t, picture);
   startValue(t, f);
   t.clauses = TRYCLAUSES(f);
+  if (t.clauses.coloured) t.attr = t.clauses.unselected;
   return t;
 }
 
@@ -157,7 +158,7 @@ struct HiliteAs {
 enum ReadEnd { READ_DONE, READ_ESC };
 
 int readOne(TryField& t) {
-  HiliteAs hilite(t.attr);
+  HiliteAs hilite(t.clauses.coloured ? t.clauses.selected : t.attr);
   return GETFIELD(t.value, t.width, t.type, t.row, t.col, t.tmpl, false,
                   GetRules{t.upper, READ_KEYS});
 }

@@ -225,9 +225,9 @@ std::string nameList(const std::vector<FieldDef>& list) {
   return s;
 }
 
-void genDeclarations(Builder& b, const Names& n) {
+void genDeclarations(Builder& b, const Names& n, bool anyGet) {
   b.line("LOCAL GetList := {}");
-  b.line("LOCAL cScreen");
+  if (anyGet) b.line("LOCAL cScreen");
   b.line("LOCAL cColor");
   if (!n.memvars.empty()) b.line("MEMVAR " + nameList(n.memvars));
   if (!n.dbFields.empty()) {
@@ -290,9 +290,13 @@ std::string GENHARBOUR() {
   b.text = std::string(EOL) + "// Display code for full screen, Harbour/Clipper 5" + EOL + EOL +
            "#include \"box.ch\"" + EOL + EOL + "PROCEDURE Main()" + EOL + EOL;
   const Names names = namesOf();
-  genDeclarations(b, names);
+  const std::vector<FieldDef> order = FIELDORDER();
+  // The screen under the form comes back when the READ is done; a form
+  // without GETs is a display that stays.
+  const bool anyGet = std::any_of(order.begin(), order.end(), [](const FieldDef& f) { return f.isGet == 1; });
+  genDeclarations(b, names, anyGet);
   const FieldColors colors = FIELDCOLORS();
-  b.line("SAVE SCREEN TO cScreen");
+  if (anyGet) b.line("SAVE SCREEN TO cScreen");
   b.line("cColor := SetColor( \"" + colorPair(colors.standard, colors.enhanced) + "\" )");
   b.line("CLS");
   for (const Box* box : boxesUpward()) genBox(b, *box);
@@ -301,11 +305,11 @@ std::string GENHARBOUR() {
   genSays(b, want);
   bool anyMessage = false;
   std::string getLines;
-  for (const FieldDef& f : FIELDORDER()) getLines += INDENT + getLine(f, anyMessage) + EOL;
+  for (const FieldDef& f : order) getLines += INDENT + getLine(f, anyMessage) + EOL;
   b.text += getLines;
   b.line(anyMessage ? "READ MSG AT " + number(MESSAGE_ROW) + ", 0, " + number(SCREEN_COLS - 1) : "READ");
   b.line("SetColor( cColor )");
-  b.line("RESTORE SCREEN FROM cScreen");
+  if (anyGet) b.line("RESTORE SCREEN FROM cScreen");
   b.text += EOL;
   b.line("RETURN");
   b.text.push_back(0x1A);
