@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/display.h"
 #include "core/movies.h"
@@ -165,10 +166,12 @@ void readRange(TryClauses& t, const GetClauses& c, char type) {
   }
 }
 
+// Cells straight into video memory (1-based row and column): the message
+// row ends in the screen's last cell, which a written string would scroll.
 void showAt(int row, int col, const std::string& text, AttrWord attr) {
-  SETPOS(row, col);
-  curAttr = attr;
-  PUTSTR(text.c_str());
+  std::vector<uint16_t> cells;
+  for (unsigned char ch : text) cells.push_back(static_cast<uint16_t>(attr | ch));
+  VIDEOOUT(cells.data(), ((row - 1) * SCREEN_COLS + col - 1) * 2, static_cast<int>(cells.size()));
 }
 
 // The top line while a GET is active: the guide, or the note of what try
@@ -230,6 +233,7 @@ bool TRYACCEPTS(const TryClauses& c, char type, const char* value, bool changed)
   const std::string text = c.rangeText.substr(0, SCREEN_COLS - 1);
   const int col = std::min<int>(RANGE_COL, SCREEN_COLS - 1 - static_cast<int>(text.size()));
   showAt(1, col + 1, text, screenPlane.attr);
+  RESTPOS(pos);
   // The READ gives the key that cleared the text to the GET.
   const KeyCode key = GETKEY();
   UNGETKEY(key, lastKeyTyped);
