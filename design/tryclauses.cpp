@@ -189,7 +189,7 @@ void topLine(const TryClauses& c, const std::string& name) {
 
 TryClauses TRYCLAUSES(const FieldDef& f) {
   TryClauses t;
-  if (f.isGet != 1) return t;
+  if (f.isGet != 1 || !HASCLAUSES(f)) return t;
   const GetClauses c = READCLAUSES(f);
   if (isFalse(c.when)) t.skipped = true;
   else if (!c.when.empty() && !isTrue(c.when)) addName(t.unevaluated, "WHEN");

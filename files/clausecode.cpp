@@ -7,7 +7,7 @@
 namespace pano {
 
 std::string DBASERANGE(const FieldDef& f) {
-  if (f.isGet != 1) return {};
+  if (f.isGet != 1 || !HASCLAUSES(f)) return {};
   const GetClauses c = READCLAUSES(f);
   return c.hasRange() ? " RANGE " + c.rangeLow + "," + c.rangeHigh : std::string();
 }
@@ -16,7 +16,7 @@ std::string DBASELEFTOUT() {
   bool valid = false, when = false, message = false, color = false;
   for (int i = 0; i < fieldCount; ++i) {
     const FieldDef f = GETFIELDDEF(fields[i]);
-    if (f.isGet != 1) continue;
+    if (f.isGet != 1 || !HASCLAUSES(f)) continue;
     const GetClauses c = READCLAUSES(f);
     valid |= !c.valid.empty();
     when |= !c.when.empty();
