@@ -46,9 +46,10 @@ struct Pty {
   }
 };
 
-bool openTerminal(benchmark::State& state, Pty& pty, TerminalSetup& setup) {
+bool openTerminal(benchmark::State& state, Pty& pty, TerminalSetup& setup,
+                  const char* term = "xterm-256color") {
   std::string error;
-  if (pty.master < 0 || !LOADTERMINFO("xterm-256color", pty.slave, setup, error)) {
+  if (pty.master < 0 || !LOADTERMINFO(term, pty.slave, setup, error)) {
     state.SkipWithError(("no pseudo-terminal or terminfo: " + error).c_str());
     return false;
   }
@@ -197,11 +198,16 @@ void BM_BulkTypingThroughPty(benchmark::State& state) {
 BENCHMARK(BM_BulkTypingThroughPty)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 // From a fresh process's video memory to the editor's first screen: taking
-// the terminal over and the first flush, as the program starts.
+// the terminal over and the first flush, as the program starts. Arg: the
+// terminal type, an index into frameTerms (tmux's entries lack bce; what
+// screen-256color gets depends on running inside tmux, $TMUX).
+const char* const frameTerms[] = {"xterm-256color", "tmux-256color", "screen-256color"};
 void BM_FirstFrame(benchmark::State& state) {
   Pty pty;
   TerminalSetup setup;
-  if (!openTerminal(state, pty, setup)) return;
+  const char* name = frameTerms[state.range(0)];
+  state.SetLabel(name);
+  if (!openTerminal(state, pty, setup, name)) return;
   uint64_t bytes = 0, frames = 0;
   for (auto _ : state) {
     std::fill(std::begin(videoMem), std::end(videoMem), 0);
@@ -221,7 +227,7 @@ void BM_FirstFrame(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(frames);
 }
-BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FirstFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // F2 opens the menu; Esc closes it. Timed from writing the Esc to the first
 // byte of the closed screen at the terminal's end, and the bytes until the
