@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/cp437.h"
 
@@ -154,10 +155,12 @@ void ScreenWriter::setSize(int cols, int rows) {
   tc.cols = cols;
   tc.rows = rows;
   st.slotKnown = false;  // a smaller terminal may have moved the saved position
+  seenValid = false;     // which cell is the terminal's last has changed
 }
 
 void ScreenWriter::invalidate() {
   std::fill(std::begin(shadow), std::end(shadow), UNKNOWN_CELL);
+  seenValid = false;
   st = State{};
 }
 
@@ -166,6 +169,7 @@ void ScreenWriter::invalidate() {
 void ScreenWriter::clearScreen(std::string& out) {
   out += "\x1b[m\x1b[H\x1b[2J";
   std::fill(std::begin(shadow), std::end(shadow), CLEARED_CELL);
+  seenValid = false;
   st = State{};
   st.penKnown = true;
   st.crow = st.ccol = 0;
@@ -453,7 +457,13 @@ std::string ScreenWriter::planTopLineFirst(State& s, const uint16_t* mem, int ro
 
 int ScreenWriter::update(const uint16_t* mem, int cursorRow, int cursorCol, std::string& out) {
   changedCount = 0;
+  constexpr int STRETCH = 8;  // cells compared at once against what was seen
+  static_assert(SCREEN_CELLS % STRETCH == 0, "the screen is whole stretches");
   for (int i = 0; i < SCREEN_CELLS; ++i) {
+    if (seenValid && i % STRETCH == 0 && std::memcmp(mem + i, seen + i, sizeof seen[0] * STRETCH) == 0) {
+      i += STRETCH - 1;
+      continue;
+    }
     uint32_t v = visual(mem[i]);
     if (shadow[i] == v) continue;
     if (shadow[i] == CLEARED_CELL && isBlank(mem[i] & 0xFF)) {
@@ -465,6 +475,8 @@ int ScreenWriter::update(const uint16_t* mem, int cursorRow, int cursorCol, std:
     bool lastCell = i / SCREEN_COLS == tc.rows - 1 && i % SCREEN_COLS == tc.cols - 1;
     if (!(lastCell && !tc.wrapPending)) changed[changedCount++] = i;
   }
+  std::memcpy(seen, mem, sizeof seen);
+  seenValid = true;
   tailStart = -1;
   int row = std::clamp(cursorRow, 0, SCREEN_ROWS - 1), col = std::clamp(cursorCol, 0, SCREEN_COLS - 1);
   const uint16_t atCursor = mem[row * SCREEN_COLS + col];
