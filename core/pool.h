@@ -22,6 +22,9 @@ struct Pool {
   std::vector<uint32_t> pointers;  // offset + 1 of the slot's block, 0 when free
   std::vector<uint32_t> lengths;
   uint32_t size = 0, top = 0, freeBytes = 0, contiguous = 0;
+  // No slot below this one is free: the search for a free slot starts here,
+  // and still finds the lowest free one.
+  uint32_t freeFrom = 0;
   int collections = 0;
 };
 extern Pool pool;
