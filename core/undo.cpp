@@ -202,7 +202,65 @@ PanelImage imageOf(const Snapshot& s) {
   return image;
 }
 
+// Whether the design, as live holds it, differs from target in its rows'
+// bytes only: the same planes in the same places and colours with the same
+// rows allocated, the same fields and field display.
+bool onlyRowsDiffer(const Snapshot& target, const Snapshot& live) {
+  if (target.showNames != live.showNames || std::strcmp(target.modeLine, live.modeLine) != 0) return false;
+  if (target.fields != live.fields && *target.fields != *live.fields) return false;
+  if (target.planes.size() != live.planes.size() || static_cast<int>(live.planes.size()) != COUNTPL())
+    return false;
+  for (size_t i = 0; i < target.planes.size(); ++i) {
+    const PlaneShot& a = target.planes[i];
+    const PlaneShot& b = live.planes[i];
+    if (a.tag != b.tag || a.top != b.top || a.left != b.left || a.height != b.height ||
+        a.width != b.width || a.attr != b.attr || a.fill != b.fill)
+      return false;
+    for (int r = 0; r < SCREEN_ROWS; ++r) {
+      if (!a.rows[r] != !b.rows[r]) return false;
+      if (a.rows[r] && a.rows[r]->size() != b.rows[r]->size()) return false;
+    }
+  }
+  return true;
+}
+
+// Where row r of the plane at stack index i keeps the bytes a PlaneShot
+// holds for it (null when the plane has no such row).
+uint8_t* liveRow(int i, int r) {
+  const Plane* p = smx[i];
+  uint8_t* row = ROWPTR(p, p->relative ? r : p->top + r);
+  return row && !p->relative ? row + p->left : row;
+}
+
+// Puts target back over live (equal to the design) by writing only the
+// rows that differ and repainting only the screen rows they cover. False,
+// with nothing changed, when more than rows differ.
+bool patchRows(const Snapshot& target, const Snapshot& live) {
+  if (!onlyRowsDiffer(target, live)) return false;
+  for (size_t i = 0; i < target.planes.size(); ++i)
+    for (int r = 0; r < SCREEN_ROWS; ++r)
+      if (target.planes[i].rows[r] && !liveRow(static_cast<int>(i), r)) return false;
+  bool repaint[SCREEN_ROWS] = {};
+  for (size_t i = 0; i < target.planes.size(); ++i) {
+    const PlaneShot& t = target.planes[i];
+    const PlaneShot& l = live.planes[i];
+    for (int r = 0; r < SCREEN_ROWS; ++r) {
+      if (t.rows[r] == l.rows[r] || *t.rows[r] == *l.rows[r]) continue;
+      std::memcpy(liveRow(static_cast<int>(i), r), t.rows[r]->data(), t.rows[r]->size());
+      if (t.top + r < SCREEN_ROWS) repaint[t.top + r] = true;
+    }
+  }
+  REPAINT(1, 0, 0, 0, 0);  // the bright attribute a repaint leaves, even with no row to paint
+  for (int row = 1; row < SCREEN_ROWS; ++row)
+    if (repaint[row]) REPAINT(row, 0, 1, SCREEN_COLS, COUNTPL());
+  return true;
+}
+
 bool install(const SnapPtr& s) {
+  if (history.current && patchRows(*s, *history.current)) {
+    history.latest = s;
+    return true;
+  }
   if (INSTALLPANEL(imageOf(*s), 1) < 0) return false;
   showNames = s->showNames;
   std::memcpy(fieldModeLine, s->modeLine, sizeof fieldModeLine);

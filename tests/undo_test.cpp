@@ -4,6 +4,7 @@
 // dropped by a change, the memory bound, the cursor, the notes).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,6 +38,15 @@ Bytes exactBytes() {
   PanelImage image;
   EXPECT_TRUE(SNAPSHOTDESIGN(image));
   return ENCODEPANEL(image);
+}
+
+// Whether the painted area shows what the plane stack composes: an undo or
+// redo that repaints only the rows it wrote must leave the screen as a
+// repaint of the whole area would.
+bool paintedAreaIsTheStack() {
+  std::vector<uint16_t> shown(videoMem + SCREEN_COLS, videoMem + SCREEN_CELLS);
+  REPAINT(1, 0, SCREEN_ROWS - 1, SCREEN_COLS, COUNTPL());
+  return std::equal(shown.begin(), shown.end(), videoMem + SCREEN_COLS);
 }
 
 std::string topLine() {
@@ -203,11 +213,17 @@ TEST_F(Undo, RandomSessionsUndoToTheFirstByteAndRedoToTheLast) {
     const int steps = UNDOCOUNT();
     const int undoneAtEnd = REDOCOUNT();  // the session's own undo keys
     EXPECT_GT(steps, 10) << "seed " << seed;
-    for (int i = 0; i < steps; ++i) ASSERT_TRUE(keys({i % 2 ? KEY_ALT_U : KEY_ALT_BS}));
+    for (int i = 0; i < steps; ++i) {
+      ASSERT_TRUE(keys({i % 2 ? KEY_ALT_U : KEY_ALT_BS}));
+      ASSERT_TRUE(paintedAreaIsTheStack()) << "seed " << seed << " undo " << i;
+    }
     EXPECT_EQ(UNDOCOUNT(), 0) << "seed " << seed;
     EXPECT_EQ(exactBytes(), start) << "seed " << seed;
     EXPECT_EQ(REDOCOUNT(), steps + undoneAtEnd) << "seed " << seed;
-    for (int i = 0; i < steps; ++i) ASSERT_TRUE(keys({KEY_ALT_R}));
+    for (int i = 0; i < steps; ++i) {
+      ASSERT_TRUE(keys({KEY_ALT_R}));
+      ASSERT_TRUE(paintedAreaIsTheStack()) << "seed " << seed << " redo " << i;
+    }
     EXPECT_EQ(exactBytes(), end) << "seed " << seed;
     EXPECT_EQ(REDOCOUNT(), undoneAtEnd) << "seed " << seed;
   }
