@@ -41,9 +41,9 @@ void BM_UndoRedoFullestDesign(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoRedoFullestDesign)->Unit(benchmark::kMicrosecond);
 
-// A typed key on the fullest design, timed alone: arg 1, the first key of a
-// run (Home has just ended the one before, so the key opens a step); arg 0,
-// a key inside a run.
+// A typed key on the fullest design, timed alone from its arrival after a
+// pause: arg 1, the first key of a run (Home has just ended the one before,
+// so the key opens a step); arg 0, a key inside a run.
 void BM_TypedKeyFullestDesign(benchmark::State& state) {
   setBackend(nullptr);
   bench::startEditor();
@@ -58,6 +58,7 @@ void BM_TypedKeyFullestDesign(benchmark::State& state) {
   for (auto _ : state) {
     b.push(first ? KEY_HOME : KEY_LEFT);
     bench::loopStep();
+    bench::idle();  // the pause before the key, as at a terminal
     b.push('x');
     Clock::time_point t0 = Clock::now();
     bench::loopStep();

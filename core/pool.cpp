@@ -48,10 +48,6 @@ Handle GETSP(uint32_t n) {
   return static_cast<Handle>(i + 1);
 }
 
-bool SPLIVE(Handle h) {
-  return h != NULL_HANDLE && h <= pool.pointers.size() && pool.pointers[h - 1] != 0 &&
-         pool.pointers[h - 1] - 1 < pool.size;
-}
 
 int FREESP(Handle h) {
   if (!SPLIVE(h)) FATAL("FREESP: bad ptr, death");
@@ -84,12 +80,5 @@ void COLLECTSP() {
   pool.top = dest;
   pool.freeBytes = pool.contiguous = pool.size - dest;
 }
-
-uint8_t* SPADDR(Handle h) {
-  if (!SPLIVE(h)) FATAL("SPADDR: bad handle, death");
-  return &pool.memory[pool.pointers[h - 1] - 1];
-}
-
-uint32_t SPLEN(Handle h) { return SPLIVE(h) ? pool.lengths[h - 1] : 0; }
 
 }  // namespace pano

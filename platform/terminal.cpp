@@ -300,8 +300,10 @@ int TerminalBackend::readKey() {
     decoder.Timeout(nowMs());
     dropKeysWhileTooSmall();
     if (decoder.HasKey()) return nextKey();
-    // Nothing to hand out: the screen must be right before we block.
+    // Nothing to hand out: the screen must be right before we block; then
+    // the wait is the program's own time.
     flushScreen();
+    RUNIDLEWORK();
     int timeout = -1;
     if (decoder.Pending()) timeout = static_cast<int>(std::max<int64_t>(0, decoder.Deadline() - nowMs()));
     waitFor(timeout, true);

@@ -67,14 +67,22 @@ class Undo : public ::testing::Test {
   }
   void TearDown() override { RESETSESSION(); }
 
+  // With pauses, the loop does what it does while it waits for a key before
+  // every key (the history takes the design ahead of the next step), as
+  // at a terminal where keys come one by one; without, keys come in a burst.
+  bool pauses = false;
+
   // Runs the scripted keys through the loop; false when the keys ran out
   // inside a command, or the program was ended.
   bool run() {
     for (;;) {
       int k;
       try {
+        if (pauses) SETIDLEWORK(UNDOIDLE);
         k = GETKEY();
+        SETIDLEWORK(nullptr);
       } catch (const ScriptEnd&) {
+        SETIDLEWORK(nullptr);
         return true;
       }
       try {
@@ -202,6 +210,7 @@ TEST_F(Undo, RandomSessionsUndoToTheFirstByteAndRedoToTheLast) {
   test::writeBytes("LINUX.PRG", "@ 4,2 SAY \"\u2554\u2550\u2557 Caf\u00e9\"\n@ 6,2 SAY \"\u2192 \u00dcber\"\n");
   for (unsigned seed = 1; seed <= 12; ++seed) {
     fresh();
+    pauses = seed % 2 == 0;
     Session session(seed);
     const Bytes start = exactBytes();
     for (int block = 0; block < 60; ++block) {
@@ -226,6 +235,35 @@ TEST_F(Undo, RandomSessionsUndoToTheFirstByteAndRedoToTheLast) {
     }
     EXPECT_EQ(exactBytes(), end) << "seed " << seed;
     EXPECT_EQ(REDOCOUNT(), undoneAtEnd) << "seed " << seed;
+  }
+}
+
+// The design taken while the loop waits makes the same steps as the design
+// taken when the next key comes: a session typed key by key undoes through
+// the same states as the same session in one burst.
+TEST_F(Undo, PausesBetweenKeysMakeTheSameSteps) {
+  test::writeFile("FORM.PN", test::fixture("sample.pn"));
+  test::writeBytes("TEXT.TXT", "Imported line one\r\n  and the second\r\n\x1a");
+  test::writeBytes("LINUX.PRG", "@ 4,2 SAY \"\u2554\u2550\u2557 Caf\u00e9\"\n@ 6,2 SAY \"\u2192 \u00dcber\"\n");
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    std::vector<Bytes> states[2];
+    for (int paused = 0; paused < 2; ++paused) {
+      fresh();
+      pauses = paused != 0;
+      Session session(seed);
+      for (int block = 0; block < 40; ++block) {
+        std::vector<int> k = session.next();
+        for (int key : k) b->push(key);
+        ASSERT_TRUE(run()) << "seed " << seed << " block " << block << " paused " << paused;
+      }
+      states[paused].push_back(exactBytes());
+      while (UNDOCOUNT() > 0) {
+        ASSERT_TRUE(keys({KEY_ALT_U}));
+        states[paused].push_back(exactBytes());
+      }
+    }
+    EXPECT_GT(states[0].size(), 5u) << "seed " << seed;
+    EXPECT_EQ(states[0], states[1]) << "seed " << seed;
   }
 }
 
