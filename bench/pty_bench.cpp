@@ -16,6 +16,8 @@
 #include <thread>
 
 #include "bench/editor.h"
+#include "bench/fullest_design.h"
+#include "core/undo.h"
 #include "platform/terminal.h"
 
 namespace pano {
@@ -271,6 +273,52 @@ void BM_MenuCloseByEsc(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MenuCloseByEsc)->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// Undo and redo through the pty: a typed key makes a step, then Alt-U and
+// Alt-R take it back and make it again, each timed from writing the key to
+// the first byte of the changed screen, on an empty design (arg 0) and on
+// the fullest one (arg 1).
+void BM_UndoRedoThroughPty(benchmark::State& state) {
+  Pty pty;
+  TerminalSetup setup;
+  if (!openTerminal(state, pty, setup)) return;
+  TerminalOnPty onPty(pty, setup);
+  TerminalBackend& term = onPty.term;
+  startEditorOn(term, pty);
+  if (state.range(0) && INSTALLPANEL(bench::fullestDesign(), 1) != 0) {
+    state.SkipWithError("the design does not fit the pool");
+    return;
+  }
+  term.flush();
+  pty.drain(20);
+  if (write(pty.master, "x", 1) != 1) return;
+  bench::loopStep();
+  term.flush();
+  pty.drain(20);
+  using Clock = std::chrono::steady_clock;
+  double totalMs = 0;
+  int rounds = 0;
+  bool undo = true;
+  for (auto _ : state) {
+    const char* key = undo ? "\x1bu" : "\x1br";
+    std::thread terminalSide([&] {
+      Clock::time_point t0 = Clock::now();
+      if (write(pty.master, key, 2) != 2) return;
+      pty.drain(1000);
+      totalMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      while (pty.drain(5) > 0) {
+      }
+      ++rounds;
+    });
+    bench::loopStep();
+    term.flush();
+    terminalSide.join();
+    undo = !undo;
+  }
+  if (rounds) state.counters["key_ms"] = totalMs / rounds;
+  if (UNDOCOUNT() + REDOCOUNT() != 1) state.SkipWithError("no step was undone and redone");
+}
+BENCHMARK(BM_UndoRedoThroughPty)->Arg(0)->Arg(1)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pano
