@@ -5,8 +5,8 @@ under tmux's own entry inside tmux (which lacks bce, but tmux erases in the
 pen's background, so blanks are erased too) and under the same entry with
 $STY set, as in a GNU screen window (whose erase keeps the terminal's own
 background, so blanks are written), and all panes show the same characters,
-in the same colours, and the same cursor at every step. (tmux does not give back the colour of erased cells
-at a line's end, so the colours of blanks are the unit model test's part.)"""
+in the same colours, and the same cursor at every step. (capture-pane does not give back blanks
+erased at a line's end, so the colours are read through a terminal attached to each pane.)"""
 
 import os
 import shutil
@@ -43,12 +43,13 @@ class EraseCommands(unittest.TestCase):
             if wait_for:
                 p.wait_for(wait_for)
             p.wait_stable()
-            shown.append((p.screen(), p.attrs(), p.cursor()))
+            shown.append((p.screen(), p.shown_attrs(), p.cursor()))
         written = shown[-1]
         for erased, name in zip(shown, ("xterm-256color", "tmux-256color")):
             for r in range(25):
                 self.assertEqual(erased[0][r], written[0][r], "%s, %s: text of row %d" % (what, name, r + 1))
-                looks = lambda s: [None if c in (0x00, 0x20, 0xFF) else a
+                # A blank shows only its background.
+                looks = lambda s: [a & 0x70 if c in (0x00, 0x20, 0xFF) else a
                                    for c, a in zip(s[0][r], s[1][r])]
                 self.assertEqual(looks(erased), looks(written),
                                  "%s, %s: colours of row %d" % (what, name, r + 1))
