@@ -7,11 +7,13 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -273,6 +275,56 @@ void BM_MenuCloseByEsc(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MenuCloseByEsc)->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// A key typed at human pace, timed at the terminal's end from writing the
+// key to the first byte that answers it: arg 0 is the floor, a raw echo of
+// the byte on the same kind of pty; arg 1 is the editor typing it (the
+// character and the position indicator). The difference is what the editor
+// costs above the floor.
+void BM_TypedKeyLatency(benchmark::State& state) {
+  Pty pty;
+  TerminalSetup setup;
+  if (!openTerminal(state, pty, setup)) return;
+  const bool editor = state.range(0) != 0;
+  std::unique_ptr<TerminalOnPty> onPty;
+  if (editor) {
+    onPty = std::make_unique<TerminalOnPty>(pty, setup);
+    startEditorOn(onPty->term, pty);
+  } else {
+    struct termios raw;
+    tcgetattr(pty.slave, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(pty.slave, TCSANOW, &raw);
+  }
+  using Clock = std::chrono::steady_clock;
+  double totalUs = 0;
+  int keys = 0;
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+  for (auto _ : state) {
+    const char key = letters[static_cast<size_t>(keys) % letters.size()];
+    std::thread terminalSide([&] {
+      Clock::time_point t0 = Clock::now();
+      if (write(pty.master, &key, 1) != 1) return;
+      pty.drain(1000);
+      totalUs += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+      while (pty.drain(1) > 0) {
+      }
+      ++keys;
+    });
+    if (editor) {
+      bench::loopStep();
+      onPty->term.flush();
+    } else {
+      char c;
+      pollfd p{pty.slave, POLLIN, 0};
+      poll(&p, 1, 1000);
+      if (read(pty.slave, &c, 1) == 1 && write(pty.slave, &c, 1) != 1) break;
+    }
+    terminalSide.join();
+  }
+  if (keys) state.counters["latency_us"] = totalUs / keys;
+}
+BENCHMARK(BM_TypedKeyLatency)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // Undo and redo through the pty: a typed key makes a step, then Alt-U and
 // Alt-R take it back and make it again, each timed from writing the key to
