@@ -15,6 +15,7 @@
 #include "core/pool.h"
 #include "core/screensave.h"
 #include "core/undo.h"
+#include "platform/backend.h"
 #include "design/boxes.h"
 #include "design/clausedlg.h"
 #include "design/tryform.h"
@@ -308,7 +309,9 @@ void EDITLOOP() {
   SETPOS(FIRST_ROW, 1);
   while (DISPATCHKEY(key)) {
     SHOWPOS();
+    SETIDLEWORK(UNDOIDLE);
     key = GETKEY();
+    SETIDLEWORK(nullptr);
   }
   RELEASESP();
 }
