@@ -2,8 +2,9 @@
 // the text below follows: CLS in the screen colour, an @ BOX per box (from
 // the bottom of the stack up, with the box.ch border string the outline
 // matches best), then SAY lines for exactly the cells where those two leave
-// something else than the dBASE III program's screen (DISPLAYIMAGE). So the
-// screens are equal cell for cell whatever was typed or drawn over a border.
+// something that looks otherwise than the dBASE III program's screen
+// (DISPLAYIMAGE; a blank shows only its background). So the screens are
+// equal cell for cell whatever was typed or drawn over a border.
 #include "files/hbcodegen.h"
 
 #include <algorithm>
@@ -102,11 +103,16 @@ const Frame& bestFrame(const Box& b, const Rect& r) {
   return *best;
 }
 
-// Whether a fill character paints anything the display shows: blanks of the
-// screen's own background are not drawn by the display part.
-bool fillShows(uint8_t fill, uint16_t attr) {
-  if (fill == CELL_TRANSPARENT || fill == CELL_TINT) return false;
-  return fill != ' ' || (attr & 0x7000) != (screenPlane.attr & 0x7000);
+// Whether a box's fill is a character a BOX can paint (not transparent, not
+// a tint of what lies below).
+bool fillPaints(uint8_t fill) { return fill != CELL_TRANSPARENT && fill != CELL_TINT; }
+
+// Whether two cells look the same: a blank shows only its background (and
+// blinking), so its foreground does not count. The dBASE III program draws
+// no blanks of the screen's background; a box may paint them in its colour.
+bool looksSame(uint16_t a, uint16_t b) {
+  if ((a & 0xFF) == ' ' && (b & 0xFF) == ' ') return (a & 0xF000) == (b & 0xF000);
+  return a == b;
 }
 
 std::string boxLine(const Rect& r, const std::string& string, uint16_t attr) {
@@ -119,7 +125,7 @@ void genBox(Builder& b, const Box& box) {
   const Rect r{in->top, in->left, in->top + in->height - 1, in->left + in->width - 1};
   if (r.top < 0 || r.left < 0 || r.bottom >= SCREEN_ROWS || r.right >= SCREEN_COLS) return;
   const bool framed = box.border && box.outline && in->height >= 2 && in->width >= 2;
-  const bool fills = fillShows(in->fill, in->attr);
+  const bool fills = fillPaints(in->fill);
   if (framed) {
     const Frame& f = bestFrame(box, r);
     const bool oneColour = fills && (in->attr & 0xFF00) == (box.outline->attr & 0xFF00);
@@ -158,14 +164,14 @@ void genSays(Builder& b, const uint16_t* want) {
     const uint16_t* w = want + row * SCREEN_COLS;
     const uint16_t* d = b.drawn + row * SCREEN_COLS;
     for (int col = 0; col < SCREEN_COLS;) {
-      if (w[col] == d[col]) {
+      if (looksSame(w[col], d[col])) {
         ++col;
         continue;
       }
       const uint16_t attr = w[col] & 0xFF00;
       int end = col, last = col;
       while (end < SCREEN_COLS && (w[end] & 0xFF00) == attr) {
-        if (w[end] != d[end]) last = end;
+        if (!looksSame(w[end], d[end])) last = end;
         ++end;
       }
       std::string s;

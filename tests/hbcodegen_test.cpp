@@ -155,10 +155,15 @@ TEST(HarbourProgram, ABoxTakesTheBorderStringItsOutlineShowsAndSaysMendTheRest) 
   freshEditor();
   addBox(10, 20, 3, 6, 3, 0x4F00, 0x4F00);
   EXPECT_TRUE(hasLine(GENHARBOUR(), "   @ 10, 20, 12, 25 BOX B_DOUBLE + \" \" COLOR \"+W/R\""));
-  // A colour box whose blanks the screen colour already shows is not drawn.
+  // A colour box on the screen's own background is drawn all the same: its
+  // blanks look as the screen's do, so no SAY mends them.
   freshEditor();
   addBox(10, 20, 3, 6, 0, 0x0E00);
-  EXPECT_EQ(GENHARBOUR().find(" BOX "), std::string::npos);
+  typeAt(11, 21, "in");
+  text = GENHARBOUR();
+  EXPECT_TRUE(hasLine(text, "   @ 10, 20, 12, 25 BOX \"         \" COLOR \"+GR/ \"")) << text;
+  EXPECT_TRUE(hasLine(text, "   @ 11, 21 SAY \"in\" COLOR \"+GR/ \"")) << text;
+  EXPECT_EQ(text.find(" SAY \" "), std::string::npos) << text;
 }
 
 TEST(HarbourProgram, AFormWithoutGetsStaysOnTheScreen) {
