@@ -18,7 +18,9 @@
 
 #include "core/display.h"
 #include "core/pool.h"
+#include "files/backupname.h"
 #include "files/newfile.h"
+#include "files/writereport.h"
 
 namespace pano {
 
@@ -33,7 +35,6 @@ constexpr uint32_t ALLOC_MAGIC = 0x414C4F43;
 // Room the file lists size their tables from: a name buffer of half of it
 // minus 500 bytes stays within one ALLOC and holds about 5000 names.
 constexpr uint32_t MEMORY_FIGURE = 2 * ALLOC_LIMIT + 500;
-constexpr int TOP_MESSAGE_ROOM = 58;  // row 1 less "(any key to continue)"
 const char* const deviceNames[] = {"CON", "COM1", "COM2", "AUX", "LPT1", "LPT2", "LPT3", "PRN", "NUL"};
 const char* const deviceMessage = " contains a DOS device name -- cannot open. Type any key..";
 
@@ -75,7 +76,6 @@ FileSlot slots[MAX_FILES];
 ReadState readStates[BUFFERED_FILES];
 WriteState writeStates[BUFFERED_FILES];
 int currentReader = -1;
-bool writeReports = true;  // off while there is no screen to show a failure on
 bool hostNames = false;    // names are host paths (HOSTNAMES)
 
 // ---- names -------------------------------------------------------------
@@ -294,21 +294,10 @@ int backupName(const char* name, char* bak, size_t size) {
   return std::memcmp(from.name, to.name, NAME_AND_EXT) != 0 || std::strcmp(from.hostDir, to.hostDir) != 0;
 }
 
-// NAME.EXT to NAME.BAK for a host path: the last extension of the file part
-// replaced; empty when the file is its own backup name.
-std::string hostBackupName(const std::string& name) {
-  size_t fileStart = name.rfind('/');
-  fileStart = fileStart == std::string::npos ? 0 : fileStart + 1;
-  size_t period = name.rfind('.');
-  size_t keep = period != std::string::npos && period > fileStart ? period : name.size();
-  std::string bak = name.substr(0, keep) + ".BAK";
-  return bak == name ? std::string() : bak;
-}
-
 // backupName for either kind of name.
 int backupOf(const char* name, std::string& bak) {
   if (hostNames) {
-    bak = hostBackupName(name);
+    bak = HOSTBACKUPNAME(name);
     return bak.empty() ? 0 : 1;
   }
   char text[FILE_NAME_SIZE + 4];
@@ -359,19 +348,6 @@ ssize_t readAll(int fd, uint8_t* data, size_t n, off_t offset) {
   return static_cast<ssize_t>(done);
 }
 
-// ---- the writer's failure --------------------------------------------------
-
-void reportWriteFailure(const FileSlot& s) {
-  if (!writeReports) return;
-  char text[SCREEN_COLS * 2];
-  if (s.error == ENOSPC || s.error == EDQUOT)
-    std::snprintf(text, sizeof text, "DISC FULL.  %s not fully written. ", s.name);
-  else
-    std::snprintf(text, sizeof text, "%s: %s not fully written. ", std::strerror(s.error), s.name);
-  text[TOP_MESSAGE_ROOM] = 0;
-  MESSAGE(1, text);
-}
-
 // The file ends at the bytes that reached it; the slot stays taken (fd -1)
 // so that the caller's later BPUTs and its close request find it.
 void cutOff(int fileNo, uint32_t written) {
@@ -384,7 +360,7 @@ void cutOff(int fileNo, uint32_t written) {
   }
   s.fd = -1;
   writeStates[fileNo].live = false;
-  reportWriteFailure(s);
+  REPORTWRITEFAILURE(s.error, s.name);
 }
 
 void flush(int fileNo) {
@@ -442,10 +418,11 @@ int commitSlot(int fileNo) {
     dropNewFile(fileNo);
     return -1;
   }
-  int error = commitNewFile(fileNo);
+  const char* failed = s.name;  // the pair's other file, when that one failed
+  int error = commitNewFile(fileNo, &failed);
   if (!error) return 0;
   s.error = error;
-  reportWriteFailure(s);
+  REPORTWRITEFAILURE(error, failed);
   return -1;
 }
 
@@ -687,8 +664,6 @@ bool EXISTS(const char* name) {
   return exists && !isDirectory(path) && access(path, F_OK) == 0;
 }
 
-void WRITEREPORTS(bool on) { writeReports = on; }
-
 void HOSTNAMES(bool on) { hostNames = on; }
 
 int WRITEFAILED(int fileNo) {
@@ -815,7 +790,7 @@ void resetFileLayer() {
   }
   resetNewFiles();
   currentReader = -1;
-  writeReports = true;
+  WRITEREPORTS(true);
   hostNames = false;
 }
 

@@ -26,6 +26,9 @@ struct NewFile {
 std::vector<NewFile> started;
 NewFile held[MAX_FILES];
 std::string backupFor, backupPath;  // BACKUPATCLOSE's request
+bool pairing = false;   // PAIRNEXTFILES is in force
+NewFile waiting;        // the pair's first file, closed, waiting for the second
+std::string waitingName;
 
 NewFile* heldBy(int fileNo) {
   if (fileNo < 0 || fileNo >= MAX_FILES || !held[fileNo].file) return nullptr;
@@ -77,13 +80,38 @@ void dropNewFile(int fileNo) {
   if (NewFile* f = heldBy(fileNo)) *f = NewFile{};
 }
 
-int commitNewFile(int fileNo) {
+int commitNewFile(int fileNo, const char** failedName) {
   NewFile* f = heldBy(fileNo);
   if (!f) return EBADF;
-  bool ok = f->file->commit(f->backup);
-  int error = ok ? 0 : f->file->error();
+  if (pairing && !waiting.file) {
+    waiting = std::move(*f);
+    waitingName = *failedName;
+    *f = NewFile{};
+    return 0;
+  }
+  int error = 0;
+  if (waiting.file) {
+    if (!waiting.file->commitWith(*f->file, waiting.backup)) {
+      error = waiting.file->error() ? waiting.file->error() : f->file->error();
+      if (waiting.file->error()) *failedName = waitingName.c_str();
+    }
+    waiting = NewFile{};
+    pairing = false;
+  } else if (!f->file->commit(f->backup)) {
+    error = f->file->error();
+  }
   *f = NewFile{};
-  return error;
+  return error ? error : 0;
+}
+
+void PAIRNEXTFILES() {
+  pairing = true;
+  waiting = NewFile{};
+}
+
+void ENDPAIR() {
+  pairing = false;
+  waiting = NewFile{};
 }
 
 void resetNewFiles() {
@@ -91,6 +119,8 @@ void resetNewFiles() {
   for (NewFile& f : held) f = NewFile{};
   backupFor.clear();
   backupPath.clear();
+  ENDPAIR();
+  waitingName.clear();
 }
 
 }  // namespace pano

@@ -23,8 +23,20 @@ bool holdsNewFile(int fileNo);
 int newFileWriteFault(int fileNo);
 // The writes failed: the temporary file is removed, nothing else changes.
 void dropNewFile(int fileNo);
-// The file takes its name (its backup made first): 0, or the errno.
-int commitNewFile(int fileNo);
+// The file takes its name (its backup made first): 0, or the errno. While a
+// pair is open (PAIRNEXTFILES) the first file closed waits instead (0), and
+// the second takes its name together with it; when the waiting one is the
+// one that failed, *failedName becomes its name (*failedName comes in as
+// the name of fileNo's file).
+int commitNewFile(int fileNo, const char** failedName);
+
+// Code and its screen image belong together: the next two new files closed
+// take their names together or not at all (AtomicFile::commitWith), the
+// first one with its backup.
+void PAIRNEXTFILES();
+// Ends the pair: a first file still waiting for its partner is dropped
+// (the partner failed before its close), so neither name changes.
+void ENDPAIR();
 
 void resetNewFiles();
 
