@@ -472,7 +472,6 @@ bool ATOMICCALLFAILED() { return callFault.hit; }
 
 void resetAtomicWrite() {
   fault = ArmedFault{};
-  callFault = CallFault{};
   tempCounter = 0;
 }
 

@@ -90,7 +90,9 @@ int ATOMICINJECTED(AtomicStep step);
 // Test hook over every call the writer makes that changes the file system
 // (open, write, fchmod, fchown, fsync, close, link, rename, the directory
 // sync): from now on the nth such call (from 1) fails with err, or with
-// ATOMIC_SHORT a write takes only half of its bytes. n 0 only counts.
+// ATOMIC_SHORT a write takes only half of its bytes. n 0 only counts. It
+// outlives the files reset, since a converter run starts with one; tests
+// clear it with ATOMICFAILCALL(0, 0).
 constexpr int ATOMIC_SHORT = -1;
 void ATOMICFAILCALL(int n, int err);
 // The calls made since ATOMICFAILCALL; whether its failure was injected.
