@@ -302,12 +302,14 @@ void GENERATE(int kind) {
   if (fileNo < 0) return;
   MESSAGE(0, "    GENERATING ", outName, " ... ");
   writeText(fileNo, GENTEXT(kind));
+  if (kind != KIND_MRD) {
+    BPUT(fileNo, -1);
+    return;
+  }
   // The code waits at its close for its image: both take their names
   // together, or neither does.
-  if (kind == KIND_MRD) PAIRNEXTFILES();
-  bool written = BPUT(fileNo, -1) >= 0;
-  if (kind == KIND_MRD && written) WRITESIF();
-  ENDPAIR();
+  FilePair pair;
+  if (BPUT(fileNo, -1) >= 0) WRITESIF();
 }
 
 void GENMENU(const char* title) {

@@ -37,6 +37,14 @@ void PAIRNEXTFILES();
 // Ends the pair: a first file still waiting for its partner is dropped
 // (the partner failed before its close), so neither name changes.
 void ENDPAIR();
+// PAIRNEXTFILES for a scope: ENDPAIR however the scope is left.
+class FilePair {
+ public:
+  FilePair() { PAIRNEXTFILES(); }
+  ~FilePair() { ENDPAIR(); }
+  FilePair(const FilePair&) = delete;
+  FilePair& operator=(const FilePair&) = delete;
+};
 
 void resetNewFiles();
 

@@ -6,10 +6,12 @@
 // backup in one run) and the F2 M S command of the editor.
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -282,6 +284,75 @@ TEST_F(ConvertFaults, AFifoTargetIsNotARegularFile) {
     EXPECT_EQ(err, c.message);
   }
   EXPECT_EQ(readBytes("F.PRG"), "old");
+}
+
+// F2 M S in the editor: the code waits for its image, and both take their
+// names together; a failed image leaves the old code, its backup and the
+// old image byte for byte.
+class EditorPair : public ConvertFaults {
+ protected:
+  // F2 M S, the offered name, the overwrite question when the code exists,
+  // then keys enough for any message's wait. Whether row 1 showed a failure.
+  static void generate() {
+    bool exists = fileExists("FORM.MRD");
+    headless().push({KEY_F2, 'M', 'S', KEY_ENTER});
+    if (exists) headless().push({'Y'});
+    headless().push({' ', ' '});
+    runKeys();
+  }
+  // The design saved as FORM.PN, then generated once: the new code and image.
+  Files newFiles() {
+    buildSample();
+    headless().push({KEY_F2, 'S'});
+    headless().type("FORM");
+    headless().push({KEY_ENTER});
+    runKeys();
+    generate();
+    Files made = listing(scratch.path());
+    EXPECT_EQ(made.count("FORM.SIF"), 1u);
+    return made;
+  }
+};
+
+TEST_F(EditorPair, CodeAndImageAreOldOrNewAtEveryCall) {
+  Files after = newFiles();
+  Files before = after;
+  before["FORM.MRD"] = "old code";
+  before["FORM.BAK"] = "older";
+  before["FORM.SIF"] = "old image";
+  after["FORM.BAK"] = "old code";
+  bool clean = true;
+  sweep(scratch.path(), before, after, [&] {
+    generate();
+    bool first = clean;
+    clean = false;
+    return first;
+  });
+}
+
+TEST_F(EditorPair, AnImageOverAFileSizeLimitLeavesBothOldFiles) {
+  Files made = newFiles();
+  ASSERT_LT(made["FORM.MRD"].size(), 3072u) << "the code must fit under the limit";
+  Files before = made;
+  before["FORM.MRD"] = "old code";
+  before["FORM.BAK"] = "older";
+  before["FORM.SIF"] = "old image";
+  lay(scratch.path(), before);
+  struct rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto oldAction = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 3072;  // the 4096-byte image no longer fits
+  setrlimit(RLIMIT_FSIZE, &small);
+  headless().push({KEY_F2, 'M', 'S', KEY_ENTER, 'Y'});
+  runKeys();
+  std::string shown = rowText(1);
+  headless().push({' ', ' '});
+  runKeys();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldAction);
+  EXPECT_EQ(shown.substr(0, 41), "Can't write screen image file FORM.SIF (a");
+  EXPECT_EQ(listing(scratch.path()), before);
 }
 
 }  // namespace
