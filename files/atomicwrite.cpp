@@ -10,9 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace pano {
 
@@ -42,6 +44,10 @@ struct CallFault {
   bool hit = false;
 };
 CallFault callFault;
+
+// Directories whose sync waits for ATOMICSYNCDIRECTORIES, while gathering.
+bool gatherSyncs = false;
+std::vector<std::string> pendingSyncs;
 
 // The injected failure of this step, 0 when none is armed for it.
 int injected(AtomicStep step) {
@@ -174,6 +180,13 @@ int syncDirectory(const std::string& dir) {
   int e = syncFd(fd);
   ::close(fd);
   return e;
+}
+
+// The sync of a directory that got a new name: now, or gathered.
+int syncNames(const std::string& dir) {
+  if (!gatherSyncs) return syncDirectory(dir);
+  if (std::find(pendingSyncs.begin(), pendingSyncs.end(), dir) == pendingSyncs.end()) pendingSyncs.push_back(dir);
+  return 0;
 }
 
 int renameFile(const char* from, const char* to) {
@@ -423,7 +436,7 @@ bool AtomicFile::commitGroup(AtomicFile* const* files, int n, const std::string&
   for (int i = 0; i <= n; ++i) {
     std::string dir = i < n ? directoryOf(files[i]->target_) : moveBackup ? directoryOf(backupPath) : "";
     if (dir.empty() || dir == synced) continue;
-    if (int e = syncDirectory(dir)) return files[i < n ? i : 0]->fail(e);
+    if (int e = syncNames(dir)) return files[i < n ? i : 0]->fail(e);
     synced = dir;
   }
   return true;
@@ -450,7 +463,7 @@ bool AtomicFile::takeFreeName() {
       return fail(errno == EINVAL || errno == ENOSYS ? e : errno);
     temp_.clear();
   }
-  if (int e = syncDirectory(directoryOf(target_))) return fail(e);
+  if (int e = syncNames(directoryOf(target_))) return fail(e);
   return true;
 }
 
@@ -463,6 +476,24 @@ void AtomicFile::abandon() {
 void ATOMICFAILNEXT(AtomicStep step, int err) { fault = ArmedFault{true, step, err}; }
 
 int ATOMICINJECTED(AtomicStep step) { return injected(step); }
+
+void ATOMICGATHERSYNCS(bool on) {
+  gatherSyncs = on;
+  pendingSyncs.clear();
+}
+
+int ATOMICSYNCDIRECTORIES(std::string* failed) {
+  int error = 0;
+  for (const std::string& dir : pendingSyncs) {
+    int e = syncDirectory(dir);
+    if (e && !error) {
+      error = e;
+      if (failed) *failed = dir;
+    }
+  }
+  pendingSyncs.clear();
+  return error;
+}
 
 void ATOMICFAILCALL(int n, int err) { callFault = CallFault{n, err, 0, false}; }
 

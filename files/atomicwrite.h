@@ -87,6 +87,15 @@ void ATOMICFAILNEXT(AtomicStep step, int err);
 // write the temporary file's descriptor themselves (the file layer writes
 // records at their offsets).
 int ATOMICINJECTED(AtomicStep step);
+// A run that writes many files (the converter) may gather the directory
+// syncs of its commits and make them once at its end: a name lost to a power
+// cut before then leaves that file's old version, never a torn one. On
+// (or off) starts an empty gathering; it outlives the files reset.
+void ATOMICGATHERSYNCS(bool on);
+// Syncs every gathered directory: 0, or the first failure's errno with
+// *failed (when given) naming its directory.
+int ATOMICSYNCDIRECTORIES(std::string* failed = nullptr);
+
 // Test hook over every call the writer makes that changes the file system
 // (open, write, fchmod, fchown, fsync, close, link, rename, the directory
 // sync): from now on the nth such call (from 1) fails with err, or with

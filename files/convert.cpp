@@ -432,12 +432,20 @@ int CONVERTMAIN(int argc, char** argv) {
   }
   if (check && names.empty()) return usage("--check needs at least one screen file");
   int status;
+  // The outputs' directories are synced once, at the end of the run.
+  ATOMICGATHERSYNCS(true);
   try {
     status = check ? checkFiles(names) : runConversions(names, opt);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", PROGRAM, e.what());
     status = EXIT_REFUSED;
   }
+  std::string dir;
+  if (int e = ATOMICSYNCDIRECTORIES(&dir)) {
+    complain(dir, std::string("cannot sync the directory: ") + std::strerror(e));
+    status = std::max(status, EXIT_REFUSED);
+  }
+  ATOMICGATHERSYNCS(false);
   resetFileLayer();
   return status;
 }

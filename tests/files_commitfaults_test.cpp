@@ -253,9 +253,13 @@ TEST_F(ConvertFaults, TheFailureIsNamedWithItsOwnReason) {
     ATOMICFAILCALL(n, EDQUOT);
     std::string err;
     if (convert({"IN.PN", "OUT.MRD"}, &err) == 0) continue;
-    EXPECT_NE(err.find(": not fully written: Disk quota exceeded"), std::string::npos) << err;
+    EXPECT_NE(err.find(": Disk quota exceeded\n"), std::string::npos) << err;
     EXPECT_EQ(err.find("Input/output"), std::string::npos) << err;
-    EXPECT_EQ(listing(scratch.path()), kept) << err;
+    // The directory is synced once the names are given, at the end of the run.
+    if (err.find("cannot sync the directory") == std::string::npos) {
+      EXPECT_NE(err.find(": not fully written: "), std::string::npos) << err;
+      EXPECT_EQ(listing(scratch.path()), kept) << err;
+    }
   }
 }
 
