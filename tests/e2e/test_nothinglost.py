@@ -6,6 +6,8 @@
 - F2 M S under `ulimit -f 3`, where the 4,096-byte .SIF no longer fits: the
   old .MRD, its .BAK and the old .SIF stay byte for byte, and no temporary
   file is left;
+- a FIFO as the target is refused as "not a regular file" by Save and by
+  pano-convert;
 - pano-convert ended by a signal while it converts leaves no temporary file
   and exits with 128 + the signal."""
 
@@ -18,7 +20,7 @@ import sys
 import tempfile
 import time
 
-from panotest import Pano, leave, read_file, wait_guide
+from panotest import Pano, leave, read_file, save_prompt, wait_guide
 from savefailure import failed_saves, saved_twice
 
 CONVERT = os.environ.get("PANO_CONVERT") or os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])),
@@ -108,6 +110,30 @@ def test_an_image_over_the_size_limit(binary, work):
         leave(p)
 
 
+def test_a_fifo_is_not_a_regular_file(binary, work):
+    directory = tempfile.mkdtemp(dir=work)
+    os.mkfifo(os.path.join(directory, "PIPE.PN"))
+    with Pano(binary, cwd=directory) as p:
+        wait_guide(p)
+        p.send("X")
+        p.wait_for("X")
+        save_prompt(p)
+        p.send("PIPE", "Enter")
+        rows = p.wait_for("is not a regular file")
+        assert rows[0].startswith(b" PIPE.PN is not a regular file, please re-specify. (any key"), rows[0]
+        p.send("x")
+        wait_guide(p)
+        leave(p)
+    assert os.listdir(directory) == ["PIPE.PN"]
+    os.mkfifo(os.path.join(directory, "OUT.PRG"))
+    with open(os.path.join(directory, "IN.TXT"), "wb") as f:
+        f.write(b"HELLO\r\n")
+    r = subprocess.run([CONVERT, "IN.TXT", "IN.PN"], cwd=directory, capture_output=True, timeout=30)
+    assert r.returncode == 0, r
+    r = subprocess.run([CONVERT, "IN.PN", "OUT.PRG"], cwd=directory, capture_output=True, timeout=30)
+    assert (r.returncode, r.stderr) == (1, b"pano-convert: OUT.PRG: not a regular file\n"), r
+
+
 def test_convert_ended_by_a_signal(binary, work):
     directory = tempfile.mkdtemp(dir=work)
     text = "".join("ROW %02d %s\r\n" % (i, "=" * 60) for i in range(24)).encode()
@@ -138,6 +164,7 @@ def main(binary):
     try:
         test_a_backup_that_cannot_be_replaced(binary, work)
         test_an_image_over_the_size_limit(binary, work)
+        test_a_fifo_is_not_a_regular_file(binary, work)
         test_convert_ended_by_a_signal(binary, work)
     finally:
         subprocess.run(["chattr", "-R", "-i", "-a", work], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
