@@ -38,8 +38,9 @@ ArmedFault fault;
 unsigned tempCounter = 0;
 
 struct CallFault {
-  int n = 0;      // the call that fails, 0 for none
+  int n = 0;      // the first call that fails, 0 for none
   int err = 0;
+  int count = 1;  // how many calls fail from the nth on
   int calls = 0;  // counted since armed
   bool hit = false;
 };
@@ -61,7 +62,8 @@ int injected(AtomicStep step) {
 // The failure injected into this call, 0 when none.
 int callFails() {
   ++callFault.calls;
-  if (callFault.n == 0 || callFault.calls != callFault.n) return 0;
+  if (callFault.n == 0 || callFault.calls < callFault.n || callFault.calls >= callFault.n + callFault.count)
+    return 0;
   callFault.hit = true;
   return callFault.err;
 }
@@ -495,7 +497,7 @@ int ATOMICSYNCDIRECTORIES(std::string* failed) {
   return error;
 }
 
-void ATOMICFAILCALL(int n, int err) { callFault = CallFault{n, err, 0, false}; }
+void ATOMICFAILCALL(int n, int err, int count) { callFault = CallFault{n, err, count, 0, false}; }
 
 int ATOMICCALLS() { return callFault.calls; }
 

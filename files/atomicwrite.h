@@ -99,11 +99,12 @@ int ATOMICSYNCDIRECTORIES(std::string* failed = nullptr);
 // Test hook over every call the writer makes that changes the file system
 // (open, write, fchmod, fchown, fsync, close, link, rename, the directory
 // sync): from now on the nth such call (from 1) fails with err, or with
-// ATOMIC_SHORT a write takes only half of its bytes. n 0 only counts. It
+// ATOMIC_SHORT a write takes only half of its bytes; with count, that many
+// calls from the nth on. n 0 only counts. It
 // outlives the files reset, since a converter run starts with one; tests
 // clear it with ATOMICFAILCALL(0, 0).
 constexpr int ATOMIC_SHORT = -1;
-void ATOMICFAILCALL(int n, int err);
+void ATOMICFAILCALL(int n, int err, int count = 1);
 // The calls made since ATOMICFAILCALL; whether its failure was injected.
 int ATOMICCALLS();
 bool ATOMICCALLFAILED();

@@ -178,6 +178,28 @@ TEST_F(CommitFaults, AHardLinkedBackupLeavesNoStrayFile) {
   EXPECT_EQ(listing(scratch.path()), (Files{{"A.PN", "100"}, {"A.BAK", "99"}}));
 }
 
+// When the backup cannot take the replaced file and the target cannot take
+// it back either (every rename from the backup's on refused), the replaced
+// version stays under the name kept() gives: no version is missing.
+TEST_F(CommitFaults, AVersionThatCannotBePutBackIsKeptUnderAName) {
+  lay(scratch.path(), {{"A.PN", "old"}, {"A.BAK", "older"}});
+  ATOMICFAILCALL(0, 0);
+  ASSERT_TRUE(save("A.PN", "new", "A.BAK"));
+  int calls = ATOMICCALLS();  // ... rename, rename (the backup), then the directory sync
+  lay(scratch.path(), {{"A.PN", "old"}, {"A.BAK", "older"}});
+  ATOMICFAILCALL(calls - 2, EIO, 3);
+  AtomicFile f;
+  ASSERT_TRUE(f.begin(at("A.PN")) && f.write("new", 3));
+  EXPECT_FALSE(f.commit(at("A.BAK")));
+  EXPECT_EQ(f.error(), EIO);
+  ASSERT_FALSE(f.kept().empty());
+  Files now = listing(scratch.path());
+  EXPECT_EQ(now.size(), 3u);
+  EXPECT_EQ(now["A.PN"], "new");
+  EXPECT_EQ(now["A.BAK"], "older");
+  EXPECT_EQ(readBytes(f.kept()), "old");
+}
+
 // The converter: the code, its image and the code's backup, swept over
 // every call of its commit; it names the file that failed.
 class ConvertFaults : public ::testing::Test {
@@ -216,6 +238,25 @@ TEST_F(ConvertFaults, CodeAndImageAreOldOrNewAtEveryCall) {
   Files before{{"IN.PN", in}, {"OUT.MRD", "old code"}, {"OUT.BAK", "older"}, {"OUT.SIF", "old image"}};
   Files after{{"IN.PN", in}, {"OUT.MRD", fresh["OUT.MRD"]}, {"OUT.BAK", "old code"}, {"OUT.SIF", fresh["OUT.SIF"]}};
   sweep(scratch.path(), before, after, [] { return convert({"IN.PN", "OUT.MRD"}) == 0; });
+}
+
+TEST_F(ConvertFaults, AHardLinkedBackupLeavesNoStrayFile) {
+  buildSample();
+  headless().push({KEY_F2, 'S'});
+  headless().type("IN");
+  headless().push({KEY_ENTER});
+  runKeys();
+  ASSERT_EQ(convert({"IN.PN", "OUT.PRG"}), 0);
+  for (int i = 0; i < 100; ++i) {
+    unlink("OUT.BAK");
+    ASSERT_EQ(::link("OUT.PRG", "OUT.BAK"), 0);
+    ASSERT_EQ(convert({"IN.PN", "OUT.PRG"}), 0);
+  }
+  Files now = listing(scratch.path());
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : now) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"IN.PN", "OUT.BAK", "OUT.PRG"}));
+  EXPECT_EQ(now["OUT.BAK"], now["OUT.PRG"]);
 }
 
 TEST_F(ConvertFaults, TheFailureIsNamedWithItsOwnReason) {
