@@ -559,16 +559,13 @@ int WRITE(int fileNo, const void* buffer, int n) {
     if (!s->error) s->error = injected;
     return 0;
   }
-  for (; count < n; ++count) {
-    int error = 0;
-    ssize_t put = writeAll(s->fd, in + count * RECORD_SIZE, RECORD_SIZE,
-                           static_cast<off_t>(s->record) * RECORD_SIZE, &error);
-    if (put < RECORD_SIZE) {
-      if (!s->error) s->error = error;
-      break;
-    }
-    ++s->record;
-  }
+  // All records in one call; only whole records count as written.
+  int error = 0;
+  ssize_t put = writeAll(s->fd, in, static_cast<size_t>(n) * RECORD_SIZE,
+                         static_cast<off_t>(s->record) * RECORD_SIZE, &error);
+  count = static_cast<int>(put / RECORD_SIZE);
+  s->record += count;
+  if (count < n && !s->error) s->error = error ? error : ENOSPC;
   return count;
 }
 
