@@ -317,8 +317,6 @@ bool AtomicFile::prepare() {
   renamed_ = false;
   if (replacing_) {
     if (int e = modeAllows(old)) return fail(e);
-    oldDev_ = old.st_dev;
-    oldIno_ = old.st_ino;
     oldMode_ = old.st_mode;
     if (sysFchmod(fd_, old.st_mode & 07777) != 0) return fail(errno);
     if (old.st_uid != geteuid() || old.st_gid != getegid()) {
@@ -394,13 +392,6 @@ bool AtomicFile::commitGroup(AtomicFile* const* files, int n, const std::string&
     if (!files[i]->prepare()) return false;
   AtomicFile& first = *files[0];
   bool moveBackup = first.replacing_ && !backupPath.empty();
-  if (moveBackup) {
-    // A backup that is already a name of the replaced file (a hard link)
-    // holds its content as it is: renaming onto it would do nothing.
-    struct stat bak;
-    if (stat(backupPath.c_str(), &bak) == 0 && bak.st_dev == first.oldDev_ && bak.st_ino == first.oldIno_)
-      moveBackup = false;
-  }
   for (int i = 0; i < n; ++i) {
     AtomicFile& f = *files[i];
     bool needed = f.replacing_ && ((i == 0 && moveBackup) || n > 1);
@@ -426,6 +417,10 @@ bool AtomicFile::commitGroup(AtomicFile* const* files, int n, const std::string&
       rollBack(files, n);
       return false;
     }
+    // A backup that already was a name of the replaced file (a hard link,
+    // or another save's backup of the same file a moment ago) makes the
+    // rename do nothing: the held name is removed all the same.
+    unlink(first.held_.c_str());
     first.held_.clear();
   }
   for (int i = 0; i < n; ++i) {

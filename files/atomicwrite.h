@@ -71,7 +71,6 @@ class AtomicFile {
   bool ownerRefused_ = false;
   bool replacing_ = false;  // the target existed at the commit
   bool renamed_ = false;    // the new content has the target's name
-  unsigned long oldDev_ = 0, oldIno_ = 0;
   unsigned oldMode_ = 0;
   std::string target_;
   std::string temp_;

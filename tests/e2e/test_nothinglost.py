@@ -8,6 +8,8 @@
   file is left;
 - a FIFO as the target is refused as "not a regular file" by Save and by
   pano-convert;
+- no stray file after 100 saves over a backup that is a hard link of its
+  file, nor after 100 saves at once;
 - pano-convert ended by a signal while it converts leaves no temporary file
   and exits with 128 + the signal."""
 
@@ -134,6 +136,29 @@ def test_a_fifo_is_not_a_regular_file(binary, work):
     assert (r.returncode, r.stderr) == (1, b"pano-convert: OUT.PRG: not a regular file\n"), r
 
 
+def test_no_stray_file_after_100_saves(work):
+    """A backup made a hard link of its file before each run, then 100 runs
+    at once over one output: nothing but the inputs, the output and its
+    backup stays, and both are whole screen files."""
+    directory = tempfile.mkdtemp(dir=work)
+    for i in range(10):
+        with open(os.path.join(directory, "IN%d.TXT" % i), "wb") as f:
+            f.write(b"VERSION %d\r\n" % i)
+    for i in range(100):
+        if os.path.exists(os.path.join(directory, "OUT.PN")):
+            if os.path.exists(os.path.join(directory, "OUT.BAK")):
+                os.unlink(os.path.join(directory, "OUT.BAK"))
+            os.link(os.path.join(directory, "OUT.PN"), os.path.join(directory, "OUT.BAK"))
+        assert subprocess.run([CONVERT, "IN%d.TXT" % (i % 10), "OUT.PN"], cwd=directory).returncode == 0
+    runs = [subprocess.Popen([CONVERT, "IN%d.TXT" % (i % 10), "OUT.PN"], cwd=directory) for i in range(100)]
+    assert all(r.wait(timeout=60) == 0 for r in runs)
+    names = sorted(os.listdir(directory))
+    assert names == ["IN%d.TXT" % i for i in range(10)] + ["OUT.BAK", "OUT.PN"], names
+    for name in ("OUT.PN", "OUT.BAK"):
+        r = subprocess.run([CONVERT, "--check", name], cwd=directory, capture_output=True, timeout=30)
+        assert r.stdout == name.encode() + b": ok\n", r
+
+
 def test_convert_ended_by_a_signal(binary, work):
     directory = tempfile.mkdtemp(dir=work)
     text = "".join("ROW %02d %s\r\n" % (i, "=" * 60) for i in range(24)).encode()
@@ -165,6 +190,7 @@ def main(binary):
         test_a_backup_that_cannot_be_replaced(binary, work)
         test_an_image_over_the_size_limit(binary, work)
         test_a_fifo_is_not_a_regular_file(binary, work)
+        test_no_stray_file_after_100_saves(work)
         test_convert_ended_by_a_signal(binary, work)
     finally:
         subprocess.run(["chattr", "-R", "-i", "-a", work], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
