@@ -29,6 +29,7 @@ std::string backupFor, backupPath;  // BACKUPATCLOSE's request
 bool pairing = false;   // PAIRNEXTFILES is in force
 NewFile waiting;        // the pair's first file, closed, waiting for the second
 std::string waitingName;
+std::string keptVersion;  // of the last commit
 
 NewFile* heldBy(int fileNo) {
   if (fileNo < 0 || fileNo >= MAX_FILES || !held[fileNo].file) return nullptr;
@@ -95,13 +96,21 @@ int commitNewFile(int fileNo, const char** failedName) {
       error = waiting.file->error() ? waiting.file->error() : f->file->error();
       if (waiting.file->error()) *failedName = waitingName.c_str();
     }
+    keptVersion = waiting.file->kept().empty() ? f->file->kept() : waiting.file->kept();
     waiting = NewFile{};
     pairing = false;
-  } else if (!f->file->commit(f->backup)) {
-    error = f->file->error();
+  } else {
+    if (!f->file->commit(f->backup)) error = f->file->error();
+    keptVersion = f->file->kept();
   }
   *f = NewFile{};
-  return error ? error : 0;
+  return error;
+}
+
+std::string TAKEKEPTVERSION() {
+  std::string kept;
+  kept.swap(keptVersion);
+  return kept;
 }
 
 void PAIRNEXTFILES() {
@@ -121,6 +130,7 @@ void resetNewFiles() {
   backupPath.clear();
   ENDPAIR();
   waitingName.clear();
+  keptVersion.clear();
 }
 
 }  // namespace pano

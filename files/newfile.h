@@ -5,6 +5,7 @@
 // BACKUPATCLOSE is made at that moment only, so a failed write leaves both
 // the old file and its old backup as they were.
 #pragma once
+#include <string>
 
 namespace pano {
 
@@ -29,6 +30,11 @@ void dropNewFile(int fileNo);
 // one that failed, *failedName becomes its name (*failedName comes in as
 // the name of fileNo's file).
 int commitNewFile(int fileNo, const char** failedName);
+
+// Where the version the last failed commit replaced is kept, when it could
+// be put neither under its backup name nor back (AtomicFile::kept); empty
+// otherwise. Taking it forgets it.
+std::string TAKEKEPTVERSION();
 
 // Code and its screen image belong together: the next two new files closed
 // take their names together or not at all (AtomicFile::commitWith), the

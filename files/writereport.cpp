@@ -8,6 +8,7 @@
 #include "core/display.h"
 #include "core/fittext.h"
 #include "files/filelayer.h"
+#include "files/newfile.h"
 
 namespace pano {
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int TOP_MESSAGE_ROOM = 58;  // row 1 less "(any key to continue)"
 constexpr int LEAST_NAME_ROOM = 3;
+constexpr int KEPT_NAME_ROOM = 30;  // room the kept message leaves on row 1
 
 bool writeReports = true;  // off while there is no screen to show a failure on
 
@@ -32,8 +34,11 @@ std::string WRITEFAILURETEXT(int error, const char* name) {
 }
 
 void REPORTWRITEFAILURE(int error, const char* name) {
+  std::string kept = TAKEKEPTVERSION();
   if (!writeReports) return;
   MESSAGE(1, WRITEFAILURETEXT(error, name).c_str());
+  // The replaced version that could be put back nowhere: where it is.
+  if (!kept.empty()) MESSAGE(1, "The old version is kept as ", FITNAME(kept.c_str(), KEPT_NAME_ROOM).c_str(), " ");
 }
 
 }  // namespace pano

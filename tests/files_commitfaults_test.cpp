@@ -22,6 +22,7 @@
 #include "core/session.h"
 #include "files/atomicwrite.h"
 #include "files/convert.h"
+#include "files/filelayer.h"
 #include "screenfile_design.h"
 #include "support/scratchdir.h"
 #include "support/testscreen.h"
@@ -329,6 +330,34 @@ TEST_F(ConvertFaults, AFifoTargetIsNotARegularFile) {
     EXPECT_EQ(err, c.message);
   }
   EXPECT_EQ(readBytes("F.PRG"), "old");
+}
+
+// Through the file layer, the kept version is named on the top line after
+// the failure itself.
+TEST_F(ConvertFaults, TheEditorNamesAVersionKeptUnderAName) {
+  writeBytes("OUT.TXT", "old");
+  writeBytes("OUT.BAK", "older");
+  ATOMICFAILCALL(0, 0);
+  ASSERT_EQ(BACKUPATCLOSE("OUT.TXT"), 0);
+  ASSERT_EQ(CREATE("OUT.TXT"), 0);
+  int f = OPEN("OUT.TXT", MODE_WRITE);
+  BPUTN(f, "new", 3);
+  ASSERT_EQ(BPUT(f, -1), 0);
+  int calls = ATOMICCALLS();  // the backup's rename is the third call from the end
+  writeBytes("OUT.TXT", "old");
+  writeBytes("OUT.BAK", "older");
+  ASSERT_EQ(BACKUPATCLOSE("OUT.TXT"), 0);
+  ASSERT_EQ(CREATE("OUT.TXT"), 0);
+  f = OPEN("OUT.TXT", MODE_WRITE);
+  BPUTN(f, "new", 3);
+  ATOMICFAILCALL(calls - 3, EIO, 3);  // counted after the temporary file was opened
+  headless().push(' ');                    // for the failure's message
+  EXPECT_THROW(BPUT(f, -1), ScriptEnd);    // the second message waits
+  EXPECT_EQ(rowText(1).substr(0, 27), "The old version is kept as ");
+  EXPECT_NE(rowText(1).find(".tmp.bak"), std::string::npos) << rowText(1);
+  resetFileLayer();
+  EXPECT_EQ(readBytes("OUT.TXT"), "new");
+  EXPECT_EQ(readBytes("OUT.BAK"), "older");
 }
 
 // F2 M S in the editor: the code waits for its image, and both take their
