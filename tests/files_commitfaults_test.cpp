@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -402,6 +403,34 @@ TEST_F(EditorPair, CodeAndImageAreOldOrNewAtEveryCall) {
     clean = false;
     return first;
   });
+}
+
+// The pair's report names the file whose step failed: the code for its
+// backup, the image for its own rename.
+TEST_F(EditorPair, TheReportNamesTheFileThatFailed) {
+  Files made = newFiles();
+  ATOMICFAILCALL(0, 0);
+  generate();
+  int calls = ATOMICCALLS();  // ... the two renames, the backup's, the directory sync (2)
+  const struct {
+    int call;
+    const char* shown;
+  } cases[] = {
+      {calls - 2, "Operation not permitted: FORM.MRD not fully written. "},
+      {calls - 3, "Operation not permitted: FORM.SIF not fully written. "},
+  };
+  for (const auto& c : cases) {
+    Files before = made;
+    before["FORM.BAK"] = "older";
+    lay(scratch.path(), before);
+    ATOMICFAILCALL(c.call, EPERM);
+    headless().push({KEY_F2, 'M', 'S', KEY_ENTER, 'Y'});
+    runKeys();  // ends in the failure's wait
+    EXPECT_EQ(rowText(1).substr(0, std::strlen(c.shown)), c.shown);
+    headless().push({' '});
+    runKeys();
+    EXPECT_EQ(listing(scratch.path()), before) << c.shown;
+  }
 }
 
 TEST_F(EditorPair, AnImageOverAFileSizeLimitLeavesBothOldFiles) {
