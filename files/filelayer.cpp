@@ -474,15 +474,16 @@ int OPEN(const char* name, int mode) {
   }
   if (!exists) return -1;
   // Opened without waiting, so that a FIFO with a matching name cannot
-  // hang the program; the file itself is then used blocking as usual.
+  // hang the program; anything but a regular file (to which the flag means
+  // nothing) is then used blocking as usual.
   int fd = open(path, flags[mode] | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   struct stat st;
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     close(fd);
     return -1;
   }
+  if (!S_ISREG(st.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return takeSlot(fileNo, fd, mode, S_ISREG(st.st_mode), name);
 }
 
