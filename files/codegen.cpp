@@ -16,6 +16,7 @@
 #include "design/fields.h"
 #include "files/clausecode.h"
 #include "files/filelayer.h"
+#include "files/newfile.h"
 #include "files/genform.h"
 #include "files/hbcodegen.h"
 #include "files/mainmenu.h"
@@ -305,8 +306,14 @@ void GENERATE(int kind, std::string (*text)(int kind)) {
   if (fileNo < 0) return;
   MESSAGE(0, "    GENERATING ", outName, " ... ");
   writeText(fileNo, (text ? text : GENTEXT)(kind));
-  BPUT(fileNo, -1);
-  if (kind == KIND_MRD) WRITESIF();
+  if (kind != KIND_MRD) {
+    BPUT(fileNo, -1);
+    return;
+  }
+  // The code waits at its close for its image: both take their names
+  // together, or neither does.
+  FilePair pair;
+  if (BPUT(fileNo, -1) >= 0) WRITESIF();
 }
 
 void GENMENU(const char* title) {
