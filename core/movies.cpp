@@ -7,6 +7,7 @@
 #include "core/dispatch.h"
 #include "core/display.h"
 #include "core/fittext.h"
+#include "core/paste.h"
 #include "core/screensave.h"
 #include "files/filelayer.h"
 #include "files/mainmenu.h"
@@ -28,51 +29,79 @@ constexpr const char* LINE_BREAK = "~\r\n~";
 // An empty comment: the byte after a comment is a key whatever its value,
 // so a typed "~" or Ctrl-J is stored behind one.
 constexpr const char* ESCAPE = "~~";
-// The comment before a letter typed as text whose code is also an Alt key.
+// The comment before a character typed as text whose code is a command's.
 constexpr const char* TYPED_MARK = "~C~";
+// The comment that opens a paste: "~P", the number of its bytes, "~".
+constexpr char PASTE_MARK = 'P';
+constexpr size_t PASTE_MAX_BYTES = 1 << 20;
+// Comments longer than this are only skipped.
+constexpr size_t COMMENT_READ = 12;
 
 bool endsMovie(int b) { return b == -1 || b == 0 || b == END_MARK; }
+
+// The length a paste comment gives, or -1 when the comment is another.
+long pasteLength(const std::string& body) {
+  if (body.size() < 2 || body[0] != PASTE_MARK) return -1;
+  long n = 0;
+  for (size_t i = 1; i < body.size(); ++i) {
+    if (body[i] < '0' || body[i] > '9') return -1;
+    n = n * 10 + (body[i] - '0');
+  }
+  return n <= static_cast<long>(PASTE_MAX_BYTES) ? n : -1;
+}
 
 // MOVIEKEY with the byte source as a template, so that playback calls its
 // reader directly instead of through a std::function for every byte.
 template <class NextByte>
-int readMovieKey(NextByte&& nextByte, bool& typed) {
+int readMovieKey(NextByte&& nextByte, std::string& paste) {
   int b;
   do b = nextByte();
   while (b == LINE_FEED);
-  bool marked = false;
-  if (b == COMMENT) {
-    int length = 0;
-    do {
-      b = nextByte();
-      if (length++ == 0) marked = b == TYPED_MARK[1];
-    } while (b != COMMENT && !endsMovie(b));
-    marked = marked && length == 2;  // the letter and the closing mark
-    if (b == COMMENT) b = nextByte();
+  if (b != COMMENT) return endsMovie(b) ? -1 : b;
+  std::string body;
+  size_t length = 0;
+  for (b = nextByte(); b != COMMENT && !endsMovie(b); b = nextByte())
+    if (length++ < COMMENT_READ) body.push_back(static_cast<char>(b));
+  if (b != COMMENT) return -1;
+  b = length <= COMMENT_READ ? static_cast<int>(pasteLength(body)) : -1;
+  if (b >= 0) {
+    paste.clear();
+    for (int c; b-- > 0 && (c = nextByte()) >= 0;) paste.push_back(static_cast<char>(c));
+    return KEY_PASTE;
   }
-  typed = marked && !endsMovie(b);
+  b = nextByte();
+  // Behind the mark even Ctrl-Z is the character, the arrow of its glyph.
+  if (length == 1 && body[0] == TYPED_MARK[1]) return b > 0 ? TEXTKEY(static_cast<unsigned char>(b)) : -1;
   return endsMovie(b) ? -1 : b;
 }
 }  // namespace
 
-int MOVIEKEY(const std::function<int()>& nextByte, bool* typed) {
-  bool marked = false;
-  const int key = readMovieKey(nextByte, marked);
-  if (typed) *typed = marked;
+int MOVIEKEY(const std::function<int()>& nextByte, std::string* paste) {
+  std::string text;
+  const int key = readMovieKey(nextByte, text);
+  if (paste) *paste = std::move(text);
   return key;
 }
 
-std::string MOVIEBYTES(KeyCode key, int& lineCount, bool typed) {
-  const int byte = key & 0xFF;
-  if (endsMovie(byte)) return {};
+std::string MOVIEBYTES(KeyCode key, int& lineCount, const std::string& paste) {
+  const int byte = KEYCHAR(key);
+  const bool marked = key == KEY_PASTE || (ISTEXT(key) && ISCOMMANDCODE(byte));
+  if (endsMovie(byte) && !marked) return {};
   std::string out;
-  const bool marked = typed && TYPEDLETTER(key);
   if (key == KEY_ENTER) lineCount = 0;
   // Only one comment may stand before a key: a due line break waits for
   // the next key that needs no mark.
   if (lineCount >= MOVIE_LINE_KEYS && !marked) {
     out += LINE_BREAK;  // ends in a comment, so the key needs no escape
     lineCount = 1;
+  } else if (key == KEY_PASTE) {
+    out += COMMENT;
+    out += PASTE_MARK;
+    out += std::to_string(paste.size());
+    out += COMMENT;
+    out += paste;
+    ++lineCount;
+    return out;
   } else if (marked) {
     out += TYPED_MARK;
   } else if (byte == COMMENT || byte == LINE_FEED) {
@@ -190,8 +219,8 @@ int movieKey() {
     backend().takeInput();
   }
   const int fileNo = playFile;
-  bool typed = false;
-  int key = readMovieKey([fileNo] { return BGET(fileNo); }, typed);
+  std::string paste;
+  int key = readMovieKey([fileNo] { return BGET(fileNo); }, paste);
   if (key < 0) {
     endOfMovie();
     return -1;
@@ -200,7 +229,7 @@ int movieKey() {
     MESSAGE(0, "   SINGLE STEP PLAYBACK: Any key to proceed, F8 for movie menu");
     waitForKey();
   }
-  lastKeyTyped = typed;  // after the wait, which read a key of its own
+  if (key == KEY_PASTE) pasteText = std::move(paste);  // after the wait, which may read a paste
   return key;
 }
 
@@ -237,7 +266,7 @@ KeyCode GETKEY() {
   for (;;) {
     int key = playSlot != -1 ? movieKey() : keyboardKey();
     if (key < 0) continue;
-    if (recordState == REC_ON) RECORDKEY(static_cast<KeyCode>(key), lastKeyTyped);
+    if (recordState == REC_ON) RECORDKEY(static_cast<KeyCode>(key), key == KEY_PASTE ? pasteText : std::string());
     if (key == KEY_F9) {
       if (playSlot != -1) waitForKey();
       continue;
@@ -250,8 +279,8 @@ KeyCode GETKEY() {
   }
 }
 
-void RECORDKEY(KeyCode key, bool typed) {
-  std::string bytes = MOVIEBYTES(key, recordLineCount, typed);
+void RECORDKEY(KeyCode key, const std::string& paste) {
+  std::string bytes = MOVIEBYTES(key, recordLineCount, paste);
   if (bytes.empty()) {
     NOTE("  Ctrl-Z cannot be stored in movie file ", recordName, ", key left out");
     return;

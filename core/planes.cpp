@@ -170,6 +170,18 @@ void PUTCELL(int ch) {
   PUTCHR(ch);
 }
 
+void PUTGLYPH(int ch) {
+  if (ch != 0x0A) {
+    PUTCELL(ch);
+    return;
+  }
+  // PUTCHR would break the line (and scroll the screen on row 25).
+  *GETCELL(curRow - 1, curCol - 1, 1) = static_cast<uint8_t>(ch);
+  curAttr = cellAttr;
+  POKECHR(ch);
+  SETPOS(curRow, curCol + 1);
+}
+
 void PAINTPL(const Plane* p, int row, int col, int height, int width, uint16_t* buffer) {
   const uint16_t a = p->attr & 0xFF00;
   const uint8_t f = p->fill;

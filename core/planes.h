@@ -41,6 +41,9 @@ Plane* BELOWPL(const Plane* plane);
 Plane* OWNERPL(int row, int col);
 uint8_t* GETCELL(int row, int col, int create);
 void PUTCELL(int ch);
+// PUTCELL that shows 0x0A as its glyph instead of breaking the line there:
+// for a character typed as text.
+void PUTGLYPH(int ch);
 void PAINTPL(const Plane* plane, int row, int col, int height, int width, uint16_t* buffer);
 void REPAINT(int row, int col, int height, int width, int from);
 Handle NEWROW(int width, int fillchar);

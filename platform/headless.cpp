@@ -20,8 +20,10 @@ int HeadlessBackend::readKey() {
   if (keys.empty()) throw ScriptEnd();
   int k = keys.front();
   keys.pop_front();
-  keyTyped = (k & TYPED) != 0;
-  k &= ~TYPED;  // a negative script mark stays negative
+  if ((k == KEY_PASTE || k == KEY_FOREIGN) && !texts.empty()) {
+    text = texts.front();
+    texts.pop_front();
+  }
   ++keysRead;
   clock += 1;
   return k;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/display.h"
+#include "core/paste.h"
 
 namespace pano {
 
@@ -359,12 +360,26 @@ int GETFIELD(void* value, int width, char type, int row, int col, const char* pi
   redrawFrom(e, 0);
   int key = 0;
   bool first = startsAfresh(type);
-  for (;;) {
+  auto ends = [&](int k) {
+    if (first && numberFirstKey(e, k)) return true;
+    first = false;
+    return handleKey(e, k) == END_EDIT;
+  };
+  for (bool done = false; !done;) {
     SETPOS(row, col + e.pos);
     key = GETKEY();
-    if (first && numberFirstKey(e, key)) break;
-    first = false;
-    if (handleKey(e, key) == END_EDIT) break;
+    if (key != KEY_PASTE) {
+      done = ends(key);
+      continue;
+    }
+    // A paste types its first line, as far as the input takes it; the
+    // character that fills the input ends the edit as a typed one does.
+    for (KeyCode k : PASTEFIRSTLINE()) {
+      if ((done = ends(k | KEY_TEXT))) {
+        key = k | KEY_TEXT;
+        break;
+      }
+    }
   }
   curAttr = textAttr;
   storeValue(e, value);
