@@ -360,6 +360,47 @@ TEST(KeyDecoder, LettersTypedAsTextApartFromAltKeys) {
   }
 }
 
+// A bracketed paste is one key, KEY_PASTE, with its bytes as they came,
+// however the reads cut it; Esc and control bytes inside it are its text.
+TEST(KeyDecoder, BracketedPasteIsOneKeyWithItsBytes) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> reads;  // one read each, 1 ms apart
+    Keys keys;
+    std::vector<std::string> texts;  // of the KEY_PASTE keys, in order
+  };
+  const std::string begin = "\x1b[200~", end = "\x1b[201~";
+  const std::vector<Case> cases = {
+      {"text, line ends, tabs and keys' bytes inside", {"a" + begin + "x\r\ny\t\x1b[A\x1b\xc3\xa9" + end + "b"},
+       {'a', KEY_PASTE, 'b'}, {"x\r\ny\t\x1b[A\x1b\xc3\xa9"}},
+      {"the markers cut by reads", {"\x1b[20", "0~ab\x1b[2", "01", "~c"}, {KEY_PASTE, 'c'}, {"ab"}},
+      {"a partial end marker is text", {begin + "a\x1b[201x\x1b[20" + end}, {KEY_PASTE}, {"a\x1b[201x\x1b[20"}},
+      {"two pastes", {begin + "1" + end + begin + end}, {KEY_PASTE, KEY_PASTE}, {"1", ""}},
+      {"a paste whose end never comes ends after a silence", {begin + "abc"}, {KEY_PASTE}, {"abc"}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d(tableFor(xtermCaps));
+    int64_t now = 0;
+    for (const std::string& r : c.reads) d.Add(reinterpret_cast<const unsigned char*>(r.data()), r.size(), now++);
+    d.Timeout(now + 5000);
+    Keys out;
+    std::vector<std::string> texts;
+    while (d.HasKey()) {
+      out.push_back(d.NextKey());
+      if (out.back() == KEY_PASTE) texts.push_back(d.KeyText());
+    }
+    EXPECT_EQ(out, c.keys) << c.what;
+    EXPECT_EQ(texts, c.texts) << c.what;
+  }
+  KeyDecoder d(tableFor(xtermCaps));
+  const std::string open = begin + "abc";
+  d.Add(reinterpret_cast<const unsigned char*>(open.data()), open.size(), 0);
+  d.Timeout(900);
+  EXPECT_TRUE(d.Pending() && !d.HasKey()) << "a paste waits for its end a good while";
+  d.Timeout(1000);
+  EXPECT_TRUE(d.HasKey() && !d.Pending());
+}
+
 TEST(KeyDecoder, EscDelayFromTheEnvironment) {
   const std::pair<const char*, int> cases[] = {
       {nullptr, ESCAPE_GRACE_MS}, {"", ESCAPE_GRACE_MS}, {"0", 0}, {"25", 25}, {"1000", 1000},
