@@ -170,15 +170,12 @@ void PUTCELL(int ch) {
   PUTCHR(ch);
 }
 
-void PUTGLYPH(int ch) {
-  if (ch != 0x0A) {
-    PUTCELL(ch);
-    return;
-  }
-  // PUTCHR would break the line (and scroll the screen on row 25).
-  *GETCELL(curRow - 1, curCol - 1, 1) = static_cast<uint8_t>(ch);
+// PUTCHR would break the line (and scroll the screen on row 25).
+void PUTLINEFEEDGLYPH() {
+  constexpr uint8_t LINE_FEED = 0x0A;
+  *GETCELL(curRow - 1, curCol - 1, 1) = LINE_FEED;
   curAttr = cellAttr;
-  POKECHR(ch);
+  POKECHR(LINE_FEED);
   SETPOS(curRow, curCol + 1);
 }
 
