@@ -95,6 +95,20 @@ TEST_F(TextInput, DialogsRefuseTypedCharacters) {
   }
 }
 
+// A list looks a typed character up as it does a letter (the bell: no
+// entry of the special characters begins with one), never as F1; a paste
+// is no entry's beginning either.
+TEST_F(TextInput, AListSearchesForATypedCharacter) {
+  b->push({KEY_F6, 'X'});
+  b->pushTyped(KEY_F1);
+  b->pushPaste("abc");
+  b->push({KEY_ESC, 'z'});
+  ASSERT_TRUE(test::runKeys());
+  EXPECT_EQ(b->bells, 2);
+  EXPECT_EQ(drawMode, 0);
+  EXPECT_EQ(rowText(2).substr(0, 2), "z ");
+}
+
 TEST_F(TextInput, ACharacterOutsideTheCodePageIsRefused) {
   b->push('a');
   b->pushForeign("\xe2\x82\xac");

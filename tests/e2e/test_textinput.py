@@ -127,12 +127,12 @@ def pastes_land():
             wait_row(p, 3 + i, to_cp437(line), col=5)
         p.wait_for(lambda rows: p.cursor() == (6, 5))
         go(p, 10, 1)
-        p.paste("see \u2190yes \u00e1\u00ed\u00fa\u2557\u2510", bracketed=False)
-        wait_row(p, 10, b"see \x1byes \xa0\xa1\xa3\xbb\xbf ")
+        p.paste("see \u2190yes \u00e1\u00ed\u00fa\u2557\u2510\u266a\u25cb\u25d8\u2302", bracketed=False)
+        wait_row(p, 10, b"see \x1byes \xa0\xa1\xa3\xbb\xbf\x0d\x09\x08\x7f ")
         p.paste("x\ny", bracketed=False)  # its line end is typed: Enter
         wait_row(p, 11, b"y ")
         rows = p.screen()
-        assert rows[9][:16] == b"see \x1byes \xa0\xa1\xa3\xbb\xbfx ", rows[9]
+        assert rows[9][:20] == b"see \x1byes \xa0\xa1\xa3\xbb\xbf\x0d\x09\x08\x7fx ", rows[9]
         assert guide_shown(rows) and p.alive()
         p.send("M-u")
         wait_row(p, 11, b" ")
