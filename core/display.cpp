@@ -212,7 +212,7 @@ void BEEP() { backend().beep(); }
 void BELL() { backend().bell(); }
 
 // A character without a code page 437 glyph is refused here, for every
-// reader alike; a paste leaves its text with PASTETEXT.
+// reader alike; a paste leaves its text in pasteText.
 KeyCode READKEY() {
   SHOWCUR();
   Backend& keys = backend();

@@ -68,8 +68,10 @@ enum : KeyCode {
 // a marked character: where text can be typed it types its glyph, anywhere
 // else it is a key the dialog does not take.
 constexpr KeyCode KEY_TEXT = 0x100;
-// A paste arrived whole (bracketed by the terminal); PASTETEXT holds it.
+// A paste arrived whole (bracketed by the terminal); pasteText holds it, at
+// most PASTE_MAX_BYTES of it (the rest is dropped).
 constexpr KeyCode KEY_PASTE = 0x200;
+constexpr unsigned PASTE_MAX_BYTES = 1u << 20;
 // A character of text that has no code page 437 glyph: the backend's
 // keyText() holds its UTF-8; the key reader refuses it.
 constexpr KeyCode KEY_FOREIGN = 0x201;

@@ -33,7 +33,6 @@ constexpr const char* ESCAPE = "~~";
 constexpr const char* TYPED_MARK = "~C~";
 // The comment that opens a paste: "~P", the number of its bytes, "~".
 constexpr char PASTE_MARK = 'P';
-constexpr size_t PASTE_MAX_BYTES = 1 << 20;
 // Comments longer than this are only skipped.
 constexpr size_t COMMENT_READ = 12;
 

@@ -16,7 +16,6 @@ void resetPaste() { pasteText.clear(); }
 namespace {
 
 constexpr int TAB_STOP = 8;
-constexpr unsigned char FIRST_8BIT_TEXT = 0xA0;  // below: C1 controls, not text
 constexpr int FIRST_ROW = 2;
 
 // The code point at i and its length; a byte that is not UTF-8 stands for

@@ -105,12 +105,8 @@ size_t utf8Length(unsigned char b) {
 const std::string PASTE_BEGIN = "\x1b[200~";
 constexpr char PASTE_END[] = "\x1b[201~";
 constexpr size_t PASTE_END_LEN = sizeof PASTE_END - 1;
-// A paste keeps this much; the rest, up to its end marker, is dropped.
-constexpr size_t PASTE_MAX_BYTES = 1 << 20;
 // A paste whose end marker does not come within this time ends there.
 constexpr int PASTE_IDLE_MS = 1000;
-// The first byte of the 8-bit sets (ISO 8859) that is text, not a C1 control.
-constexpr unsigned char FIRST_8BIT_TEXT = 0xA0;
 
 // Where an unknown CSI or SS3 sequence in buf ends: its length when its
 // final byte is there, 0 while it is still incomplete, or -(index) of the

@@ -8,6 +8,10 @@
 namespace pano {
 
 constexpr int TEXT_BYTES_MAX = 3;  // "..." for the ellipsis
+// A byte that is not UTF-8 is the letter of a terminal in an 8-bit locale
+// (ISO 8859, whose code points are its bytes) from here on; below lie the
+// C1 controls, which are no text.
+constexpr unsigned char FIRST_8BIT_TEXT = 0xA0;
 
 // The code page 437 bytes cp is typed or placed as (0 when it has none).
 // A look-alike takes the place of a character the code page lacks (curly
