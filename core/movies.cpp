@@ -62,15 +62,16 @@ int readMovieKey(NextByte&& nextByte, std::string& paste) {
   for (b = nextByte(); b != COMMENT && !endsMovie(b); b = nextByte())
     if (length++ < COMMENT_READ) body.push_back(static_cast<char>(b));
   if (b != COMMENT) return -1;
-  b = length <= COMMENT_READ ? static_cast<int>(pasteLength(body)) : -1;
-  if (b >= 0) {
+  const long pasteBytes = length <= COMMENT_READ ? pasteLength(body) : -1;
+  if (pasteBytes >= 0) {
     paste.clear();
-    for (int c; b-- > 0 && (c = nextByte()) >= 0;) paste.push_back(static_cast<char>(c));
+    for (long n = 0; n < pasteBytes && (b = nextByte()) >= 0; ++n) paste.push_back(static_cast<char>(b));
     return KEY_PASTE;
   }
   b = nextByte();
-  // Behind the mark even Ctrl-Z is the character, the arrow of its glyph.
-  if (length == 1 && body[0] == TYPED_MARK[1]) return b > 0 ? TEXTKEY(static_cast<unsigned char>(b)) : -1;
+  // Behind the mark even Ctrl-Z is the character: the arrow of its glyph.
+  const bool typed = length == 1 && body[0] == TYPED_MARK[1];
+  if (typed) return b > 0 ? TEXTKEY(static_cast<unsigned char>(b)) : -1;
   return endsMovie(b) ? -1 : b;
 }
 }  // namespace
