@@ -83,8 +83,8 @@ def every_glyph_typed():
 
 def line_editors_type_text():
     """The glyphs of the line editor's own keys (Enter, Backspace, Esc, the
-    arrows, Ins, Del) typed into the save prompt; é and ß into the NEW FIELD
-    form's name."""
+    arrows, Ins, Del) typed into the save prompt, a paste's first line into
+    it; é and ß into the NEW FIELD form's name."""
     work = work_dir()
     keys = "\u266a\u25d8\u2190\u2550\u2566\u255a\u2568\u2565\u2559"
     with Pano(BINARY, cwd=work) as p:
@@ -99,6 +99,18 @@ def line_editors_type_text():
         p.send("Escape")
         p.wait_for(guide_shown)
 
+        # A paste into the prompt types its first line only.
+        p.send("F2")
+        p.wait_for("F2:MAIN MENU")
+        p.send("S")
+        p.wait_for("What file to save in?")
+        p.paste("pasted\nsecond line")
+        p.wait_for(lambda rows: b"What file to save in?" in rows[0] and b"PASTED" in rows[0]
+                   and b"second" not in rows[0].lower())
+        p.send("Enter")
+        p.wait_for(guide_shown)
+        assert p.screen()[1] == b" " * 80, "nothing of the paste on the design"
+
         p.send("F4")
         p.wait_for("New field")
         p.send("N")
@@ -109,7 +121,7 @@ def line_editors_type_text():
         p.wait_for(guide_shown)
         assert p.screen()[1] == b" " * 80
         leave(p)
-    assert os.listdir(work) == [], os.listdir(work)
+    assert os.listdir(work) == ["PASTED.PN"], os.listdir(work)
     shutil.rmtree(work, ignore_errors=True)
 
 
