@@ -183,6 +183,23 @@ TEST_F(TextInput, APasteIsOneUndoStep) {
   EXPECT_EQ(UNDONAME(), "typing");
 }
 
+// A line editor takes every glyph typed as text as a character, those of
+// its own keys (Enter, Esc, Backspace, the arrows, Ins, Del) included.
+TEST_F(TextInput, ALineEditorTakesEveryGlyph) {
+  char value[FIELD_MAX + 1];
+  std::memset(value, ' ', 254);
+  value[254] = 0;
+  for (int c = 1; c <= 0xFE; ++c) b->pushTyped(c);
+  const int key = GETFIELD(value, 254, 'C', 5, 1, nullptr);
+  std::string want;
+  for (int c = 1; c <= 0xFE; ++c) want.push_back(static_cast<char>(c));
+  EXPECT_EQ(std::string(value), want);
+  EXPECT_EQ(key, KEY_TEXT | 0xFE) << "the last character fills the input and ends it";
+  EXPECT_EQ(b->beeps, 0);
+  // Shown as glyphs from column 1 of row 5 on, over four rows.
+  for (int c = 1; c <= 0xFE; ++c) EXPECT_EQ(charAt(5 + (c - 1) / SCREEN_COLS, 1 + (c - 1) % SCREEN_COLS), c) << c;
+}
+
 // A line editor types the paste's first line as far as the input takes it.
 TEST_F(TextInput, ALineEditorTypesThePastesFirstLine) {
   struct Case {

@@ -86,7 +86,7 @@ def line_editors_type_text():
     arrows, Ins, Del) typed into the save prompt, a paste's first line into
     it; é and ß into the NEW FIELD form's name."""
     work = work_dir()
-    keys = "\u266a\u25d8\u2190\u2550\u2566\u255a\u2568\u2565\u2559"
+    keys = "\u266a\u25d8\u2190\u2550\u2566\u255a\u2568\u2565\u2559\u25d9\u263a"
     with Pano(BINARY, cwd=work) as p:
         wait_guide(p)
         p.send("F2")
