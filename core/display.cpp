@@ -211,23 +211,30 @@ void FARCOPY(void* destination, int offset, int count) {
 void BEEP() { backend().beep(); }
 void BELL() { backend().bell(); }
 
-// A character without a code page 437 glyph is refused here, for every
-// reader alike; a paste leaves its text in pasteText.
+namespace {
+// The keys that bring a text: a paste leaves it in pasteText; a character
+// without a code page 437 glyph is refused here, for every reader alike
+// (0: read on). Kept out of the loop that every key takes.
+[[gnu::noinline]] int keyWithText(Backend& keys, int k) {
+  if (k == KEY_PASTE) {
+    pasteText = keys.keyText();
+    return KEY_PASTE;
+  }
+  if (k == KEY_FOREIGN) {
+    REFUSEFOREIGN(keys.keyText());
+    SHOWCUR();
+  }
+  return 0;
+}
+}  // namespace
+
 KeyCode READKEY() {
   SHOWCUR();
   Backend& keys = backend();
   for (;;) {
     const int k = keys.readKey();
-    if (k == KEY_FOREIGN) {
-      REFUSEFOREIGN(keys.keyText());
-      SHOWCUR();
-      continue;
-    }
-    if (k == KEY_PASTE) {
-      pasteText = keys.keyText();
-      return KEY_PASTE;
-    }
     if (k > 0 && (k <= 0xFF || ISTEXT(k))) return static_cast<KeyCode>(k);
+    if (const int t = keyWithText(keys, k)) return static_cast<KeyCode>(t);
   }
 }
 

@@ -21,6 +21,8 @@ namespace {
 
 // Replayed keys since the terminal was last asked for keys typed meanwhile.
 int keysSinceInputLook = 0;
+// The bytes of a paste the movie holds, until GETKEY gives it.
+std::string playedPaste;
 constexpr int INPUT_LOOK_KEYS = 32;
 constexpr int COMMENT = '~';
 constexpr int LINE_FEED = 0x0A;
@@ -39,30 +41,27 @@ constexpr size_t COMMENT_READ = 12;
 bool endsMovie(int b) { return b == -1 || b == 0 || b == END_MARK; }
 
 // The length a paste comment gives, or -1 when the comment is another.
-long pasteLength(const std::string& body) {
-  if (body.size() < 2 || body[0] != PASTE_MARK) return -1;
+long pasteLength(const char* body, size_t size) {
+  if (size < 2 || body[0] != PASTE_MARK) return -1;
   long n = 0;
-  for (size_t i = 1; i < body.size(); ++i) {
+  for (size_t i = 1; i < size; ++i) {
     if (body[i] < '0' || body[i] > '9') return -1;
     n = n * 10 + (body[i] - '0');
   }
   return n <= static_cast<long>(PASTE_MAX_BYTES) ? n : -1;
 }
 
-// MOVIEKEY with the byte source as a template, so that playback calls its
-// reader directly instead of through a std::function for every byte.
+// What follows a "~": the rest of the comment, then the key after it (a
+// paste's bytes after its comment). Off the path of plain keys.
 template <class NextByte>
-int readMovieKey(NextByte&& nextByte, std::string& paste) {
-  int b;
-  do b = nextByte();
-  while (b == LINE_FEED);
-  if (b != COMMENT) return endsMovie(b) ? -1 : b;
-  std::string body;
+[[gnu::noinline]] int afterComment(NextByte& nextByte, std::string& paste) {
+  char body[COMMENT_READ];
   size_t length = 0;
+  int b;
   for (b = nextByte(); b != COMMENT && !endsMovie(b); b = nextByte())
-    if (length++ < COMMENT_READ) body.push_back(static_cast<char>(b));
+    if (length++ < COMMENT_READ) body[length - 1] = static_cast<char>(b);
   if (b != COMMENT) return -1;
-  const long pasteBytes = length <= COMMENT_READ ? pasteLength(body) : -1;
+  const long pasteBytes = length <= COMMENT_READ ? pasteLength(body, length) : -1;
   if (pasteBytes >= 0) {
     paste.clear();
     for (long n = 0; n < pasteBytes && (b = nextByte()) >= 0; ++n) paste.push_back(static_cast<char>(b));
@@ -73,6 +72,17 @@ int readMovieKey(NextByte&& nextByte, std::string& paste) {
   const bool typed = length == 1 && body[0] == TYPED_MARK[1];
   if (typed) return b > 0 ? TEXTKEY(static_cast<unsigned char>(b)) : -1;
   return endsMovie(b) ? -1 : b;
+}
+
+// MOVIEKEY with the byte source as a template, so that playback calls its
+// reader directly instead of through a std::function for every byte.
+template <class NextByte>
+int readMovieKey(NextByte&& nextByte, std::string& paste) {
+  int b;
+  do b = nextByte();
+  while (b == LINE_FEED);
+  if (b != COMMENT) return endsMovie(b) ? -1 : b;
+  return afterComment(nextByte, paste);
 }
 }  // namespace
 
@@ -219,8 +229,7 @@ int movieKey() {
     backend().takeInput();
   }
   const int fileNo = playFile;
-  std::string paste;
-  int key = readMovieKey([fileNo] { return BGET(fileNo); }, paste);
+  int key = readMovieKey([fileNo] { return BGET(fileNo); }, playedPaste);
   if (key < 0) {
     endOfMovie();
     return -1;
@@ -229,7 +238,7 @@ int movieKey() {
     MESSAGE(0, "   SINGLE STEP PLAYBACK: Any key to proceed, F8 for movie menu");
     waitForKey();
   }
-  if (key == KEY_PASTE) pasteText = std::move(paste);  // after the wait, which may read a paste
+  if (key == KEY_PASTE) pasteText.swap(playedPaste);  // after the wait, which may read a paste
   return key;
 }
 
@@ -259,6 +268,7 @@ void resetMovies() {
   singleStep = false;
   recordLineCount = 0;
   keysSinceInputLook = 0;
+  playedPaste.clear();
   fromMark = toMark = menuOpen = false;
 }
 
@@ -266,7 +276,7 @@ KeyCode GETKEY() {
   for (;;) {
     int key = playSlot != -1 ? movieKey() : keyboardKey();
     if (key < 0) continue;
-    if (recordState == REC_ON) RECORDKEY(static_cast<KeyCode>(key), key == KEY_PASTE ? pasteText : std::string());
+    if (recordState == REC_ON) RECORDKEY(static_cast<KeyCode>(key));
     if (key == KEY_F9) {
       if (playSlot != -1) waitForKey();
       continue;
@@ -279,8 +289,8 @@ KeyCode GETKEY() {
   }
 }
 
-void RECORDKEY(KeyCode key, const std::string& paste) {
-  std::string bytes = MOVIEBYTES(key, recordLineCount, paste);
+void RECORDKEY(KeyCode key) {
+  std::string bytes = MOVIEBYTES(key, recordLineCount, pasteText);  // the text only for a paste
   if (bytes.empty()) {
     NOTE("  Ctrl-Z cannot be stored in movie file ", recordName, ", key left out");
     return;

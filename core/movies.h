@@ -49,7 +49,8 @@ int MOVIEKEY(const std::function<int()>& nextByte, std::string* paste = nullptr)
 // the comments and type what follows.
 std::string MOVIEBYTES(KeyCode key, int& lineCount, const std::string& paste = {});
 
-void RECORDKEY(KeyCode key, const std::string& paste = {});
+// A paste is recorded with pasteText (core/paste.h).
+void RECORDKEY(KeyCode key);
 void MOVIEMENU();
 
 // Closes an open recording (active, paused, or held by an open movie menu)

@@ -23,6 +23,7 @@ class HeadlessBackend : public Backend {
     keys.push_back(key);
     texts.push_back(t);
   }
+  void takeText();
 
  public:
   int readKey() override;

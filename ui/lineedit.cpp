@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/display.h"
 #include "core/paste.h"
@@ -360,26 +361,23 @@ int GETFIELD(void* value, int width, char type, int row, int col, const char* pi
   redrawFrom(e, 0);
   int key = 0;
   bool first = startsAfresh(type);
-  auto ends = [&](int k) {
-    if (first && numberFirstKey(e, k)) return true;
-    first = false;
-    return handleKey(e, k) == END_EDIT;
-  };
-  for (bool done = false; !done;) {
+  // A paste types its first line, as far as the input takes it: its
+  // characters are the next keys, the one that fills the input ends the
+  // edit as a typed one does.
+  std::vector<KeyCode> pasted;
+  size_t next = 0;
+  for (;;) {
     SETPOS(row, col + e.pos);
-    key = GETKEY();
-    if (key != KEY_PASTE) {
-      done = ends(key);
+    if (next < pasted.size()) {
+      key = pasted[next++] | KEY_TEXT;
+    } else if ((key = GETKEY()) == KEY_PASTE) {
+      pasted = PASTEFIRSTLINE();
+      next = 0;
       continue;
     }
-    // A paste types its first line, as far as the input takes it; the
-    // character that fills the input ends the edit as a typed one does.
-    for (KeyCode k : PASTEFIRSTLINE()) {
-      if ((done = ends(k | KEY_TEXT))) {
-        key = k | KEY_TEXT;
-        break;
-      }
-    }
+    if (first && numberFirstKey(e, key)) break;
+    first = false;
+    if (handleKey(e, key) == END_EDIT) break;
   }
   curAttr = textAttr;
   storeValue(e, value);
