@@ -236,7 +236,7 @@ bool TRYACCEPTS(const TryClauses& c, char type, const char* value, bool changed)
   RESTPOS(pos);
   // The READ gives the key that cleared the text to the GET.
   const KeyCode key = GETKEY();
-  UNGETKEY(key, lastKeyTyped);
+  UNGETKEY(key);
   showAt(1, col + 1, std::string(text.size(), ' '), screenPlane.attr);
   RESTPOS(pos);
   return false;
