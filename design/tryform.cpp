@@ -112,7 +112,7 @@ TryField tryField(const FieldDef& f) {
   t.col = f.col + 1;
   t.width = widthOf(f);
   t.attr = FIELDSHOWN(f);
-  const std::string picture = FIELDPICTURE(f);
+  const std::string picture = GETPICTURE(f);
   t.upper = f.type == 'L' || hasFunction(picture, '!');
   buildTemplate(t, picture);
   startValue(t, f);

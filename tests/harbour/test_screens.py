@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""Every fixture design's .PRG and .FMT (through a driver), compiled with
+Harbour and run in tmux at 80x25: the program's screen memory, inside its READ
+before the first key, equals pano's try mode screen for the same design, cell
+by cell (characters and colours for the .PRG; characters for the .FMT, which
+holds no colours), and so does the cursor.
+
+Usage: test_screens.py <path-to-pano>
+"""
+import os
+import sys
+import tempfile
+
+import harbourkit as hk
+from fixtures import DESIGNS
+
+
+def check(kit, pano, name, design, work):
+    pn = design.write(os.path.join(work, name + ".PN"))
+    prg = hk.pano_convert(pn, os.path.join(work, name + ".PRG"), pano)
+    hk.pano_convert(pn, os.path.join(work, name + ".fmt"), pano)  # SET FORMAT TO X reads X.fmt
+    shot = hk.pano_try(pano, name + ".PN", work)
+    problems = []
+    exe = kit.build(work, [name + ".PRG"], name.lower())
+    run = kit.run(exe, work, keys=["PgDn"], use=design.use)
+    screen = run.first or run.last
+    d = hk.diff(screen, shot.first)
+    if d:
+        problems.append("%s.PRG:\n%s" % (name, d))
+    if run.first and run.first.cursor != shot.first.cursor:
+        problems.append("%s.PRG: cursor %s, try mode %s" % (name, run.first.cursor, shot.first.cursor))
+    drv = kit.fmt_driver(work, name + ".fmt", prg.decode("latin-1"), name="drv" + name.lower())
+    fexe = kit.build(work, [drv], "drv" + name.lower())
+    frun = kit.run(fexe, work, keys=["PgDn"], use=design.use)
+    d = hk.diff(frun.first or frun.last, shot.first, colours=False)
+    if d:
+        problems.append("%s.FMT:\n%s" % (name, d))
+    return problems
+
+
+def main(pano):
+    kit = hk.require()
+    problems = []
+    for name, design in DESIGNS.items():
+        with tempfile.TemporaryDirectory() as work:
+            design.prepare(kit, work)
+            problems += check(kit, pano, name, design, work)
+    assert not problems, "\n\n".join(problems)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
