@@ -6,6 +6,7 @@
 #include "core/display.h"
 #include "core/keys.h"
 #include "core/screensave.h"
+#include "design/readget.h"
 #include "design/tryform.h"
 #include "design_testkit.h"
 #include "movies_support.h"

@@ -60,6 +60,16 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import panotest  # noqa: E402
 
+
+def send(p, keys):
+    """panotest's send, and a literal text starting with "-" (which tmux
+    would take for an option) as its bytes."""
+    for w in keys:
+        if w.startswith("-") and not panotest._is_named(w):
+            p.send_bytes(w.encode("latin-1"))
+        else:
+            p.send(w)
+
 REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 SKIP = 77
 ROWS, COLS = 25, 80
@@ -250,9 +260,7 @@ class Kit:
     def run(self, exe, work, keys=(), use=None, timeout=10):
         """Runs exe in tmux 80x25 in work: F12 inside the READ (its screen is
         `first`), then the keys, until the program ends (`last`)."""
-        dump = os.path.join(work, "dump-" + os.path.basename(exe))
-        shutil.rmtree(dump, ignore_errors=True)
-        os.makedirs(dump)
+        dump = tempfile.mkdtemp(prefix="dump-", dir=work)  # runs may share work
         env = {"PANO_DUMP": dump}
         if use:
             env["PANO_USE"] = use
@@ -270,7 +278,7 @@ class Kit:
             first = None
             if wait("first", "last") == "first":
                 first = _screen(os.path.join(dump, "first"))
-                p.send(*keys)
+                send(p, keys)
                 wait("last")
             return Run(first, _screen(os.path.join(dump, "last")),
                        _read_values(os.path.join(dump, "values")))
@@ -310,8 +318,8 @@ def pano_try(pano, design, work, keys=(), end_keys=()):
         first = Screen(cells, (r - 1, c - 1))
         values = {}
         if keys:
-            p.send(*keys)
-            rows = p.wait_for("VALUES ENTERED")
+            send(p, keys)
+            p.wait_for("VALUES ENTERED")
             values = _window_values(p.text())
         return Shot(first, values)
 
