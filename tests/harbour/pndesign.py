@@ -100,7 +100,7 @@ class Design:
         for f in self.fields:
             line = placeholders.setdefault(f.row, bytearray(COLS))
             width = 8 if f.type == "D" else 1 if f.type == "L" else f.length
-            shown = f.name.ljust(width, b" ")[:max(0, min(width, COLS - f.col))]
+            shown = f.name.split(b"\x00")[0].ljust(width, b" ")[:max(0, min(width, COLS - f.col))]
             line[f.col:f.col + len(shown)] = shown
         boxes = b"".join(self._box_planes(*b) for b in self.boxes)
         count = 2 + sum(2 if b[4] else 1 for b in self.boxes)
