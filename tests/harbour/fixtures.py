@@ -85,6 +85,7 @@ def fields():
     d.field(Field("TOPLEFT", "N", 3, 1, 0))
     d.field(Field("CORNER", "C", 10, 24, 70))
     d.field(Field("EDGE", "C", 4, 12, 76))
+    d.field(Field("PASTEDGE", "C", 10, 13, 75))
     return d
 
 

@@ -23,6 +23,8 @@ def check(kit, pano, name, design, work):
     problems = []
     exe = kit.build(work, [name + ".PRG"], name.lower())
     run = kit.run(exe, work, keys=["PgDn"], use=design.use)
+    if any(f.get for f in design.fields) and not run.first:
+        problems.append("%s.PRG: the READ ended before its first key" % name)
     screen = run.first or run.last
     d = hk.diff(screen, shot.first)
     if d:
@@ -35,6 +37,9 @@ def check(kit, pano, name, design, work):
     d = hk.diff(frun.first or frun.last, shot.first, colours=False)
     if d:
         problems.append("%s.FMT:\n%s" % (name, d))
+    for source in (name + ".PRG", name + ".fmt"):
+        for line in kit.warnings(work, source):
+            print(line)  # the strict compile's warnings, for the record
     return problems
 
 
