@@ -16,8 +16,6 @@ namespace pano {
 
 namespace {
 
-constexpr KeyCode KEY_CTRL_U = 0x15, KEY_CTRL_Y = 0x19;
-
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 bool isSign(int c) { return c == '-' || c == '+'; }
 
