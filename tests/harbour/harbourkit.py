@@ -235,15 +235,18 @@ class Kit:
 
     def fmt_driver(self, work, fmt, prg_text, name="fmtdrv"):
         """A driver for a format file: the memory variables as the program of
-        the same design stores them (its STORE lines), SET FORMAT, the
-        format's lines and READ,
+        the same design stores them (its STORE lines), the screen cleared in
+        its colour, SET FORMAT, the format's lines and READ,
         then every GET's value into $PANO_DUMP/values."""
         stores = [l for l in prg_text.splitlines() if l.startswith("STORE ")]
+        # The program's first colour is the screen's: the driver clears the
+        # screen in it, as the program does before its display.
+        screen = next((l for l in prg_text.splitlines() if l.startswith("SET COLOR TO ")), "")
         with open(os.path.join(work, fmt), "rb") as f:
             gets = re.findall(rb"GET (\w+)", f.read())
         stem = os.path.splitext(fmt)[0]
         lines = ["PROCEDURE Main()", "   MEMVAR GetList", "   PRIVATE GetList := {}"]
-        lines += ["   " + s for s in stores]
+        lines += ["   " + s for s in stores] + ["   " + screen, "   CLS"]
         # Harbour's READ does not run the format procedure itself (its
         # SET FORMAT acts only on a READ already active), so the driver runs
         # it before the READ, as dBASE's READ does.

@@ -2,8 +2,9 @@
 """Every fixture design's .PRG and .FMT (through a driver), compiled with
 Harbour and run in tmux at 80x25: the program's screen memory, inside its READ
 before the first key, equals pano's try mode screen for the same design, cell
-by cell (characters and colours for the .PRG; characters for the .FMT, which
-holds no colours), and so does the cursor.
+by cell, characters and colours (the .FMT's colours where the design has no
+box, since a format file draws its text in one colour), and so does the
+cursor.
 
 Usage: test_screens.py <path-to-pano>
 """
@@ -34,7 +35,9 @@ def check(kit, pano, name, design, work):
     drv = kit.fmt_driver(work, name + ".fmt", prg.decode("latin-1"), name="drv" + name.lower())
     fexe = kit.build(work, [drv], "drv" + name.lower())
     frun = kit.run(fexe, work, keys=["PgDn"], use=design.use)
-    d = hk.diff(frun.first or frun.last, shot.first, colours=False)
+    # A format file holds one colour for its text: the boxes' colours are the
+    # program's alone.
+    d = hk.diff(frun.first or frun.last, shot.first, colours=not design.boxes)
     if d:
         problems.append("%s.FMT:\n%s" % (name, d))
     for source in (name + ".PRG", name + ".fmt"):
