@@ -107,8 +107,8 @@ std::string trimmed(const char* text) {
   return first == std::string::npos ? "" : s.substr(first, last - first + 1);
 }
 
-// A number under "@Z" that is zero shows (and is edited) as blanks.
-// Whether it blanked the value.
+// A number under "@Z" that is zero shows as blanks; whether it blanked the
+// value.
 bool showZero(TryField& t) {
   if (!t.blankZero || trimmed(t.value).empty()) return false;
   for (int i = 0; i < t.width; ++i)
@@ -178,6 +178,8 @@ enum ReadEnd { READ_DONE, READ_ESC };
 
 int readOne(TryField& t) {
   HiliteAs hilite(t.attr);
+  // "@Z" blanks a zero only while the GET is not being edited.
+  if (t.blankZero) NUMBERTEXT(t.value, t.tmpl, t.width);
   ReadGet g{t.type, t.upper, t.row, t.col, t.width, t.tmpl, t.value};
   const int key = READGET(g);
   if (showZero(t)) {

@@ -352,6 +352,7 @@ TEST(TryForm, GetsEditAsARead) {
       {'D', 8, nullptr, with(with(t("0101"), {KEY_ENTER}), t("010199")), "01/01/99"},  // a blank year is no date
       {'L', 1, nullptr, t("x"), ".F."},
       {'N', 4, "@Z 9999", {}, "0"},
+      {'N', 4, "@Z 9999", {KEY_HOME, '7'}, "70"},  // edited, the zero shows
   };
   for (const Case& c : cases) {
     freshEditor();

@@ -119,7 +119,7 @@ DESIGNS = {
 READ_FIELDS = [("AMOUNT", "N", 8, "99999.99"), ("PHONE", "C", 13, "(999)999-9999"),
                ("QTY", "N", 5, None), ("TEXT", "C", 8, None), ("CODE", "C", 6, "!!-999"),
                ("HASH", "C", 4, "####"), ("BORN", "D", 8, None), ("PAID", "L", 1, None),
-               ("WHOLE", "N", 5, "99999")]
+               ("WHOLE", "N", 5, "99999"), ("RATE", "N", 4, "@Z 9999")]
 
 
 def read_form():

@@ -50,6 +50,9 @@ CASES = [
     ("BORN", ["022900", "Enter", "Home", "0301"], None),  # 1900 was no leap year
     ("PAID", ["y"], None),
     ("PAID", ["x"], None),
+    ("RATE", [], None),                      # "@Z": a zero shows blank, stays 0
+    ("RATE", ["12"], None),
+    ("RATE", ["Home", "7"], None),
     # dBASE III: Left and Backspace on the first position, and Right on the
     # last, leave the GET; Harbour keeps the cursor there.
     ("TEXT", ["ab", "Home", "Left", "q"], ('"qb"', '"ab"')),
