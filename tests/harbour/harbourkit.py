@@ -25,7 +25,8 @@ API
     hk.diff(harbour_screen, pano_screen, colours=True) -> None, or a readable
                                             # cell-by-cell diff (rows 1-24)
     hk.values_diff(harbour_values, pano_values) -> None or a readable diff
-    hk.pano_convert(src, dst)               # pano-convert (PANO_CONVERT or beside pano)
+    hk.pano_convert(src, dst, pano)         # pano-convert (PANO_CONVERT or beside pano)
+    hk.send(p, keys)                        # keys to a panotest.Pano ("-5" too)
 
     Designs: pndesign.Design writes a .PN from Python (text, boxes, fields).
 
@@ -61,15 +62,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import panotest  # noqa: E402
 
 
-def send(p, keys):
-    """panotest's send, and a literal text starting with "-" (which tmux
-    would take for an option) as its bytes."""
-    for w in keys:
-        if w.startswith("-") and not panotest._is_named(w):
-            p.send_bytes(w.encode("latin-1"))
-        else:
-            p.send(w)
-
 REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 SKIP = 77
 ROWS, COLS = 25, 80
@@ -83,7 +75,9 @@ INIT PROCEDURE PanoHarnessInit()
    hb_SetTermCP( "UTF8", "EN", .T. )
    hb_gtInfo( HB_GTI_COMPATBUFFER, .T. )
    SetKey( K_F12, {|| PanoDump( "first" ) } )
-   hb_MemoWrit( GetEnv( "PANO_DUMP" ) + "/ready", "" )
+   IF ! Empty( GetEnv( "PANO_DUMP" ) )
+      hb_MemoWrit( GetEnv( "PANO_DUMP" ) + "/ready", "" )
+   ENDIF
    IF ! Empty( GetEnv( "PANO_USE" ) )
       USE ( GetEnv( "PANO_USE" ) )
       APPEND BLANK
@@ -116,6 +110,16 @@ STATIC FUNCTION PanoShown( x )
    ENDSWITCH
    RETURN "?"
 '''
+
+
+def send(p, keys):
+    """panotest's send, and a literal text starting with "-" (which tmux
+    would take for an option) as its bytes."""
+    for w in keys:
+        if w.startswith("-") and not panotest._is_named(w):
+            p.send_bytes(w.encode("latin-1"))
+        else:
+            p.send(w)
 
 
 class BuildError(AssertionError):
