@@ -1,9 +1,9 @@
 // The GET editor of try mode's READ: the keys of an xBase READ over the line
 // editor's template tests. Where dBASE III and other xBase READs differ, this
-// follows dBASE III (Left and Backspace on the first position leave the GET
-// backwards; a point typed into a number without decimals is taken as typed
-// and the number rounded when the GET is left). It changes only the GET's
-// value and its cells on screen.
+// follows dBASE III: Left and Backspace on the first position and Right on
+// the last leave the GET; "#" takes no point; a point typed into a number
+// without decimals is taken as typed and the number rounded when the GET is
+// left. It changes only the GET's value and its cells on screen.
 #include "design/readget.h"
 
 #include <cstring>
