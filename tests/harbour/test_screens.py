@@ -30,6 +30,9 @@ def check(kit, pano, name, design, work):
     d = hk.diff(screen, shot.first)
     if d:
         problems.append("%s.PRG:\n%s" % (name, d))
+    # Row 0 is pano's top line: the program leaves it blank in the screen colour.
+    if any(ch not in (0, 32) or attr & 0x70 != design.screen & 0x70 for ch, attr in screen.cells[0]):
+        problems.append("%s.PRG writes on row 0: |%s|" % (name, screen.text()[0]))
     if run.first and run.first.cursor != shot.first.cursor:
         problems.append("%s.PRG: cursor %s, try mode %s" % (name, run.first.cursor, shot.first.cursor))
     drv = kit.fmt_driver(work, name + ".fmt", prg.decode("latin-1"), name="drv" + name.lower())
