@@ -319,7 +319,7 @@ def pano_try(pano, design, work, keys=(), end_keys=()):
         p.wait_for(lambda rows: rows[0].startswith(b" TRY:"))
         p.wait_stable(quiet=0.2)
         text = p.screen()
-        attrs = p.attrs()
+        attrs = p.shown_attrs()  # blanks pano erased at a line's end included
         cells = [list(zip(text[r], attrs[r])) for r in range(ROWS)]
         r, c = p.cursor()
         first = Screen(cells, (r - 1, c - 1))
