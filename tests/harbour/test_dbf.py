@@ -12,7 +12,6 @@ import sys
 import tempfile
 
 import harbourkit as hk
-import panotest
 from panotest import Pano, go, keys, save_as
 
 TABLES = {
