@@ -159,11 +159,9 @@ void typeChar(Edit& e, int k) {
   e.pos = nextPos(e, e.pos);
 }
 
-// A key that is a command of the READ, not a character: the key codes past
-// 0x7F count only when they did not come as typed text.
-bool isCommand(int k, KeyCode command) {
-  return k == command && (command < 0x80 || !lastKeyTyped);
-}
+// A key that is a command of the READ (text comes marked, and never equals
+// one).
+bool isCommand(int k, KeyCode command) { return k == command; }
 
 bool leavesGet(int k) {
   static constexpr KeyCode LEAVERS[] = {KEY_ENTER, KEY_TAB,   KEY_CTRL_W, KEY_ESC, KEY_UP,
@@ -209,10 +207,11 @@ Step handleKey(Edit& e, int k) {
     e.changed = false;
     e.fresh = e.g.type == 'N';
     e.pos = firstPos(e);
-  } else if (k >= 0x20 && k != KEY_ALT_BS) {
-    typeChar(e, k & 0xFF);
+  } else if (ISTEXT(k) || (k >= 0x20 && k < 0x7F)) {
+    typeChar(e, KEYCHAR(k));
   }
-  // Control bytes and other keys no READ uses type nothing.
+  // Control bytes, function and Alt keys, and the other keys no READ uses
+  // type nothing.
   return e.pos >= e.g.width ? LEAVE : GO_ON;
 }
 

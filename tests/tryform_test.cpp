@@ -344,7 +344,7 @@ TEST(TryForm, GetsEditAsARead) {
       {'C', 8, nullptr, with(t("abc"), {0x15}), "\"\""},  // ^U: back to the value at the start
       {'C', 8, nullptr, with(t("abc"), {KEY_HOME, KEY_INS, 'X', KEY_INS}), "\"Xabc\""},
       {'C', 8, nullptr, with(t("abc"), {KEY_HOME, KEY_END, 'd'}), "\"abcd\""},
-      {'C', 8, nullptr, with(t("ab"), {KEY_F3, 0x01, 0x7F, 'c'}), "\"ab\xBD" "c\""},
+      {'C', 8, nullptr, with(t("ab"), {KEY_F3, KEY_ALT_E, 0x01, 0x7F, 'c', TEXTKEY(0x82)}), "\"abc\x82\""},
       {'C', 6, "!!-999", {}, "\"\""},  // passed without typing: still empty
       {'C', 6, "!!-999", t("ab123"), "\"AB-123\""},
       {'C', 4, "####", t("1 -+"), "\"1 -+\""},

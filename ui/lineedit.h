@@ -12,11 +12,14 @@ constexpr int FIELD_MAX = 255;
 // value points at storage of the type: 'C' text of width+1 bytes, 'N' a
 // uint16_t/int16_t, 'B' a uint8_t, 'L' a uint16_t (0 or 1). picture may be
 // null (the type's default template). rawChars types ^W, Esc, ^J, Ins, Del and
-// Backspace as characters and draws every character as a glyph.
+// Backspace as characters. Every character is drawn as its glyph (a line
+// feed typed as text too).
 int GETFIELD(void* value, int width, char type, int row, int col, const char* picture,
              bool rawChars = false);
 
-// Writes the value formatted at (row, col) in the current attribute.
+// Writes the value formatted at (row, col) in the current attribute, every
+// character as its glyph; rawChars is taken for the callers' symmetry with
+// GETFIELD.
 void SHOWFIELD(const void* value, int width, char type, int row, int col, const char* picture,
                bool rawChars = false);
 
