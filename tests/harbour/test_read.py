@@ -40,6 +40,7 @@ CASES = [
     ("TEXT", ["abc", "Home", "DC", "DC", "End", "Z"], None),
     ("TEXT", ["abc", "Left", "Left", "z"], None),
     ("TEXT", ["abcdefghij"], None),          # the ninth key goes on to CODE
+    ("TEXT", ["a", "F3", "M-x", "b"], None),  # function and Alt keys type nothing
     ("CODE", [], None),                      # passed without typing: still empty
     ("CODE", ["Enter", "Up"], None),
     ("CODE", ["a", "Enter", "Up"], None),
