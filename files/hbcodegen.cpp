@@ -250,19 +250,10 @@ void genDeclarations(Builder& b, const Names& n, bool anyGet) {
   if (!n.memvars.empty()) b.text += EOL;
 }
 
-// The width a memory variable's GET needs a picture for: a number GETs ten
-// cells wide unless its picture says otherwise.
-std::string pictureOf(const FieldDef& f) {
-  const std::string picture = FIELDPICTURE(f);
-  if (picture.empty() && f.type == 'N' && f.isField == 0 && f.length > 0)
-    return std::string(f.length, '9');
-  return picture;
-}
-
 std::string getLine(const FieldDef& f, bool& anyMessage) {
   const FieldColors colors = FIELDCOLORS();
   std::string line = "@ " + number(f.row) + ", " + number(f.col);
-  const std::string picture = pictureOf(f);
+  const std::string picture = GETPICTURE(f);
   if (f.isGet != 1) {
     line += " SAY " + fieldName(f);
     if (!picture.empty()) line += " PICTURE " + QUOTESTR(picture);
