@@ -4,6 +4,7 @@
 #include "core/inflight.h"
 #include "core/movies.h"
 #include "core/planes.h"
+#include "core/savedstate.h"
 #include "core/pool.h"
 #include "core/screensave.h"
 #include "core/session.h"
@@ -20,6 +21,7 @@ void resetCoreState() {
   resetMovies();
   resetInFlight();
   resetUndo();
+  resetSavedState();
 }
 
 }  // namespace pano

@@ -391,6 +391,7 @@ int RUNTERMINAL(int argc, char** argv) {
         RESETSESSION();
         PANOMAIN(argc, argv);
         term.close(true);
+        std::fputs(EXITKEEPREPORT().c_str(), stderr);
       },
       [&] { term.close(); });
   setBackend(nullptr);
