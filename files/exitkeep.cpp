@@ -9,6 +9,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "core/display.h"
 #include "core/savedstate.h"
@@ -32,13 +33,11 @@ std::string shownPath(const std::string& path) {
   return path;
 }
 
-bool isRecoveryName(const std::string& name, std::string* programName) {
+// The place of a file name in the recovery names (any letter case), or -1.
+int recoveryNumber(const std::string& name) {
   for (int n = 0; n < RECOVERY_NAMES; ++n)
-    if (strcasecmp(name.c_str(), RECOVERYNAME(n).c_str()) == 0) {
-      *programName = RECOVERYNAME(n);
-      return true;
-    }
-  return false;
+    if (strcasecmp(name.c_str(), RECOVERYNAME(n).c_str()) == 0) return n;
+  return -1;
 }
 
 }  // namespace
@@ -65,17 +64,20 @@ void KEEPONEXIT() {
 std::string EXITKEEPREPORT() { return report; }
 
 std::string RECENTKEPTDESIGN(const std::string& dir, long long notBefore) {
+  // Written at the same moment, the later name of the list is the newer.
   std::string newest;
-  long long newestTime = notBefore;
+  std::pair<long long, long> newestTime{notBefore, -1};
+  int newestNumber = -1;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    std::string name;
-    if (!isRecoveryName(entry.path().filename().string(), &name)) continue;
+    int n = recoveryNumber(entry.path().filename().string());
     struct stat st;
-    if (stat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (static_cast<long long>(st.st_mtime) >= newestTime) {
-      newestTime = st.st_mtime;
-      newest = name;
+    if (n < 0 || stat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    std::pair<long long, long> t{st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    if (t > newestTime || (t == newestTime && n > newestNumber)) {
+      newestTime = t;
+      newestNumber = n;
+      newest = RECOVERYNAME(n);
     }
   }
   return newest;
