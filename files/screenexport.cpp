@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "files/htmllines.h"
 #include "files/sif.h"
 #include "platform/cp437.h"
 #include "platform/screenwriter.h"
@@ -17,7 +18,7 @@ constexpr const char* CGA_COLOURS[16] = {
     "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
     "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
 };
-constexpr int CELL_WIDTH_PX = 10, CELL_HEIGHT_PX = 20, FONT_PX = 16;
+constexpr int CELL_WIDTH_PX = HTML_CELL_WIDTH, CELL_HEIGHT_PX = HTML_CELL_HEIGHT, FONT_PX = 16;
 
 uint8_t attrOf(uint16_t cell) { return static_cast<uint8_t>(cell >> 8); }
 
@@ -43,6 +44,21 @@ std::string escaped(const std::string& text) {
   return out;
 }
 
+// One class per line character used, drawn over its cell.
+std::string lineStyles(const uint16_t* cells) {
+  bool used[256] = {};
+  for (int i = 0; i < SCREEN_CELLS; ++i) used[cells[i] & 0xFF] = true;
+  std::string css;
+  char name[32];
+  for (int c = 0; c < 256; ++c) {
+    std::string style = used[c] ? LINECELLSTYLE(static_cast<uint8_t>(c)) : "";
+    if (style.empty()) continue;
+    std::snprintf(name, sizeof name, ".screen i.g%02x{", c);
+    css += name + style + "}\n";
+  }
+  return css;
+}
+
 // One class per attribute used: foreground, background, and the blink.
 std::string attributeStyles(const uint16_t* cells) {
   bool used[256] = {};
@@ -55,7 +71,7 @@ std::string attributeStyles(const uint16_t* cells) {
                   CGA_COLOURS[(a >> 4) & 7], a & 0x80 ? ";animation:blink 1s step-end infinite" : "");
     css += line;
   }
-  return css;
+  return css + lineStyles(cells);
 }
 
 std::string pageHead(const uint16_t* cells, const std::string& title) {
@@ -94,8 +110,14 @@ std::string HTMLPAGE(const uint16_t* cells, const std::string& title) {
       std::snprintf(open, sizeof open, "<span class=\"a%02x\">", a);
       out += open;
       for (; c < SCREEN_COLS && attrOf(row[c]) == a; ++c) {
-        out += "<i>";
-        appendHtmlGlyph(out, static_cast<uint8_t>(row[c] & 0xFF));
+        const uint8_t ch = static_cast<uint8_t>(row[c] & 0xFF);
+        if (LINECELLSTYLE(ch).empty()) {
+          out += "<i>";
+        } else {
+          std::snprintf(open, sizeof open, "<i class=\"g%02x\">", ch);
+          out += open;
+        }
+        appendHtmlGlyph(out, ch);
         out += "</i>";
       }
       out += "</span>";
@@ -121,13 +143,17 @@ std::string ANSTEXT(const uint16_t* cells) {
       known = true;
       appendGlyph(out, static_cast<uint8_t>(cell & 0xFF));
     }
-    out += "\x1b[0m\n";
+    // The last row ends without a line end: shown in a terminal of 25 rows
+    // the screen would scroll its first row away.
+    out += r + 1 < SCREEN_ROWS ? "\x1b[0m\n" : "\x1b[0m";
   }
   return out;
 }
 
 std::string UTF8TEXT(const uint8_t* exportBytes, size_t size) {
-  std::string out, line;
+  // The export holds rows 2 to 25: the blank top line comes first, so that
+  // line n of the text is row n of the screen.
+  std::string out = "\n", line;
   for (size_t i = 0; i < size; ++i) {
     uint8_t b = exportBytes[i];
     if (b == 0x1A && i + 1 == size) break;
