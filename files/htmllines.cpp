@@ -31,6 +31,7 @@ constexpr int H_SINGLE = 9, H_DOUBLE_NEAR = 7, H_DOUBLE_FAR = 11;  // y of horiz
 constexpr int THICK = 2;
 
 bool armsOf(uint8_t ch, Arms& arms) {
+  if (ch == 0) return false;  // the table's mark for "no junction fits"
   for (int i = 0; i < JUNCTIONS; ++i) {
     if (junctionTable[i] != ch) continue;
     arms.right = i / 27;
