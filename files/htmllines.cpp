@@ -6,6 +6,7 @@
 // crosses, as the box-drawing glyphs of code page 437 show.
 #include "files/htmllines.h"
 
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -135,14 +136,25 @@ std::string styleOf(const std::vector<Rect>& rects) {
          ";background-repeat:no-repeat;-webkit-text-fill-color:transparent";
 }
 
-}  // namespace
-
-std::string LINECELLSTYLE(uint8_t ch) {
+std::string styleFor(uint8_t ch) {
   Arms arms;
   if (armsOf(ch, arms)) return styleOf(lineRects(arms));
   Rect block;
   if (blockRect(ch, block)) return styleOf({block});
   return "";
 }
+
+// Every character's style, worked out once: a constant of the program.
+std::array<std::string, 256> allStyles() {
+  std::array<std::string, 256> styles;
+  for (int ch = 0; ch < 256; ++ch) styles[ch] = styleFor(static_cast<uint8_t>(ch));
+  return styles;
+}
+
+const std::array<std::string, 256> cellStyles = allStyles();
+
+}  // namespace
+
+const std::string& LINECELLSTYLE(uint8_t ch) { return cellStyles[ch]; }
 
 }  // namespace pano

@@ -13,6 +13,6 @@ constexpr int HTML_CELL_WIDTH = 10, HTML_CELL_HEIGHT = 20;
 // CSS declarations that paint the character over its cell in the cell's
 // text colour (the glyph stays in the page as text, unseen, for copying),
 // or "" for a character the font shows.
-std::string LINECELLSTYLE(uint8_t ch);
+const std::string& LINECELLSTYLE(uint8_t ch);
 
 }  // namespace pano

@@ -239,6 +239,9 @@ TEST(ScreenExport, TerminalTextColoursEveryCellAsTheTerminalDoes) {
   std::string page = HTMLPAGE(cells, "a<b");
   EXPECT_NE(page.find("<title>a&lt;b</title>"), std::string::npos);
   EXPECT_NE(page.find(".a1e{color:#ffff55;background:#0000aa}"), std::string::npos);
+  // The corner is drawn by the page over its glyph, kept as text.
+  EXPECT_NE(page.find("<span class=\"a1e\"><i class=\"gc9\">\u2554</i>"), std::string::npos);
+  EXPECT_NE(page.find(".screen i.gc9{background-image:"), std::string::npos);
   EXPECT_NE(page.find(".af0{color:#000000;background:#aaaaaa;animation:blink"), std::string::npos);
   EXPECT_EQ(page.find("http"), std::string::npos) << "nothing is loaded from outside";
   EXPECT_EQ(page.find("src="), std::string::npos);
