@@ -36,7 +36,7 @@ const std::vector<std::string> HELP_ROWS = {
     "\xB3  Alt-U  undo   Alt-R  redo   Alt-T  try the form                       \xB3",
     "\xB3  Alt-M  main   Alt-E  edit   Alt-F  field  Alt-B  box    Alt-D  draw   \xB3",
     "\xB3  Alt-S  setup  Alt-H  help   F8     movies: record, play, pause        \xB3",
-    "\xB3  An Alt key shows its F key's menu as a letter prompt on the top line  \xB3",
+    "\xB3  The Alt keys of the menus ask for a command letter on the top line    \xB3",
     "\xB3                                                                        \xB3",
     "\xC3" + std::string(72, '\xC4') + "\xB4",
     "\xB3 Any key to continue                                                    \xB3",

@@ -31,7 +31,7 @@ const HelpDef generalHelp{
      "  Alt-U  undo   Alt-R  redo   Alt-T  try the form",
      "  Alt-M  main   Alt-E  edit   Alt-F  field  Alt-B  box    Alt-D  draw",
      "  Alt-S  setup  Alt-H  help   F8     movies: record, play, pause",
-     "  An Alt key shows its F key's menu as a letter prompt on the top line"}};
+     "  The Alt keys of the menus ask for a command letter on the top line"}};
 
 namespace {
 

@@ -41,7 +41,7 @@ HELP_LINES = [
     b"  Alt-U  undo   Alt-R  redo   Alt-T  try the form",
     b"  Alt-M  main   Alt-E  edit   Alt-F  field  Alt-B  box    Alt-D  draw",
     b"  Alt-S  setup  Alt-H  help   F8     movies: record, play, pause",
-    b"  An Alt key shows its F key's menu as a letter prompt on the top line",
+    b"  The Alt keys of the menus ask for a command letter on the top line",
 ]
 
 
