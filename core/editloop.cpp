@@ -16,6 +16,7 @@
 #include "core/savedstate.h"
 #include "core/screensave.h"
 #include "core/undo.h"
+#include "platform/backend.h"
 #include "design/boxes.h"
 #include "design/tryform.h"
 #include "files/exitkeep.h"
@@ -309,7 +310,9 @@ void EDITLOOP() {
   SETPOS(FIRST_ROW, 1);
   while (DISPATCHKEY(key)) {
     SHOWPOS();
+    SETIDLEWORK(UNDOIDLE);
     key = GETKEY();
+    SETIDLEWORK(nullptr);
   }
   KEEPONEXIT();
   RELEASESP();
