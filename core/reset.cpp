@@ -3,6 +3,7 @@
 #include "core/editloop.h"
 #include "core/inflight.h"
 #include "core/movies.h"
+#include "core/paste.h"
 #include "core/planes.h"
 #include "core/pool.h"
 #include "core/savedstate.h"
@@ -23,6 +24,7 @@ void resetCoreState() {
   resetInFlight();
   resetUndo();
   resetSavedState();
+  resetPaste();
   SETIDLEWORK(nullptr);
 }
 

@@ -289,7 +289,7 @@ void TerminalBackend::dropKeysWhileTooSmall() {
 
 int TerminalBackend::nextKey() {
   KeyCode k = decoder.NextKey();
-  keyTyped = decoder.LastKeyTyped();
+  if (k == KEY_PASTE || k == KEY_FOREIGN) text = decoder.KeyText();
   return k;
 }
 
