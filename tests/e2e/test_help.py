@@ -64,8 +64,14 @@ def visible_attrs(screen, attrs):
 
 def check_help(p, before, before_attrs, before_cursor, open_key, close_key):
     p.send(open_key)
-    screen = p.wait_for("General Help")
     want = expected_window()
+    # The window may reach the pane in more than one write: wait for all of it
+    # (its last rows included) before comparing.
+    p.wait_for("General Help")
+    try:
+        screen = p.wait_for(lambda rows: [row[:WIDTH] for row in rows] == want, 2)
+    except AssertionError:
+        screen = p.screen()
     for r in range(25):
         got = screen[r][:WIDTH]
         assert got == want[r], "%s: help row %d\n want %r\n got  %r" % (open_key, r + 1, want[r], got)
