@@ -67,6 +67,8 @@ struct BoxOp {
   bool border;          // false: an area of one colour (CLEAR TO, a blank box)
   uint8_t chars[8];
   uint16_t attr;
+  uint16_t insideAttr = 0;  // of the cells within the border, once built
+  bool edge(int y, int x) const { return border && (y == top || y == bottom || x == left || x == right); }
 };
 
 struct SayOp {
@@ -339,8 +341,9 @@ class Program {
   void run(const std::vector<Statement>& statements) {
     for (const Statement& s : statements) {
       if (s.comment) {
-        if (s.text.find("Append USE statements") != std::string::npos && noteAt_ < 0)
-          noteAt_ = declCount_;
+        const bool note = s.text.find("*** Note: Append USE statements") != std::string::npos;
+        if (note && noteAt_ < 0) noteAt_ = declCount_;
+        generated_ = generated_ || note || s.text.find("*** MEMORY VARIABLE DECLARATIONS") != std::string::npos;
         continue;
       }
       statement(s);
@@ -394,6 +397,9 @@ class Program {
   std::map<std::string, Decl> known_;               // the latest of each name
   int declCount_ = 0;
   int noteAt_ = -1;
+  // The declarations are those a display program writes: one STORE line per
+  // memory variable field, so that a name has as many of them as fields.
+  bool generated_ = false;
   int depth_ = 0;
   bool read_ = false;
 };
@@ -403,7 +409,9 @@ void Program::noteColor(uint16_t attr) {
     colorOrder_.push_back(attr);
 }
 
-void Program::declareName(const std::string& name, char type, int length, bool memvar) {
+void Program::declareName(const std::string& written, char type, int length, bool memvar) {
+  std::string name = written;
+  for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
   if (name.empty() || name == "GETLIST") return;
   Decl d{type, length, memvar, declCount_++};
   if (memvar) decls_[name].push_back(d);
@@ -536,6 +544,14 @@ void Program::boxCommand(const Statement& s, long t, long l, long b, long r, con
   op.border = !std::all_of(op.chars, op.chars + 8, [](uint8_t c) { return c == ' '; });
   noteColor(attr);
   colorUsed_ = true;
+  // @ CLEAR TO and then a frame on the same rectangle in the same colour:
+  // one box with its inside.
+  if (op.border && !boxOps_.empty()) {
+    const BoxOp& last = boxOps_.back();
+    if (!last.border && last.top == op.top && last.left == op.left && last.bottom == op.bottom &&
+        last.right == op.right && last.attr == op.attr)
+      boxOps_.pop_back();
+  }
   for (long y = t; y <= b; ++y)
     for (long x = l; x <= r; ++x) {
       const bool top = y == t, bottom = y == b, lft = x == l, rgt = x == r;
@@ -1063,6 +1079,23 @@ void Program::build(PanelImage& image) {
     for (size_t i = 0; i < boxes.size(); ++i)
       for (int y = boxes[i].top; y <= boxes[i].bottom; ++y)
         for (int x = boxes[i].left; x <= boxes[i].right; ++x) owner[y][x] = static_cast<int>(i);
+    // A frame drawn around what was there keeps its inside in the colour
+    // most of the cells within it have.
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      BoxOp& b = boxes[i];
+      b.insideAttr = b.attr;
+      if (!b.border) continue;
+      std::map<uint16_t, int> count;
+      for (int y = b.top + 1; y < b.bottom; ++y)
+        for (int x = b.left + 1; x < b.right; ++x)
+          if (owner[y][x] == static_cast<int>(i)) ++count[cells_[y][x].attr];
+      int best = 0;
+      for (const auto& [a, n] : count)
+        if (n > best || (n == best && a == b.attr)) {
+          best = n;
+          b.insideAttr = a;
+        }
+    }
     layers.clear();
     auto layerOf = [&layers](uint16_t attr) -> Layer& {
       for (Layer& l : layers)
@@ -1073,7 +1106,7 @@ void Program::build(PanelImage& image) {
     for (int y = 1; y < SCREEN_ROWS; ++y)
       for (int x = 0; x < SCREEN_COLS; ++x) {
         int o = owner[y][x];
-        uint16_t under = o < 0 ? screen_ : boxes[o].attr;
+        uint16_t under = o < 0 ? screen_ : boxes[o].edge(y, x) ? boxes[o].attr : boxes[o].insideAttr;
         if (cells_[y][x].attr == under) continue;
         Layer& l = layerOf(cells_[y][x].attr);
         l.top = std::min(l.top, y);
@@ -1119,7 +1152,7 @@ void Program::build(PanelImage& image) {
       p.rows[y - l.top].emplace(p.width, CELL_TRANSPARENT);
       for (int x = l.left; x <= l.right; ++x) {
         int o = owner[y][x];
-        uint16_t under = o < 0 ? screen_ : boxes[o].attr;
+        uint16_t under = o < 0 ? screen_ : boxes[o].edge(y, x) ? boxes[o].attr : boxes[o].insideAttr;
         if (cells_[y][x].attr == l.attr && l.attr != under) setCell(p, y, x, cells_[y][x].ch, CELL_TRANSPARENT);
       }
     }
@@ -1127,16 +1160,15 @@ void Program::build(PanelImage& image) {
   }
   for (size_t i = boxes.size(); i-- > 0;) {
     const BoxOp& b = boxes[i];
-    PanelPlane inside = rectPlane(TAG_INSIDE, b.top, b.left, b.bottom, b.right, b.attr, ' ');
+    PanelPlane inside = rectPlane(TAG_INSIDE, b.top, b.left, b.bottom, b.right, b.insideAttr, ' ');
     PanelPlane outline = rectPlane(b.chars[1] == DOUBLE_BORDER[1] ? BORDER_DOUBLE : BORDER_SINGLE, b.top,
                                    b.left, b.bottom, b.right, b.attr, CELL_TRANSPARENT);
     for (int y = b.top; y <= b.bottom; ++y)
       for (int x = b.left; x <= b.right; ++x) {
-        if (owner[y][x] != static_cast<int>(i) || cells_[y][x].attr != b.attr) continue;
-        const bool edge = y == b.top || y == b.bottom || x == b.left || x == b.right;
-        if (b.border && edge) {
-          setCell(outline, y, x, cells_[y][x].ch, CELL_TRANSPARENT);
-        } else if (cells_[y][x].ch != ' ') {
+        if (owner[y][x] != static_cast<int>(i)) continue;
+        if (b.edge(y, x)) {
+          if (cells_[y][x].attr == b.attr) setCell(outline, y, x, cells_[y][x].ch, CELL_TRANSPARENT);
+        } else if (cells_[y][x].attr == b.insideAttr && cells_[y][x].ch != ' ') {
           setCell(inside, y, x, cells_[y][x].ch, ' ');
         }
       }
@@ -1193,7 +1225,8 @@ void Program::build(PanelImage& image) {
       length = d.length;
       memvar = true;
       order = 2 * d.order + 1;
-    } else if (knownIt != known_.end() && (!op.aliased || op.memvarAlias == knownIt->second.memvar)) {
+    } else if (knownIt != known_.end() && (!op.aliased || op.memvarAlias == knownIt->second.memvar) &&
+               !(generated_ && knownIt->second.memvar)) {
       type = knownIt->second.type;
       length = knownIt->second.length;
       memvar = knownIt->second.memvar;
