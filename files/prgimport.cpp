@@ -57,6 +57,16 @@ constexpr uint8_t SINGLE_BORDER[8] = {0xDA, 0xC4, 0xBF, 0xB3, 0xD9, 0xC4, 0xC0, 
 constexpr uint8_t DOUBLE_BORDER[8] = {0xC9, 0xCD, 0xBB, 0xBA, 0xBC, 0xCD, 0xC8, 0xBA};
 constexpr uint16_t BORDER_SINGLE = 2, BORDER_DOUBLE = 3;
 
+// The names box.ch gives the border strings.
+constexpr uint8_t SINGLE_DOUBLE_BORDER[8] = {0xD6, 0xC4, 0xB7, 0xBA, 0xBD, 0xC4, 0xD3, 0xBA};
+constexpr uint8_t DOUBLE_SINGLE_BORDER[8] = {0xD5, 0xCD, 0xB8, 0xB3, 0xBE, 0xCD, 0xD4, 0xB3};
+constexpr std::pair<const char*, const uint8_t*> BOX_NAMES[] = {
+    {"B_SINGLE", SINGLE_BORDER},
+    {"B_DOUBLE", DOUBLE_BORDER},
+    {"B_SINGLE_DOUBLE", SINGLE_DOUBLE_BORDER},
+    {"B_DOUBLE_SINGLE", DOUBLE_SINGLE_BORDER},
+};
+
 struct Cell {
   uint8_t ch = ' ';
   uint16_t attr = UNSET;
@@ -201,6 +211,12 @@ class Expr {
       return true;
     }
     if (takeOp("(")) return textSum(out, depth + 1) && takeOp(")");
+    for (const auto& [name, chars] : BOX_NAMES)
+      if (t->kind == TokenKind::Name && t->text == name) {
+        out.append(reinterpret_cast<const char*>(chars), 8);
+        ++pos_;
+        return true;
+      }
     if (isCall("CHR")) {
       pos_ += 2;
       long n;
@@ -414,7 +430,14 @@ void Program::declareName(const std::string& written, char type, int length, boo
   for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
   if (name.empty() || name == "GETLIST") return;
   Decl d{type, length, memvar, declCount_++};
-  if (memvar) decls_[name].push_back(d);
+  // PRIVATE x and then x := value: one variable, typed by its value.
+  auto& list = decls_[name];
+  if (memvar && !list.empty() && !list.back().type && type) {
+    list.back().type = type;
+    list.back().length = length;
+  } else if (memvar) {
+    list.push_back(d);
+  }
   Decl& k = known_[name];
   if (type || !k.type) k = d;
   k.memvar = memvar;
@@ -540,6 +563,10 @@ void Program::boxCommand(const Statement& s, long t, long l, long b, long r, con
   uint16_t attr = color ? *color : standard_;
   BoxOp op{static_cast<int>(t), static_cast<int>(l), static_cast<int>(b), static_cast<int>(r), true, {}, attr};
   for (size_t i = 0; i < 8; ++i) op.chars[i] = n == 0 ? ' ' : chars[std::min(i, n - 1)];
+  // A frame one row high is a line of its top side, one column wide of its
+  // left side.
+  if (t == b) std::fill(op.chars, op.chars + 8, op.chars[1]);
+  else if (l == r) std::fill(op.chars, op.chars + 8, op.chars[7]);
   const bool fill = n >= 9;
   op.border = !std::all_of(op.chars, op.chars + 8, [](uint8_t c) { return c == ' '; });
   noteColor(attr);
