@@ -93,6 +93,12 @@ TEST(FullImportRoundTrip, FixturePrograms) {
   }
 }
 
+bool peopleLookup(const std::string&, const std::string& name, std::vector<uint8_t>& bytes) {
+  if (name != "PEOPLE.DBF") return false;
+  bytes = readFile(std::string(PANO_SOURCE_DIR) + "/tests/fixtures/dbf/PEOPLE.DBF");
+  return true;
+}
+
 // Designs drawn at random from a seed: stacked boxes of any colours and
 // border characters, text of every byte a cell can hold, fields of all
 // kinds with pictures that need quoting.
@@ -318,12 +324,6 @@ TEST(FullImport, GetsWithDeclarationsPicturesAndClauses) {
   }
 }
 
-bool peopleLookup(const std::string&, const std::string& name, std::vector<uint8_t>& bytes) {
-  if (name != "PEOPLE.DBF") return false;
-  bytes = readFile(std::string(PANO_SOURCE_DIR) + "/tests/fixtures/dbf/PEOPLE.DBF");
-  return true;
-}
-
 TEST(FullImport, UseTakesTheTypesOfTheDbf) {
   ImportReport report;
   PanelImage image;
@@ -339,6 +339,47 @@ TEST(FullImport, UseTakesTheTypesOfTheDbf) {
   ASSERT_EQ(report.skipped.size(), 1u);
   EXPECT_EQ(report.skipped[0].line, 5);
   EXPECT_EQ(report.skipped[0].reason, "USE: OTHER.DBF not found beside the program");
+}
+
+// Programs written by hand: what PANO makes of them generates code that
+// imports back to the same design again.
+TEST(FullImportRoundTrip, HandWrittenPrograms) {
+  const struct {
+    const char* name;
+    const char* summary;
+  } cases[] = {
+      {"CUSTCARD.PRG", "7 SAYs, 5 GETs, 3 boxes placed; 1 line skipped: see line 35"},
+      {"ORDERS.PRG", "8 SAYs, 4 GETs, 2 boxes placed; 1 line skipped: see line 22"},
+  };
+  for (const auto& c : cases) {
+    freshEditor();
+    ImportReport report;
+    PanelImage image;
+    READPROGRAM(readFile(std::string(PANO_SOURCE_DIR) + "/tests/fixtures/prg/" + c.name), "", peopleLookup,
+                image, report);
+    EXPECT_EQ(report.summary(), c.summary);
+    ASSERT_GE(INSTALLPANEL(image, 1), 0);
+    expectRoundTrip(c.name);
+  }
+  // The .DBF gave the types: NAME C 20, AGE N 3, BORN D 8 of CUSTCARD.
+  freshEditor();
+  ImportReport report;
+  PanelImage image;
+  READPROGRAM(readFile(std::string(PANO_SOURCE_DIR) + "/tests/fixtures/prg/CUSTCARD.PRG"), "", peopleLookup,
+              image, report);
+  ASSERT_EQ(image.fields.size(), 5u);
+  // Memory variables first, in the order of their declarations, then the
+  // database fields in the order of their GETs.
+  const char* names[] = {"CNOTE", "LACTIVE", "NAME", "AGE", "BORN"};
+  const std::pair<char, int> types[] = {{'C', 30}, {'L', 1}, {'C', 20}, {'N', 3}, {'D', 8}};
+  for (int i = 0; i < 5; ++i) {
+    std::string name(reinterpret_cast<const char*>(image.fields[i].name.data()));
+    for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(name, names[i]);
+    EXPECT_EQ(image.fields[i].type, types[i].first) << names[i];
+    EXPECT_EQ(image.fields[i].length, types[i].second) << names[i];
+    EXPECT_EQ(image.fields[i].isField, i >= 2 ? 1 : 0) << names[i];
+  }
 }
 
 TEST(FullImport, RowZero) {
