@@ -1307,10 +1307,16 @@ std::string plural(int n, const char* one) {
   return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
 }
 
+// The .DBF in the letter cases it is usually written in: as named, all
+// lower case, and with the extension in the other case.
 bool fileLayerDbf(const std::string& dir, const std::string& name, std::vector<uint8_t>& bytes) {
-  std::string lower = name;
-  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  for (const std::string& n : {name, lower}) {
+  auto lowered = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return s;
+  };
+  const size_t dot = name.rfind('.');
+  const std::string stem = name.substr(0, dot), ext = name.substr(dot);
+  for (const std::string& n : {name, lowered(name), stem + lowered(ext), lowered(stem) + ext}) {
     std::string path = dir + n;
     if (path.size() >= NAME_SIZE) continue;
     int f = OPEN(path.c_str(), MODE_READ);
