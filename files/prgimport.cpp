@@ -1146,7 +1146,8 @@ void Program::build(PanelImage& image) {
       if (c != screen_) layerOf(c);
     int planes = 2 + static_cast<int>(layers.size());
     for (const BoxOp& b : boxes) planes += b.border ? 2 : 1;
-    if ((boxes.size() + layers.size() <= MAX_BOXES && planes <= MAX_PLANES) || boxes.empty()) break;
+    // Two colour layers can share a box as its outline and its inside.
+    if ((boxes.size() + (layers.size() + 1) / 2 <= MAX_BOXES && planes <= MAX_PLANES) || boxes.empty()) break;
     boxes.pop_back();
   }
   // Layers in the order their colours were first used: the first on top.
@@ -1158,31 +1159,53 @@ void Program::build(PanelImage& image) {
   };
   std::stable_sort(layers.begin(), layers.end(), [&rank](const Layer& a, const Layer& b) { return rank(a.attr) < rank(b.attr); });
   size_t dropped = 0;
-  while (layers.size() + boxes.size() > MAX_BOXES) {
+  auto planeCount = [&boxes, &layers] {
+    size_t n = 2 + layers.size();
+    for (const BoxOp& b : boxes) n += b.border ? 2 : 1;
+    return n;
+  };
+  while (!layers.empty() && (boxes.size() + (layers.size() + 1) / 2 > MAX_BOXES || planeCount() > MAX_PLANES)) {
     layers.pop_back();
     ++dropped;
   }
   if (dropped)
     report_.skipped.push_back({0, "text in " + std::to_string(dropped) + " more colours than the boxes can hold"});
+  // Layers beyond the free boxes go in pairs, from the top: the upper one
+  // as the outline of a box whose inside is the lower one.
+  const size_t pairs = boxes.size() + layers.size() > MAX_BOXES ? boxes.size() + layers.size() - MAX_BOXES : 0;
 
   image = PanelImage{};
   image.planes.push_back(basePlane(TAG_FIELDPLANE, fieldAttr, CELL_TRANSPARENT));
-  for (const Layer& l : layers) {
-    if (l.empty()) {
-      PanelPlane p = rectPlane(TAG_INSIDE, 1, 0, 1, 0, l.attr, ' ');
-      p.rows[0].emplace(1, CELL_TRANSPARENT);
-      image.planes.push_back(std::move(p));
-      continue;
-    }
-    PanelPlane p = rectPlane(TAG_INSIDE, l.top, l.left, l.bottom, l.right, l.attr, ' ');
-    for (int y = l.top; y <= l.bottom; ++y) {
-      p.rows[y - l.top].emplace(p.width, CELL_TRANSPARENT);
-      for (int x = l.left; x <= l.right; ++x) {
+  auto fillLayer = [&](PanelPlane& p, const Layer& l) {
+    for (int y = p.top; y < p.top + p.height; ++y) {
+      if (p.fill != CELL_TRANSPARENT) p.rows[y - p.top].emplace(p.width, CELL_TRANSPARENT);
+      for (int x = p.left; x < p.left + p.width; ++x) {
         int o = owner[y][x];
         uint16_t under = o < 0 ? screen_ : boxes[o].edge(y, x) ? boxes[o].attr : boxes[o].insideAttr;
         if (cells_[y][x].attr == l.attr && l.attr != under) setCell(p, y, x, cells_[y][x].ch, CELL_TRANSPARENT);
       }
     }
+  };
+  for (size_t i = 0; i < layers.size(); ++i) {
+    const bool paired = i / 2 < pairs && i + 1 < layers.size();
+    Layer area = layers[i];
+    if (paired) {
+      const Layer& b = layers[i + 1];
+      area.top = std::min(area.top, b.top);
+      area.left = std::min(area.left, b.left);
+      area.bottom = std::max(area.bottom, b.bottom);
+      area.right = std::max(area.right, b.right);
+    }
+    if (area.empty()) area.top = area.bottom = 1, area.left = area.right = 0;
+    if (paired) {
+      PanelPlane outline = rectPlane(BORDER_SINGLE, area.top, area.left, area.bottom, area.right, layers[i].attr,
+                                     CELL_TRANSPARENT);
+      fillLayer(outline, layers[i]);
+      image.planes.push_back(std::move(outline));
+      ++i;
+    }
+    PanelPlane p = rectPlane(TAG_INSIDE, area.top, area.left, area.bottom, area.right, layers[i].attr, ' ');
+    fillLayer(p, layers[i]);
     image.planes.push_back(std::move(p));
   }
   for (size_t i = boxes.size(); i-- > 0;) {

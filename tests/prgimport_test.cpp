@@ -189,6 +189,49 @@ TEST(FullImportRoundTrip, SeededRandomDesigns) {
   }
 }
 
+// Fifteen bordered boxes of two colours each and the screen's: 31 colours,
+// as many as a design can have, all in SET COLOR lines of their own.
+TEST(FullImportRoundTrip, EveryColourADesignCanHave) {
+  PanelImage image;
+  PanelPlane field;
+  field.tag = TAG_FIELDPLANE;
+  field.height = SCREEN_ROWS;
+  field.width = SCREEN_COLS;
+  field.attr = 0x7000;
+  image.planes.push_back(field);
+  for (int i = 0; i < MAX_BOXES; ++i) {
+    PanelPlane in;
+    in.tag = TAG_INSIDE;
+    in.top = static_cast<uint16_t>(1 + i);
+    in.left = static_cast<uint16_t>(i * 4);
+    in.height = 4;
+    in.width = 12;
+    in.attr = static_cast<uint16_t>((0x20 + 2 * i) << 8);
+    in.fill = ' ';
+    in.rows[1].emplace(12, 'a' + i);
+    PanelPlane out = in;
+    out.tag = 3;
+    out.attr = static_cast<uint16_t>((0x21 + 2 * i) << 8);
+    out.fill = 0;
+    out.rows[1].reset();
+    out.rows[0].emplace(12, 0xCD);
+    out.rows[3].emplace(12, 0xC4);
+    image.planes.push_back(out);
+    image.planes.push_back(in);
+  }
+  PanelPlane screen;
+  screen.tag = TAG_SCREENPLANE;
+  screen.height = SCREEN_ROWS;
+  screen.width = SCREEN_COLS;
+  screen.attr = 0x0700;
+  screen.fill = ' ';
+  screen.rows[24].emplace(SCREEN_COLS, 'z');
+  image.planes.push_back(screen);
+  freshEditor();
+  ASSERT_GE(INSTALLPANEL(image, 1), 0);
+  expectRoundTrip("31 colours");
+}
+
 // ---- hand-written screen code --------------------------------------------------
 
 TEST(FullImport, SaysInTheirColours) {
