@@ -658,8 +658,13 @@ void Program::say(const Statement& s, size_t from, size_t to, long row, long col
   std::vector<size_t> at = clauseStarts(s, from, to, SAY_CLAUSES);
   std::optional<uint16_t> color;
   size_t getAt = to;
+  bool upper = false;
   for (size_t k = 0; k + 1 < at.size(); ++k) {
     int which = clauseOf(s.tokens[at[k]], SAY_CLAUSES);
+    std::string picture;
+    // PICTURE "@!" shows a text in capitals; other pictures leave it as it is.
+    if (which == 0 && Expr(s, at[k] + 1, at[k + 1]).text(picture) && picture[0] == '@')
+      upper = picture.substr(0, picture.find(' ')).find('!') != std::string::npos;
     if (which == 1 && !colorClause(s, at[k] + 1, at[k + 1], color)) {
       skip(s, "colour not understood");
       return;
@@ -677,6 +682,8 @@ void Program::say(const Statement& s, size_t from, size_t to, long row, long col
     noteColor(attr);
     colorUsed_ = true;
     if (text.size() > static_cast<size_t>(SCREEN_COLS - col)) text.resize(static_cast<size_t>(SCREEN_COLS - col));
+    if (upper)
+      for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
     for (size_t i = 0; i < text.size(); ++i)
       put(static_cast<int>(row), static_cast<int>(col + static_cast<long>(i)), static_cast<uint8_t>(text[i]), attr);
     sayOps_.push_back({static_cast<int>(row), static_cast<int>(col), static_cast<int>(text.size()), attr});

@@ -240,7 +240,8 @@ TEST(FullImport, SaysInTheirColours) {
       "@ 2,5 SAY \"Name:\"\r\n"
       "SET COLOR TO GR+/B\r\n@ 3,5 SAY 'Code' + CHR(179) + [x]\r\n"
       "@ 4,5 SAY \"Red\" COLOR \"W+/R\"\r\n"
-      "@ 5,5 SAY \"Amount\" PICTURE \"@( 99,999.99\"\r\n");
+      "@ 5,5 SAY \"Amount\" PICTURE \"@( 99,999.99\"\r\n"
+      "@ 6,5 SAY \"caps\" PICTURE \"@!\"\r\n");
   Screen s;
   EXPECT_EQ(s.text(2, 5, 5), "Name:");
   EXPECT_EQ(s.attr(2, 5), 0x1700);
@@ -252,6 +253,7 @@ TEST(FullImport, SaysInTheirColours) {
   EXPECT_EQ(s.attr(4, 5), 0x4F00);
   EXPECT_EQ(s.text(5, 5, 7), "Amount ");  // the picture is not text
   EXPECT_EQ(s.attr(5, 5), 0x1E00);
+  EXPECT_EQ(s.text(6, 5, 4), "CAPS");
 }
 
 TEST(FullImport, ColourStrings) {
