@@ -178,6 +178,7 @@ class Expr {
     }
   }
   bool factor(long& v, int depth) {
+    if (depth > MAX_DEPTH) return false;
     if (takeOp("-")) {
       if (!factor(v, depth + 1)) return false;
       v = -v;

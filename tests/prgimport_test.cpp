@@ -476,9 +476,10 @@ TEST(FullImport, LinesOfAnyLengthAndBrokenInput) {
   // A very long line, an unclosed string, a deep expression, bytes of every
   // value: read to the end without a fault.
   std::string longLine = "@ 2,0 SAY \"" + std::string(200000, 'A') + "\"\r\n";
-  ImportReport r = importText(longLine + "@ 3,0 SAY \"open\r\n@ 4,0 SAY " + std::string(5000, '(') + "\"x\"\r\n");
+  ImportReport r = importText(longLine + "@ 3,0 SAY \"open\r\n@ 4,0 SAY " + std::string(5000, '(') + "\"x\"\r\n" +
+                              "@ " + std::string(100000, '-') + "1,0 SAY \"x\"\r\n");
   EXPECT_EQ(Screen().text(2, 0, 3), "AAA");
-  EXPECT_EQ(r.skipped.size(), 2u);
+  EXPECT_EQ(r.skipped.size(), 3u);
   std::string all;
   for (int i = 0; i < 256; ++i) all.push_back(static_cast<char>(i));
   importText("@ 1,0 SAY \"" + all + "\"\r\n" + all);
