@@ -429,7 +429,7 @@ void Program::noteColor(uint16_t attr) {
 void Program::declareName(const std::string& written, char type, int length, bool memvar) {
   std::string name = written;
   for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  if (name.empty() || name == "GETLIST") return;
+  if (name == "GETLIST") return;
   Decl d{type, length, memvar, declCount_++};
   // PRIVATE x and then x := value: one variable, typed by its value.
   auto& list = decls_[name];
@@ -730,10 +730,6 @@ void Program::get(const Statement& s, size_t from, size_t to, long row, long col
     return;
   }
   f.name = first < nameEnd ? TOKENSOURCE(s, first, nameEnd - 1) : "";
-  if (!isGet && f.name.empty()) {
-    skip(s, "SAY of nothing");
-    return;
-  }
   if (f.name.size() > static_cast<size_t>(MAX_NAME)) {
     skip(s, "name longer than 11 characters");
     return;
@@ -991,9 +987,13 @@ void Program::statement(const Statement& s) {
     int length = 0;
     if (to == 1) type = '?';  // STORE  TO X: a type that has no value
     else valueType(s, 1, to, type, length);
-    for (const Range& r : splitCommas(s, to + 1, s.tokens.size()))
-      if (r.first + 1 == r.second && s.tokens[r.first].kind == TokenKind::Name)
-        declareName(TOKENSOURCE(s, r.first, r.first), type, length, true);
+    // A name as the code generator writes it may be empty or hold blanks.
+    for (const Range& r : splitCommas(s, to + 1, s.tokens.size())) {
+      bool plain = true;
+      for (size_t i = r.first; i < r.second; ++i)
+        plain = plain && (s.tokens[i].kind == TokenKind::Name || s.tokens[i].kind == TokenKind::Number);
+      if (plain) declareName(r.first < r.second ? TOKENSOURCE(s, r.first, r.second - 1) : "", type, length, true);
+    }
     return;
   }
   if (w == "LOCAL" || w == "PRIVATE" || w == "PUBLIC" || w == "STATIC" || w == "MEMVAR")

@@ -160,12 +160,12 @@ void randomDesign(std::mt19937& rng) {
       }
     }
   image.planes.push_back(screen);
-  const char* names[] = {"NAME", "CITY", "AGE", "BORN", "PAID", "X", "CUST_NO", "NOTE1"};
+  const char* names[] = {"NAME", "CITY", "AGE", "BORN", "PAID", "X", "CUST_NO", "NOTE1", "", "MY NAME"};
   const char types[] = {'C', 'N', 'D', 'L', 'M'};
   const char* pictures[] = {"", "@!", "999.99", "@D", "XXX\"X'", "A]B\"C'D", "@R 99/99"};
   for (int i = pick(0, 8); i > 0; --i) {
     PanelField f;
-    const char* n = names[pick(0, 7)];
+    const char* n = names[pick(0, 9)];
     std::memcpy(f.name.data(), n, std::strlen(n));
     f.isField = static_cast<uint16_t>(pick(0, 1));
     f.type = static_cast<uint8_t>(types[pick(0, f.isField ? 4 : 3)]);
