@@ -75,8 +75,9 @@ def main(binary):
             # background can be read back).
             for (r, c), attr in {(3, 11): 0x1F, (4, 35): 0x1E, (7, 23): 0x70, (16, 15): 0x30}.items():
                 assert p.cell(r, c)[1] == attr, ((r, c), hex(p.cell(r, c)[1]))
+            shown = p.shown_attrs()
             for (r, c), back in {(18, 60): 0x10, (16, 11): 0x30, (20, 5): 0x10, (6, 40): 0x10}.items():
-                assert p.cell(r, c)[1] & 0xF0 == back, ((r, c), hex(p.cell(r, c)[1]))
+                assert shown[r - 1][c - 1] & 0xF0 == back, ((r, c), hex(shown[r - 1][c - 1]))
             wait_guide(p)
             save_as(p, "CARD")
             p.wait_for(lambda s: os.path.exists(os.path.join(work, "CARD.PN")))

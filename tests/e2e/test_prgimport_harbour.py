@@ -81,7 +81,7 @@ def screen_of(work, exe):
     with Pano(BINARY, cwd=work, command="./" + exe) as p:
         p.wait_for(lambda s: any(row.strip() for row in s[1:]), 10)
         p.wait_stable(0.5, 10)
-        return p.screen(), p.attrs()
+        return p.screen(), p.shown_attrs()
 
 
 def main():
