@@ -365,9 +365,19 @@ class Program {
       }
       statement(s);
     }
+    if (!read_) screenEnds();
   }
 
   void build(PanelImage& image);
+
+  // At the first READ (or the end): without GETs, the colours set last are
+  // those of the fields' SET COLOR line, which a format file writes after
+  // its texts, unless something was drawn in them.
+  void screenEnds() {
+    if (enhancedAtGet_) return;
+    enhancedAtGet_ = enhanced_;
+    if (!colorUsed_) standardAtGet_ = standard_;
+  }
 
  private:
   void skip(const Statement& s, const std::string& why) { report_.skipped.push_back({s.line, why}); }
@@ -694,7 +704,9 @@ void Program::say(const Statement& s, size_t from, size_t to, long row, long col
     get(s, from, getAt, row, col, false);
     if (fieldOps_.size() == before) return;
     const FieldOp& f = fieldOps_.back();
-    auto k = known_.find(f.name);
+    std::string key = f.name;
+    for (char& c : key) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    auto k = known_.find(key);
     nextCol = col + (k != known_.end() && k->second.length ? k->second.length : static_cast<long>(f.picture.size()));
   }
   if (getAt < to) get(s, getAt + 1, to, row, std::min<long>(nextCol + 1, SCREEN_COLS - 1), true);
@@ -963,12 +975,7 @@ void Program::statement(const Statement& s) {
     return skip(s, w == "!" || w == "RUN" ? "runs another program: its screen is not read" : "screen output not read");
   }
   if (w == "READ" && depth_ == 0) {
-    if (!read_) {
-      if (!enhancedAtGet_) {
-        enhancedAtGet_ = enhanced_;
-        standardAtGet_ = standard_;
-      }
-    }
+    if (!read_) screenEnds();
     read_ = true;
     return;
   }
@@ -1071,7 +1078,7 @@ void Program::build(PanelImage& image) {
   // the standard colour of the GETs (a format file's SET COLOR line).
   screen_ = screenAtClear_ != UNSET ? screenAtClear_
             : standardAtGet_ && *standardAtGet_ != UNSET ? *standardAtGet_
-            : standard_ != UNSET ? standard_ : DEFAULT_SCREEN_ATTR;
+            : DEFAULT_SCREEN_ATTR;
   uint16_t fieldAttr = enhancedAtGet_ && *enhancedAtGet_ != UNSET ? *enhancedAtGet_
                        : enhanced_ != UNSET ? enhanced_ : DEFAULT_FIELD_ATTR;
   for (auto& row : cells_)

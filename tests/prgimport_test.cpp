@@ -272,6 +272,46 @@ TEST(FullImport, ColourStrings) {
   }
 }
 
+// What a statement leaves on the screen, as screen text, colour and fields.
+TEST(FullImport, ScreenStatements) {
+  const struct {
+    const char* program;
+    int row, col;
+    const char* text;
+    uint16_t attr;
+    int fields;
+  } cases[] = {
+      // a format file: its SAYs take the standard colour of its GETs' line
+      {"@ 2,0 SAY \"Fmt\"\r\nSET COLOR TO W+/B,N/W\r\n@ 3,0 GET X\r\n", 2, 0, "Fmt", 0x1F00, 1},
+      // CLEAR takes the GETs with it, CLS and CLEAR SCREEN do not
+      {"@ 3,0 GET X\r\nCLEAR\r\n@ 2,0 SAY \"a\"\r\n", 2, 0, "a", 0x0700, 0},
+      {"@ 3,0 GET X\r\nCLS\r\n", 3, 0, " ", 0x0700, 1},
+      {"@ 3,0 GET X\r\nCLEAR SCREEN\r\n", 3, 0, " ", 0x0700, 1},
+      // @ r,c alone blanks the rest of its row, @ r,c CLEAR the rest of the screen
+      {"@ 2,0 SAY \"abcdef\"\r\n@ 2,3\r\n", 2, 0, "abc   ", 0x0700, 0},
+      {"@ 5,0 SAY \"abcdef\"\r\nSET COLOR TO W/R\r\n@ 4,2 CLEAR\r\n", 5, 0, "ab    ", 0x0700, 0},
+      {"@ 5,0 SAY \"abcdef\"\r\nSET COLOR TO W/R\r\n@ 4,2 CLEAR\r\n", 24, 79, " ", 0x4700, 0},
+      // SAY of a variable: a display-only field, the GET after it beyond its length
+      {"x := Space(4)\r\n@ 2,0 SAY x GET y\r\n", 2, 0, " ", 0x0700, 2},
+      // coordinates as sums, MaxRow() and MaxCol()
+      {"@ MaxRow() - 1, MaxCol() - 2 SAY \"end\"\r\n", 23, 77, "end", 0x0700, 0},
+      {"@ (2 + 3) * 2, 10 / 2 SAY 'x'\r\n", 10, 5, "x", 0x0700, 0},
+      // Space() and Replicate() are text
+      {"@ 2,0 SAY Replicate(\"-\", 3) + Space(1) + \"x\"\r\n", 2, 0, "--- x", 0x0700, 0},
+  };
+  for (const auto& c : cases) {
+    importText(c.program);
+    Screen s;
+    EXPECT_EQ(s.text(c.row, c.col, static_cast<int>(std::strlen(c.text))), c.text) << c.program;
+    EXPECT_EQ(s.attr(c.row, c.col), c.attr) << c.program;
+    EXPECT_EQ(fieldCount, c.fields) << c.program;
+  }
+  importText("x := Space(4)\r\n@ 2,0 SAY x GET y\r\n");
+  ASSERT_EQ(fieldCount, 2);
+  FieldDef get = GETFIELDDEF(fields[1]).isGet ? GETFIELDDEF(fields[1]) : GETFIELDDEF(fields[0]);
+  EXPECT_EQ(get.col, 5);
+}
+
 TEST(FullImport, BoxesWithBordersAndFills) {
   ImportReport r = importText(
       "SET COLOR TO W/N\r\nCLEAR\r\n"
