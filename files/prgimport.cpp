@@ -427,7 +427,8 @@ class Program {
   // The declarations are those a display program writes: one STORE line per
   // memory variable field, so that a name has as many of them as fields.
   bool generated_ = false;
-  int depth_ = 0;
+  int depth_ = 0;                // open control structures that skip
+  std::vector<bool> control_;    // each open one: whether it skips
   bool read_ = false;
 };
 
@@ -912,19 +913,28 @@ void Program::statement(const Statement& s) {
   const std::string& w = first.text;
   const std::string second = s.tokens.size() > 1 ? s.tokens[1].text : "";
   // Control structures: screen commands inside them depend on what the
-  // program computes, and are skipped.
+  // program computes, and are skipped; but a loop on .T. around a whole
+  // screen runs its first pass as the program shows it, up to its READ.
   if (w == "PROCEDURE" || w == "PROC" || w == "FUNCTION" || w == "FUNC" ||
       (w == "STATIC" && (second == "PROCEDURE" || second == "FUNCTION"))) {
     depth_ = 0;
+    control_.clear();
     return;
   }
   if ((w == "DO" && (second == "WHILE" || second == "CASE")) || w == "WHILE" || w == "FOR" ||
       w == "IF" || (w == "BEGIN" && second == "SEQUENCE") || w == "SWITCH") {
-    ++depth_;
+    const size_t cond = w == "DO" ? 2 : 1;
+    const bool forever = (w == "DO" || w == "WHILE") && s.tokens.size() == cond + 1 &&
+                         s.tokens[cond].text == ".T.";
+    control_.push_back(!forever);
+    if (!forever) ++depth_;
     return;
   }
   if (first.kind == TokenKind::Name && (w.rfind("END", 0) == 0 || w == "NEXT")) {
-    if (depth_ > 0) --depth_;
+    if (!control_.empty()) {
+      if (control_.back()) --depth_;
+      control_.pop_back();
+    }
     return;
   }
   const bool setColorWord = w == "SET" && (ISKEYWORD(s.tokens.size() > 1 ? s.tokens[1] : first, "COLOR") ||

@@ -296,6 +296,10 @@ TEST(FullImport, ScreenStatements) {
       // coordinates as sums, MaxRow() and MaxCol()
       {"@ MaxRow() - 1, MaxCol() - 2 SAY \"end\"\r\n", 23, 77, "end", 0x0700, 0},
       {"@ (2 + 3) * 2, 10 / 2 SAY 'x'\r\n", 10, 5, "x", 0x0700, 0},
+      // a loop on .T. around the screen: its first pass up to the READ
+      {"DO WHILE .T.\r\n  CLEAR\r\n  @ 2,0 SAY \"in\"\r\n  @ 3,0 GET X\r\n  READ\r\n"
+       "  IF LastKey() == 27\r\n    EXIT\r\n  ENDIF\r\nENDDO\r\n@ 2,0 SAY \"out\"\r\n", 2, 0, "in ", 0x0700, 1},
+      {"DO WHILE nPage < 3\r\n  @ 2,0 SAY \"in\"\r\nENDDO\r\n", 2, 0, "  ", 0x0700, 0},
       // Space() and Replicate() are text
       {"@ 2,0 SAY Replicate(\"-\", 3) + Space(1) + \"x\"\r\n", 2, 0, "--- x", 0x0700, 0},
   };
