@@ -18,15 +18,22 @@ namespace {
 
 // One typed key on the fullest design makes the step; then each iteration
 // undoes or redoes it through the loop's own keys.
-void BM_UndoRedoFullestDesign(benchmark::State& state) {
+// A fresh editor on the headless backend holding the fullest design; false
+// (the benchmark skipped) when the design does not fit the pool.
+bool startOnFullestDesign(benchmark::State& state) {
   setBackend(nullptr);
   bench::startEditor();
   if (INSTALLPANEL(bench::fullestDesign(), 1) != 0) {
     state.SkipWithError("the design does not fit the pool");
-    return;
+    return false;
   }
+  headless().clear();
+  return true;
+}
+
+void BM_UndoRedoFullestDesign(benchmark::State& state) {
+  if (!startOnFullestDesign(state)) return;
   HeadlessBackend& b = headless();
-  b.clear();
   b.push('x');
   bench::loopStep();
   bool undo = true;
@@ -45,14 +52,8 @@ BENCHMARK(BM_UndoRedoFullestDesign)->Unit(benchmark::kMicrosecond);
 // pause: arg 1, the first key of a run (Home has just ended the one before,
 // so the key opens a step); arg 0, a key inside a run.
 void BM_TypedKeyFullestDesign(benchmark::State& state) {
-  setBackend(nullptr);
-  bench::startEditor();
-  if (INSTALLPANEL(bench::fullestDesign(), 1) != 0) {
-    state.SkipWithError("the design does not fit the pool");
-    return;
-  }
+  if (!startOnFullestDesign(state)) return;
   HeadlessBackend& b = headless();
-  b.clear();
   const bool first = state.range(0) != 0;
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
