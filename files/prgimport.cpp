@@ -820,27 +820,18 @@ void Program::atCommand(const Statement& s) {
   }
   if (word.empty()) {
     clearArea(row, col, row, SCREEN_COLS - 1);
-  } else if (word == "SAY" || word == "PROMPT") {
-    if (word == "PROMPT") {
-      std::vector<size_t> at = clauseStarts(s, k + 1, n, SAY_CLAUSES);
-      std::string text;
-      if (!Expr(s, k + 1, at.front()).text(text)) {
-        skip(s, "PROMPT of an expression not resolved");
-        return;
-      }
-    }
-    if (word == "PROMPT") {
-      // The prompt's text, up to a MESSAGE clause.
-      size_t end = k + 1;
-      while (end < n && !ISKEYWORD(s.tokens[end], "MESSAGE")) ++end;
-      say(s, k + 1, end, row, col);
-    } else {
-      say(s, k + 1, n, row, col);
-    }
+  } else if (word == "SAY") {
+    say(s, k + 1, n, row, col);
+  } else if (word == "PROMPT") {
+    // A menu prompt shows its text, up to its MESSAGE clause.
+    size_t end = k + 1;
+    while (end < n && !ISKEYWORD(s.tokens[end], "MESSAGE")) ++end;
+    std::string text;
+    if (!Expr(s, k + 1, end).text(text)) return skip(s, "PROMPT of an expression not resolved");
+    say(s, k + 1, end, row, col);
   } else if (word == "GET") {
     get(s, k + 1, n, row, col, true);
   } else if (word == "TO") {
-    std::vector<size_t> ends;
     size_t end = k + 1;
     while (end < n && !ISKEYWORD(s.tokens[end], "DOUBLE") && !ISKEYWORD(s.tokens[end], "COLOR") &&
            !ISKEYWORD(s.tokens[end], "PANEL"))
@@ -1323,7 +1314,7 @@ void Program::build(PanelImage& image) {
     f.type = static_cast<uint8_t>(type);
     f.length = static_cast<uint16_t>(std::clamp(length, 0, 255));
     f.isField = memvar ? 0 : 1;
-    auto text = [](const std::string& s) { return Bytes(s.begin(), s.end() + 0); };
+    auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
     if (!op.picture.empty()) {
       f.texts[1] = text(op.picture);
       f.texts[1]->push_back(0);
