@@ -232,6 +232,25 @@ class Expr {
       out.append(static_cast<size_t>(n), ' ');
       return true;
     }
+    if (isCall("PADR") || isCall("PADL") || isCall("PADC")) {
+      // PadR( text, n [, fill] ): the text cut or filled to n characters.
+      const char side = peek()->text[3];
+      pos_ += 2;
+      std::string piece, fill = " ";
+      long n;
+      if (!textSum(piece, depth + 1) || !takeOp(",") || !count(n, depth)) return false;
+      if (takeOp(",") && (!textSum(fill, depth + 1) || fill.size() < 2)) return false;
+      if (fill.size() > 1) fill = fill.substr(1);
+      if (!takeOp(")")) return false;
+      const size_t width = static_cast<size_t>(n);
+      if (piece.size() >= width) {
+        out += piece.substr(0, width);  // a longer text is cut at the right, whatever the side
+        return true;
+      }
+      const size_t pad = width - piece.size(), before = side == 'L' ? pad : side == 'C' ? pad / 2 : 0;
+      out += std::string(before, fill[0]) + piece + std::string(pad - before, fill[0]);
+      return true;
+    }
     if (isCall("REPLICATE")) {
       pos_ += 2;
       std::string piece;
@@ -1010,6 +1029,15 @@ void Program::statement(const Statement& s) {
   if (w == "USE") return use(s);
   if (first.kind == TokenKind::Name && s.tokens.size() > 2 &&
       (isOpToken(s.tokens[1], ":=") || isOpToken(s.tokens[1], "="))) {
+    // cOld := SetColor( "W+/B" ) sets the colours as SetColor() alone does.
+    std::string spec;
+    if (s.tokens[2].text == "SETCOLOR" && s.tokens.size() > 5 && isOpToken(s.tokens[3], "(") &&
+        isOpToken(s.tokens.back(), ")")) {
+      if (read_ || depth_ > 0) return;
+      if (Expr(s, 4, s.tokens.size() - 1).text(spec)) setColor(s, spec);
+      else skip(s, "colour not understood");
+      return;
+    }
     char type = 0;
     int length = 0;
     valueType(s, 2, s.tokens.size(), type, length);

@@ -300,6 +300,11 @@ TEST(FullImport, ScreenStatements) {
       {"DO WHILE .T.\r\n  CLEAR\r\n  @ 2,0 SAY \"in\"\r\n  @ 3,0 GET X\r\n  READ\r\n"
        "  IF LastKey() == 27\r\n    EXIT\r\n  ENDIF\r\nENDDO\r\n@ 2,0 SAY \"out\"\r\n", 2, 0, "in ", 0x0700, 1},
       {"DO WHILE nPage < 3\r\n  @ 2,0 SAY \"in\"\r\nENDDO\r\n", 2, 0, "  ", 0x0700, 0},
+      // cOld := SetColor(...) sets the colour too
+      {"cOld := SetColor(\"W+/B\")\r\n@ 2,0 SAY \"x\"\r\n", 2, 0, "x", 0x1F00, 0},
+      // PadR(), PadL(), PadC() of literal text
+      {"@ 2,0 SAY PadL(\"ab\", 4) + PadR(\"cd\", 3, \".\") + PadC(\"e\", 3) + PadR(\"long\", 2)\r\n", 2, 0,
+       "  abcd. e lo", 0x0700, 0},
       // Space() and Replicate() are text
       {"@ 2,0 SAY Replicate(\"-\", 3) + Space(1) + \"x\"\r\n", 2, 0, "--- x", 0x0700, 0},
   };
