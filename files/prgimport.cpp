@@ -108,9 +108,13 @@ using Range = std::pair<size_t, size_t>;  // tokens [first, second)
 
 // ---- expressions --------------------------------------------------------------
 
+bool isOpToken(const Token& t, const char* op) { return t.kind == TokenKind::Operator && t.text == op; }
+
 class Expr {
  public:
-  Expr(const Statement& s, size_t from, size_t to) : s_(s), pos_(from), end_(to) {}
+  // numbers: the variables of known integer value, by upper-case name.
+  Expr(const Statement& s, size_t from, size_t to, const std::map<std::string, long>* numbers = nullptr)
+      : s_(s), pos_(from), end_(to), numbers_(numbers) {}
 
   bool atEnd() const { return pos_ >= end_; }
   const Token* peek() const { return pos_ < end_ ? &s_.tokens[pos_] : nullptr; }
@@ -192,6 +196,16 @@ class Expr {
       return takeOp(")");
     }
     const Token* t = peek();
+    if (t && t->kind == TokenKind::Name && numbers_ && !isOp("(")) {
+      auto known = numbers_->find(t->text);
+      if (known == numbers_->end() || (pos_ + 1 < end_ && (isOpToken(s_.tokens[pos_ + 1], "(") ||
+                                                          isOpToken(s_.tokens[pos_ + 1], "++") ||
+                                                          isOpToken(s_.tokens[pos_ + 1], "--"))))
+        return false;
+      v = known->second;
+      ++pos_;
+      return true;
+    }
     if (!t || t->kind != TokenKind::Number || t->text.find('.') != std::string::npos ||
         t->text.size() > 5)
       return false;
@@ -265,9 +279,8 @@ class Expr {
 
   const Statement& s_;
   size_t pos_, end_;
+  const std::map<std::string, long>* numbers_;
 };
-
-bool isOpToken(const Token& t, const char* op) { return t.kind == TokenKind::Operator && t.text == op; }
 
 bool opens(const Token& t) { return isOpToken(t, "(") || isOpToken(t, "[") || isOpToken(t, "{"); }
 bool closes(const Token& t) { return isOpToken(t, ")") || isOpToken(t, "]") || isOpToken(t, "}"); }
@@ -418,6 +431,16 @@ class Program {
   void declareName(const std::string& name, char type, int length, bool memvar);
   bool valueType(const Statement& s, size_t from, size_t to, char& type, int& length);
 
+  Expr expr(const Statement& s, size_t from, size_t to) const { return Expr(s, from, to, &numbers_); }
+  // A variable's integer value, known while the program runs straight on.
+  void setNumber(const std::string& written, const Statement& s, size_t from, size_t to) {
+    std::string name = written;
+    for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    long v;
+    if (depth_ == 0 && from < to && expr(s, from, to).integer(v)) numbers_[name] = v;
+    else numbers_.erase(name);
+  }
+
   void put(int row, int col, uint8_t ch, uint16_t attr) {
     if (row < 0 || row >= SCREEN_ROWS || col < 0 || col >= SCREEN_COLS) return;
     if (ch == CELL_TRANSPARENT || ch == CELL_TINT) ch = ' ';
@@ -441,6 +464,7 @@ class Program {
   uint16_t screen_ = DEFAULT_SCREEN_ATTR;
   std::map<std::string, std::vector<Decl>> decls_;  // STORE and the like, in order
   std::map<std::string, Decl> known_;               // the latest of each name
+  std::map<std::string, long> numbers_;             // integer variables of known value
   int declCount_ = 0;
   int noteAt_ = -1;
   // The declarations are those a display program writes: one STORE line per
@@ -477,7 +501,7 @@ void Program::declareName(const std::string& written, char type, int length, boo
 bool Program::valueType(const Statement& s, size_t from, size_t to, char& type, int& length) {
   if (from >= to) return false;
   std::string text;
-  if (Expr(s, from, to).text(text)) {
+  if (expr(s, from, to).text(text)) {
     type = 'C';
     length = static_cast<int>(text.size());
     return true;
@@ -516,6 +540,7 @@ void Program::declare(const Statement& s, size_t from, size_t to, bool memvar) {
       valueType(s, valueAt + 1, part.second, type, length);
     // FIELD a, b IN alias: the last name carries the IN clause.
     declareName(name.text, type, length, memvar);
+    setNumber(name.text, s, valueAt + 1, valueAt < part.second ? part.second : valueAt);
     if (!memvar) {
       for (size_t i = part.first + 1; i < part.second; ++i)
         if (s.tokens[i].kind == TokenKind::Name && s.tokens[i].text == "IN") return;
@@ -580,7 +605,7 @@ bool Program::setColor(const Statement& s, const std::string& spec) {
 
 bool Program::colorClause(const Statement& s, size_t from, size_t to, std::optional<uint16_t>& color) {
   std::string spec;
-  if (!Expr(s, from, to).text(spec)) return false;
+  if (!expr(s, from, to).text(spec)) return false;
   std::optional<uint16_t> en;
   return parseColorSpec(spec, color, en);
 }
@@ -634,7 +659,7 @@ void Program::dispBox(const Statement& s) {
     return;
   }
   for (int i = 0; i < 4; ++i)
-    if (!Expr(s, args[i].first, args[i].second).integer(v[i])) {
+    if (!expr(s, args[i].first, args[i].second).integer(v[i])) {
       skip(s, "coordinates that are not constants");
       return;
     }
@@ -642,9 +667,9 @@ void Program::dispBox(const Statement& s) {
   if (args.size() > 4 && args[4].first < args[4].second) {
     long type;
     std::string text;
-    if (Expr(s, args[4].first, args[4].second).integer(type))
+    if (expr(s, args[4].first, args[4].second).integer(type))
       chars.assign(reinterpret_cast<const char*>(type == 2 ? DOUBLE_BORDER : SINGLE_BORDER), 8);
-    else if (Expr(s, args[4].first, args[4].second).text(text))
+    else if (expr(s, args[4].first, args[4].second).text(text))
       chars = text;
     else {
       skip(s, "box string not understood");
@@ -694,7 +719,7 @@ void Program::say(const Statement& s, size_t from, size_t to, long row, long col
     int which = clauseOf(s.tokens[at[k]], SAY_CLAUSES);
     std::string picture;
     // PICTURE "@!" shows a text in capitals; other pictures leave it as it is.
-    if (which == 0 && Expr(s, at[k] + 1, at[k + 1]).text(picture) && picture[0] == '@')
+    if (which == 0 && expr(s, at[k] + 1, at[k + 1]).text(picture) && picture[0] == '@')
       upper = picture.substr(0, picture.find(' ')).find('!') != std::string::npos;
     if (which == 1 && !colorClause(s, at[k] + 1, at[k + 1], color)) {
       skip(s, "colour not understood");
@@ -708,7 +733,7 @@ void Program::say(const Statement& s, size_t from, size_t to, long row, long col
   const size_t exprEnd = at.front();
   std::string text;
   long nextCol = col;
-  if (Expr(s, from, exprEnd).text(text)) {
+  if (expr(s, from, exprEnd).text(text)) {
     uint16_t attr = color ? *color : standard_;
     noteColor(attr);
     colorUsed_ = true;
@@ -775,7 +800,7 @@ void Program::get(const Statement& s, size_t from, size_t to, long row, long col
     const std::string& word = s.tokens[at[k]].text;
     switch (clauseOf(s.tokens[at[k]], GET_CLAUSES)) {
       case 0:
-        if (!Expr(s, a, b).text(f.picture) || f.picture.size() > static_cast<size_t>(MAX_PICTURE) ||
+        if (!expr(s, a, b).text(f.picture) || f.picture.size() > static_cast<size_t>(MAX_PICTURE) ||
             f.picture.find('\0') != std::string::npos) {
           skip(s, "PICTURE that is not literal text: not kept");
           f.picture.clear();
@@ -822,7 +847,7 @@ void Program::atCommand(const Statement& s) {
     return;
   }
   for (size_t i = 0; i < coords.size(); ++i)
-    if (!Expr(s, coords[i].first, coords[i].second).integer(v[i])) {
+    if (!expr(s, coords[i].first, coords[i].second).integer(v[i])) {
       skip(s, "coordinates that are not constants");
       return;
     }
@@ -846,7 +871,7 @@ void Program::atCommand(const Statement& s) {
     size_t end = k + 1;
     while (end < n && !ISKEYWORD(s.tokens[end], "MESSAGE")) ++end;
     std::string text;
-    if (!Expr(s, k + 1, end).text(text)) return skip(s, "PROMPT of an expression not resolved");
+    if (!expr(s, k + 1, end).text(text)) return skip(s, "PROMPT of an expression not resolved");
     say(s, k + 1, end, row, col);
   } else if (word == "GET") {
     get(s, k + 1, n, row, col, true);
@@ -857,8 +882,8 @@ void Program::atCommand(const Statement& s) {
       ++end;
     std::vector<Range> corner = splitCommas(s, k + 1, end);
     long b, r;
-    if (corner.size() != 2 || !Expr(s, corner[0].first, corner[0].second).integer(b) ||
-        !Expr(s, corner[1].first, corner[1].second).integer(r)) {
+    if (corner.size() != 2 || !expr(s, corner[0].first, corner[0].second).integer(b) ||
+        !expr(s, corner[1].first, corner[1].second).integer(r)) {
       skip(s, "coordinates that are not constants");
       return;
     }
@@ -877,7 +902,7 @@ void Program::atCommand(const Statement& s) {
     size_t end = k + 1;
     while (end < n && !ISKEYWORD(s.tokens[end], "COLOR")) ++end;
     std::string chars;
-    if (!Expr(s, k + 1, end).text(chars)) {
+    if (!expr(s, k + 1, end).text(chars)) {
       skip(s, "box string not understood");
       return;
     }
@@ -892,8 +917,8 @@ void Program::atCommand(const Statement& s) {
     if (k + 1 < n) {
       std::vector<Range> corner = splitCommas(s, k + 2, n);
       if (!ISKEYWORD(s.tokens[k + 1], "TO") || corner.size() != 2 ||
-          !Expr(s, corner[0].first, corner[0].second).integer(b) ||
-          !Expr(s, corner[1].first, corner[1].second).integer(r)) {
+          !expr(s, corner[0].first, corner[0].second).integer(b) ||
+          !expr(s, corner[1].first, corner[1].second).integer(r)) {
         skip(s, "coordinates that are not constants");
         return;
       }
@@ -937,6 +962,7 @@ void Program::statement(const Statement& s) {
     const bool forever = (w == "DO" || w == "WHILE") && s.tokens.size() == cond + 1 &&
                          s.tokens[cond].text == ".T.";
     control_.push_back(!forever);
+    if (w == "FOR") numbers_.erase(second);
     if (!forever) ++depth_;
     return;
   }
@@ -974,7 +1000,7 @@ void Program::statement(const Statement& s) {
     }
     std::string spec;
     if (s.tokens[to].kind == TokenKind::String || isOpToken(s.tokens[to], "(")) {
-      if (!Expr(s, to, s.tokens.size()).text(spec)) return skip(s, "colour not understood");
+      if (!expr(s, to, s.tokens.size()).text(spec)) return skip(s, "colour not understood");
     } else {
       spec = s.text.substr(s.tokens[to].from, s.tokens.back().to - s.tokens[to].from);
     }
@@ -984,7 +1010,7 @@ void Program::statement(const Statement& s) {
   if (w == "SETCOLOR") {
     std::string spec;
     if (s.tokens.size() < 4 || !isOpToken(s.tokens[1], "(") || !isOpToken(s.tokens.back(), ")") ||
-        !Expr(s, 2, s.tokens.size() - 1).text(spec))
+        !expr(s, 2, s.tokens.size() - 1).text(spec))
       return skip(s, "colour not understood");
     setColor(s, spec);
     return;
@@ -1019,7 +1045,10 @@ void Program::statement(const Statement& s) {
       bool plain = true;
       for (size_t i = r.first; i < r.second; ++i)
         plain = plain && (s.tokens[i].kind == TokenKind::Name || s.tokens[i].kind == TokenKind::Number);
-      if (plain) declareName(r.first < r.second ? TOKENSOURCE(s, r.first, r.second - 1) : "", type, length, true);
+      if (!plain) continue;
+      const std::string name = r.first < r.second ? TOKENSOURCE(s, r.first, r.second - 1) : "";
+      declareName(name, type, length, true);
+      setNumber(name, s, 1, to);
     }
     return;
   }
@@ -1034,7 +1063,7 @@ void Program::statement(const Statement& s) {
     if (s.tokens[2].text == "SETCOLOR" && s.tokens.size() > 5 && isOpToken(s.tokens[3], "(") &&
         isOpToken(s.tokens.back(), ")")) {
       if (read_ || depth_ > 0) return;
-      if (Expr(s, 4, s.tokens.size() - 1).text(spec)) setColor(s, spec);
+      if (expr(s, 4, s.tokens.size() - 1).text(spec)) setColor(s, spec);
       else skip(s, "colour not understood");
       return;
     }
@@ -1042,6 +1071,24 @@ void Program::statement(const Statement& s) {
     int length = 0;
     valueType(s, 2, s.tokens.size(), type, length);
     declareName(TOKENSOURCE(s, 0, 0), type, length, true);
+    setNumber(first.text, s, 2, s.tokens.size());
+    return;
+  }
+  // n++, n--, n += k, n -= k on a variable of known value.
+  if (first.kind == TokenKind::Name && s.tokens.size() >= 2 && s.tokens[1].kind == TokenKind::Operator) {
+    const std::string& op = s.tokens[1].text;
+    auto known = numbers_.find(first.text);
+    if (op != "++" && op != "--" && op != "+=" && op != "-=" && op != "*=" && op != "/=") return;
+    long k = 1;
+    if (known == numbers_.end() || depth_ > 0 ||
+        (s.tokens.size() > 2 ? !expr(s, 2, s.tokens.size()).integer(k) : op[0] != op[1]) ||
+        (op == "/=" && k == 0)) {
+      numbers_.erase(first.text);
+      return;
+    }
+    long& v = known->second;
+    v = op[0] == '+' ? v + k : op[0] == '-' ? v - k : op[0] == '*' ? v * k : v / k;
+    if (v < -100000 || v > 100000) numbers_.erase(known);
   }
 }
 

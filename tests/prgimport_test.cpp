@@ -300,6 +300,11 @@ TEST(FullImport, ScreenStatements) {
       {"DO WHILE .T.\r\n  CLEAR\r\n  @ 2,0 SAY \"in\"\r\n  @ 3,0 GET X\r\n  READ\r\n"
        "  IF LastKey() == 27\r\n    EXIT\r\n  ENDIF\r\nENDDO\r\n@ 2,0 SAY \"out\"\r\n", 2, 0, "in ", 0x0700, 1},
       {"DO WHILE nPage < 3\r\n  @ 2,0 SAY \"in\"\r\nENDDO\r\n", 2, 0, "  ", 0x0700, 0},
+      // variables of known value in coordinates, while the program runs straight on
+      {"nTop := 3\r\nLOCAL nLeft := 4\r\nSTORE 2 TO nGap\r\nnTop++\r\nnTop += nGap\r\n@ nTop, nLeft * 2 SAY \"v\"\r\n",
+       6, 8, "v", 0x0700, 0},
+      {"n := 3\r\nIF lMore\r\n  n := 9\r\nENDIF\r\n@ n, 0 SAY \"v\"\r\n", 3, 0, " ", 0x0700, 0},
+      {"n := 3\r\n@ n++, 0 SAY \"v\"\r\n", 3, 0, " ", 0x0700, 0},
       // cOld := SetColor(...) sets the colour too
       {"cOld := SetColor(\"W+/B\")\r\n@ 2,0 SAY \"x\"\r\n", 2, 0, "x", 0x1F00, 0},
       // PadR(), PadL(), PadC() of literal text
