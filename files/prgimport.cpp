@@ -77,6 +77,8 @@ struct BoxOp {
   bool border;          // false: an area of one colour (CLEAR TO, a blank box)
   uint8_t chars[8];
   uint16_t attr;
+  bool filled = false;      // the inside was filled in fillAttr
+  uint16_t fillAttr = UNSET;
   uint16_t insideAttr = 0;  // of the cells within the border, once built
   bool edge(int y, int x) const { return border && (y == top || y == bottom || x == left || x == right); }
 };
@@ -102,6 +104,7 @@ struct Decl {
   int length = 0;
   bool memvar = true;
   int order = 0;  // place among the declarations
+  bool fromUse = false;  // a field of a .DBF, not declared by the program
 };
 
 using Range = std::pair<size_t, size_t>;  // tokens [first, second)
@@ -530,17 +533,22 @@ bool Program::valueType(const Statement& s, size_t from, size_t to, char& type, 
 void Program::declare(const Statement& s, size_t from, size_t to, bool memvar) {
   for (const Range& part : splitCommas(s, from, to)) {
     if (part.first >= part.second) continue;
-    const Token& name = s.tokens[part.first];
-    if (name.kind != TokenKind::Name) continue;
-    if (!memvar && name.text == "IN") break;
+    if (s.tokens[part.first].kind != TokenKind::Name) continue;
+    // The name: its words up to ":=", "=", AS or IN (a generated name may
+    // hold blanks).
+    size_t valueAt = part.first;
+    while (valueAt < part.second && s.tokens[valueAt].kind == TokenKind::Name &&
+           s.tokens[valueAt].text != "AS" && s.tokens[valueAt].text != "IN")
+      ++valueAt;
+    if (valueAt == part.first) break;  // FIELD ... IN alias
+    const std::string written = TOKENSOURCE(s, part.first, valueAt - 1);
     char type = 0;
     int length = 0;
-    size_t valueAt = part.first + 1;
     if (valueAt < part.second && (isOpToken(s.tokens[valueAt], ":=") || isOpToken(s.tokens[valueAt], "=")))
       valueType(s, valueAt + 1, part.second, type, length);
     // FIELD a, b IN alias: the last name carries the IN clause.
-    declareName(name.text, type, length, memvar);
-    setNumber(name.text, s, valueAt + 1, valueAt < part.second ? part.second : valueAt);
+    declareName(written, type, length, memvar);
+    setNumber(written, s, valueAt + 1, valueAt < part.second ? part.second : valueAt);
     if (!memvar) {
       for (size_t i = part.first + 1; i < part.second; ++i)
         if (s.tokens[i].kind == TokenKind::Name && s.tokens[i].text == "IN") return;
@@ -567,8 +575,14 @@ void Program::use(const Statement& s) {
   int n = 0;
   PARSEDBF(bytes.data(), bytes.size(), found, &n);
   for (int i = 0; i < n; ++i) {
-    Decl d{static_cast<char>(found[i].type), found[i].length, false, declCount_};
-    known_[found[i].name] = d;
+    auto it = known_.find(found[i].name);
+    if (it != known_.end() && !it->second.memvar) {
+      // Declared with FIELD: the .DBF gives the type, the declaration the order.
+      it->second.type = static_cast<char>(found[i].type);
+      it->second.length = found[i].length;
+      continue;
+    }
+    known_[found[i].name] = Decl{static_cast<char>(found[i].type), found[i].length, false, declCount_, true};
   }
 }
 
@@ -629,11 +643,12 @@ void Program::boxCommand(const Statement& s, long t, long l, long b, long r, con
   colorUsed_ = true;
   // @ CLEAR TO and then a frame on the same rectangle in the same colour:
   // one box with its inside.
+  bool cleared = false;
   if (op.border && !boxOps_.empty()) {
     const BoxOp& last = boxOps_.back();
-    if (!last.border && last.top == op.top && last.left == op.left && last.bottom == op.bottom &&
-        last.right == op.right && last.attr == op.attr)
-      boxOps_.pop_back();
+    cleared = !last.border && last.top == op.top && last.left == op.left && last.bottom == op.bottom &&
+              last.right == op.right && last.attr == op.attr;
+    if (cleared) boxOps_.pop_back();
   }
   for (long y = t; y <= b; ++y)
     for (long x = l; x <= r; ++x) {
@@ -642,6 +657,19 @@ void Program::boxCommand(const Statement& s, long t, long l, long b, long r, con
       if (k >= 0) put(static_cast<int>(y), static_cast<int>(x), op.chars[k], attr);
       else if (fill) put(static_cast<int>(y), static_cast<int>(x), chars[8], attr);
     }
+  // A frame without a fill and then a blank area just within it: one box
+  // whose inside has the area's colour.
+  if (!op.border && !boxOps_.empty()) {
+    BoxOp& last = boxOps_.back();
+    if (last.border && !last.filled && last.top + 1 == op.top && last.left + 1 == op.left &&
+        last.bottom - 1 == op.bottom && last.right - 1 == op.right) {
+      last.filled = true;
+      last.fillAttr = op.attr;
+      return;
+    }
+  }
+  op.filled = fill || cleared;
+  op.fillAttr = attr;
   boxOps_.push_back(op);
 }
 
@@ -810,6 +838,11 @@ void Program::get(const Statement& s, size_t from, size_t to, long row, long col
       case 2: if (!fault) f.clauses.when = value; break;
       case 3:
         if (!fault && !SPLITRANGE(value, f.clauses.rangeLow, f.clauses.rangeHigh)) fault = "has no comma";
+        // The bounds without the blanks around them, as the clause is written back.
+        for (std::string* bound : {&f.clauses.rangeLow, &f.clauses.rangeHigh}) {
+          bound->erase(0, bound->find_first_not_of(' '));
+          bound->erase(bound->find_last_not_of(' ') + 1);
+        }
         break;
       case 4: if (!fault) f.clauses.color = value; break;
       case 5: if (!fault) f.clauses.message = value; break;
@@ -978,7 +1011,11 @@ void Program::statement(const Statement& s) {
   const bool screen = isScreenWord(w) && (w != "SET" || setColorWord) &&
                       !(w == "CLEAR" && (second == "GETS" || second == "MEMORY" || second == "TYPEAHEAD"));
   if (screen) {
-    if (read_) return skip(s, "after the first READ");
+    if (read_) {
+      // Colours set back after the READ draw nothing.
+      if (w != "SET" && w != "SETCOLOR") skip(s, "after the first READ");
+      return;
+    }
     if (depth_ > 0) return skip(s, "inside a loop or condition");
     if (hasMacro(s)) return skip(s, "macro");
     if (hasOpenString(s)) return skip(s, "string without its closing quote");
@@ -1201,8 +1238,8 @@ void Program::build(PanelImage& image) {
     // most of the cells within it have.
     for (size_t i = 0; i < boxes.size(); ++i) {
       BoxOp& b = boxes[i];
-      b.insideAttr = b.attr;
-      if (!b.border) continue;
+      b.insideAttr = b.filled ? resolve(b.fillAttr) : b.attr;
+      if (!b.border || b.filled) continue;
       std::map<uint16_t, int> count;
       for (int y = b.top + 1; y < b.bottom; ++y)
         for (int x = b.left + 1; x < b.right; ++x)
@@ -1371,7 +1408,9 @@ void Program::build(PanelImage& image) {
       type = knownIt->second.type;
       length = knownIt->second.length;
       memvar = knownIt->second.memvar;
-      order = memvar ? 2 * knownIt->second.order + 1 : 2 * (noteAt_ >= 0 ? noteAt_ : declCount_ + 1);
+      // Database fields declared with FIELD keep the order of that list.
+      order = memvar || !knownIt->second.fromUse ? 2 * knownIt->second.order + 1
+                                                 : 2 * (noteAt_ >= 0 ? noteAt_ : declCount_ + 1);
     } else {
       memvar = op.aliased && op.memvarAlias;
       order = 2 * (noteAt_ >= 0 ? noteAt_ : declCount_ + 1);

@@ -415,7 +415,7 @@ TEST(FullImport, GetsWithDeclarationsPicturesAndClauses) {
       EXPECT_EQ(c.message, "\"Your name\"");
     } else if (f.row == 4) {
       EXPECT_EQ(c.rangeLow, "1");
-      EXPECT_EQ(c.rangeHigh, " 120");
+      EXPECT_EQ(c.rangeHigh, "120");
       EXPECT_EQ(c.color, "\"W+/B,N/W\"");
     } else {
       EXPECT_TRUE(c.empty()) << f.name;
