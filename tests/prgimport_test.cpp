@@ -14,6 +14,9 @@
 #include "files/prgimport.h"
 #include "files/xbaselex.h"
 #include "screenfile_design.h"
+#include "core/keys.h"
+#include "platform/headless.h"
+#include "support/scratchdir.h"
 #include "support/testscreen.h"
 
 namespace pano::test {
@@ -538,6 +541,31 @@ TEST(FullImport, LinesOfAnyLengthAndBrokenInput) {
   for (int i = 0; i < 256; ++i) all.push_back(static_cast<char>(i));
   importText("@ 1,0 SAY \"" + all + "\"\r\n" + all);
   SUCCEED();
+}
+
+// F2 G in the editing loop: the program's design replaces the current one,
+// and one undo brings the old one back.
+TEST(FullImportCommand, ReplacesTheDesignAndUndoes) {
+  freshEditor();
+  ScratchDir scratch{"panofull."};
+  writeBytes("CARD.PRG", "SET COLOR TO W+/B\r\nCLEAR\r\n@ 3,4 SAY \"Card\"\r\n@ 5,4 GET X\r\n");
+  SETPOS(10, 10);
+  headless().type("HELLO");
+  headless().push({KEY_F2, 'G'});
+  headless().type("CARD.PRG");
+  headless().push(KEY_ENTER);
+  runKeys();
+  Screen imported;
+  EXPECT_EQ(imported.text(3, 4, 4), "Card");
+  EXPECT_EQ(imported.attr(3, 4), 0x1F00);
+  EXPECT_EQ(imported.ch(9, 9), ' ');
+  EXPECT_EQ(fieldCount, 1);
+  headless().push(KEY_ALT_U);
+  runKeys();
+  Screen back;
+  EXPECT_EQ(back.text(9, 9, 5), "HELLO");
+  EXPECT_EQ(fieldCount, 0);
+  EXPECT_EQ(screenPlane.attr, 0x0700);
 }
 
 TEST(XbaseStatements, ContinuationsCommentsAndStrings) {
