@@ -32,6 +32,7 @@
 #include "platform/backend.h"
 #include "platform/emergency.h"
 #include "platform/headless.h"
+#include "platform/textchars.h"
 #include "ui/settings.h"
 
 namespace pano {
@@ -140,7 +141,9 @@ std::string loadPanel(const std::string& path) {
 std::string importText(const std::string& path, int (*read)(ByteSource&)) {
   std::vector<uint8_t> file;
   if (!readWhole(path, file)) return openFailure();
-  IMPORTTEXT(file, read);
+  int foreign = 0;
+  IMPORTTEXT(file, read, &foreign);
+  if (foreign) complain(path, FOREIGNCOUNTTEXT(foreign));  // a note: the import went on
   return {};
 }
 
@@ -373,6 +376,7 @@ std::string CONVERTLOADFULL(const std::string& path) {
     std::fprintf(stderr, "%s: %s:%d: skipped: %s\n", PROGRAM, path.c_str(), l.line, l.reason.c_str());
   std::string row0 = report.row0Note();
   if (!row0.empty()) std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, path.c_str(), row0.c_str());
+  if (report.foreign) complain(path, FOREIGNCOUNTTEXT(report.foreign));
   std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, path.c_str(), report.summary().c_str());
   REPAINT(1, 0, 24, 80, COUNTPL());
   return {};

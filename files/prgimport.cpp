@@ -33,6 +33,7 @@
 #include "files/outputname.h"
 #include "files/textdecode.h"
 #include "files/xbaselex.h"
+#include "platform/textchars.h"
 #include "ui/settings.h"
 
 namespace pano {
@@ -1506,7 +1507,7 @@ void READPROGRAM(const std::vector<uint8_t>& file, const std::string& dir, DbfLo
                  PanelImage& image, ImportReport& report) {
   report = ImportReport{};
   Program program(dir, lookup, report);
-  program.run(XBASESTATEMENTS(DECODETEXT(file)));
+  program.run(XBASESTATEMENTS(DECODETEXT(file, &report.foreign)));
   program.build(image);
   std::stable_sort(report.skipped.begin(), report.skipped.end(),
                    [](const SkippedLine& a, const SkippedLine& b) { return a.line < b.line; });
@@ -1551,6 +1552,7 @@ void IMPORTFULL() {
   REPAINT(0, 0, SCREEN_ROWS, SCREEN_COLS, COUNTPL());
   std::string row0 = report.row0Note();
   if (!row0.empty()) MESSAGE(1, row0.c_str());
+  if (report.foreign) NOTE(FOREIGNCOUNTTEXT(report.foreign).c_str());
   NOTE(report.summary().c_str());
 }
 

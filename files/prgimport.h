@@ -24,6 +24,7 @@ struct ImportReport {
   int boxes = 0;       // box commands that became boxes
   int row0Says = 0;    // SAYs on row 0 that could not be placed there
   int row0Gets = 0;    // fields on row 0 (never placed)
+  int foreign = 0;     // characters of a UTF-8 file outside code page 437 (became "?")
   std::vector<SkippedLine> skipped;
   // "42 SAYs, 7 GETs, 3 boxes placed; 5 lines skipped: see line 12"
   std::string summary() const;
