@@ -1507,7 +1507,9 @@ void READPROGRAM(const std::vector<uint8_t>& file, const std::string& dir, DbfLo
                  PanelImage& image, ImportReport& report) {
   report = ImportReport{};
   Program program(dir, lookup, report);
-  program.run(XBASESTATEMENTS(DECODETEXT(file, &report.foreign)));
+  std::vector<bool> glyphOnly;
+  const std::vector<uint8_t> text = DECODETEXT(file, &report.foreign, &glyphOnly);
+  program.run(XBASESTATEMENTS(text, glyphOnly));
   program.build(image);
   std::stable_sort(report.skipped.begin(), report.skipped.end(),
                    [](const SkippedLine& a, const SkippedLine& b) { return a.line < b.line; });

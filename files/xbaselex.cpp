@@ -146,18 +146,19 @@ class LineCutter {
 
 }  // namespace
 
-std::vector<Statement> XBASESTATEMENTS(const std::vector<uint8_t>& text) {
+std::vector<Statement> XBASESTATEMENTS(const std::vector<uint8_t>& text, const std::vector<bool>& glyphOnly) {
   std::vector<Statement> out;
   LineCutter cutter(out);
+  auto character = [&glyphOnly](size_t i) { return i < glyphOnly.size() && glyphOnly[i]; };
   size_t n = text.size();
   for (size_t i = 0; i < n; ++i)
-    if (text[i] == CTRL_Z) n = i;
+    if (text[i] == CTRL_Z && !character(i)) n = i;
   int number = 1;
   size_t start = 0;
   for (size_t i = 0; i <= n; ++i) {
-    if (i < n && text[i] != '\r' && text[i] != '\n') continue;
+    if (i < n && ((text[i] != '\r' && text[i] != '\n') || character(i))) continue;
     cutter.line(text.data() + start, i - start, number++);
-    if (i + 1 < n && text[i] == '\r' && text[i + 1] == '\n') ++i;
+    if (i + 1 < n && text[i] == '\r' && text[i + 1] == '\n' && !character(i + 1)) ++i;
     start = i + 1;
   }
   cutter.finish();

@@ -29,8 +29,11 @@ struct Statement {
 
 // The statements of a program's text (code page 437 bytes). A Ctrl-Z ends
 // the text. Lines end with CR LF, a lone CR or a lone LF. Work is linear in
-// the size of the text whatever the length of its lines.
-std::vector<Statement> XBASESTATEMENTS(const std::vector<uint8_t>& text);
+// the size of the text whatever the length of its lines. A byte marked in
+// glyphOnly (a character decoded from UTF-8 whose code page 437 byte is a
+// control) is a character: it ends no line and no text.
+std::vector<Statement> XBASESTATEMENTS(const std::vector<uint8_t>& text,
+                                       const std::vector<bool>& glyphOnly = {});
 
 // The source text of tokens first..last (inclusive) of a statement.
 std::string TOKENSOURCE(const Statement& s, size_t first, size_t last);

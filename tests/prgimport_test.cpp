@@ -568,6 +568,17 @@ TEST(FullImportCommand, ReplacesTheDesignAndUndoes) {
   EXPECT_EQ(screenPlane.attr, 0x0700);
 }
 
+// A UTF-8 program: → and ◙ are the glyphs of Ctrl-Z and LF, characters of
+// the text like any other; a character with no glyph becomes "?", counted.
+TEST(FullImport, Utf8ProgramsTakeEveryGlyphAsACharacter) {
+  ImportReport r = importText("@ 2,0 SAY \"a\u2192b\u25D9c\u2554\u20AC\"\n@ 3,0 SAY \"next\"\n");
+  Screen s;
+  EXPECT_EQ(s.text(2, 0, 6), "a\x1A" "b\x0A" "c\xC9");
+  EXPECT_EQ(s.text(2, 6, 1), "?");
+  EXPECT_EQ(s.text(3, 0, 4), "next");
+  EXPECT_EQ(r.foreign, 1);
+}
+
 TEST(XbaseStatements, ContinuationsCommentsAndStrings) {
   auto st = XBASESTATEMENTS(bytesOf(
       "@ 1, 2 SAY ;\r\n  \"a;b\" // note\n* whole\rNOTE also\r\n"
