@@ -1424,6 +1424,9 @@ void Program::build(PanelImage& image) {
       if (!length) length = pl ? pl : type == 'D' ? DATE_LENGTH : type == 'L' ? 1 : DEFAULT_LENGTH;
     }
     if (type == '?') type = 'M';  // a memory variable of no known type
+    // A display program gives a numeric memory variable its width as a
+    // template of nines: one written without a template had no width.
+    if (generated_ && memvar && type == 'N' && !*PICTURETEMPLATE(op.picture.c_str())) length = 0;
     PanelField f;
     std::memcpy(f.name.data(), op.name.data(), op.name.size());
     f.type = static_cast<uint8_t>(type);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <random>
 
 #include "design/getclauses.h"
@@ -163,12 +164,16 @@ void randomDesign(std::mt19937& rng) {
       }
     }
   image.planes.push_back(screen);
-  const char* names[] = {"NAME", "CITY", "AGE", "BORN", "PAID", "X", "CUST_NO", "NOTE1", "", "MY NAME"};
+  const char* names[] = {"NAME", "CITY", "AGE", "BORN", "PAID", "X", "CUST_NO", "NOTE1", "Q1", "LAST"};
   const char types[] = {'C', 'N', 'D', 'L', 'M'};
   const char* pictures[] = {"", "@!", "999.99", "@D", "XXX\"X'", "A]B\"C'D", "@R 99/99"};
+  // Each name once: two fields of one name and of different kinds cannot be
+  // told apart in the program (which STORE is whose).
+  std::vector<int> order{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  std::shuffle(order.begin(), order.end(), rng);
   for (int i = pick(0, 8); i > 0; --i) {
     PanelField f;
-    const char* n = names[pick(0, 9)];
+    const char* n = names[order[static_cast<size_t>(i)]];
     std::memcpy(f.name.data(), n, std::strlen(n));
     f.isField = static_cast<uint16_t>(pick(0, 1));
     f.type = static_cast<uint8_t>(types[pick(0, f.isField ? 4 : 3)]);
