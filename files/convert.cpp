@@ -25,6 +25,7 @@
 #include "files/hbcodegen.h"
 #include "files/importexport.h"
 #include "files/mainmenu.h"
+#include "files/prgimport.h"
 #include "files/screenexport.h"
 #include "files/screenfile.h"
 #include "files/sif.h"
@@ -89,9 +90,9 @@ int usage(const std::string& reason) {
 }
 
 const char* const HELP =
-    "Usage: pano-convert [--no-backup] IN OUT\n"
-    "       pano-convert [--no-backup] -t FORMAT IN [OUT|-]\n"
-    "       pano-convert [--no-backup] -t FORMAT IN...\n"
+    "Usage: pano-convert [--full] [--no-backup] IN OUT\n"
+    "       pano-convert [--full] [--no-backup] -t FORMAT IN [OUT|-]\n"
+    "       pano-convert [--full] [--no-backup] -t FORMAT IN...\n"
     "       pano-convert --check FILE.PN...\n"
     "\n"
     "Converts PANO screen files without opening the painter. The files are\n"
@@ -113,6 +114,9 @@ const char* const HELP =
     "              form, as -t hbprg (--dialect=dbase, the default: dBASE III)\n"
     "  --check     read each screen file as Load does; print 'ok' or the reason\n"
     "              it is refused\n"
+    "  --full      read a .PRG or .FMT in full: texts in their colours, boxes,\n"
+    "              GETs with their declarations, pictures and clauses; the lines\n"
+    "              not placed are listed on standard error with their numbers\n"
     "  --no-backup replace an existing output without keeping it as .BAK\n"
     "  --help      show this text\n"
     "  --version   show the version\n"
@@ -250,6 +254,7 @@ std::string writeStdout(const std::string& bytes) {
 
 struct Options {
   bool backup = true;
+  bool full = false;             // --full: programs imported in full
   Format format = Format::None;  // from -t
   bool harbour = false;          // --dialect=harbour
   // The format written: a program takes the dialect's form.
@@ -271,7 +276,7 @@ int convertOne(const std::string& in, const std::string& out, Format f, const Op
     return EXIT_REFUSED;
   }
   CONVERTSESSION();
-  std::string why = CONVERTLOAD(in);
+  std::string why = opt.full ? CONVERTLOADFULL(in) : CONVERTLOAD(in);
   std::string bytes;
   // A page written to standard output is titled with its input's name.
   if (why.empty()) why = CONVERTBYTES(f, out == "-" ? in : out, bytes);
@@ -374,6 +379,24 @@ std::string CONVERTLOAD(const std::string& path) {
   return why;
 }
 
+std::string CONVERTLOADFULL(const std::string& path) {
+  Format f = FORMATOFNAME(path);
+  if (f != Format::Prg && f != Format::Fmt) return CONVERTLOAD(path);
+  std::vector<uint8_t> file;
+  if (!readWhole(path, file)) return openFailure();
+  ImportReport report;
+  size_t slash = path.rfind('/');
+  IMPORTPROGRAM(file, slash == std::string::npos ? "" : path.substr(0, slash + 1), report);
+  for (const SkippedLine& l : report.skipped)
+    std::fprintf(stderr, "%s: %s:%d: skipped: %s\n", PROGRAM, path.c_str(), l.line, l.reason.c_str());
+  std::string row0 = report.row0Note();
+  if (!row0.empty()) std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, path.c_str(), row0.c_str());
+  if (report.foreign) complain(path, FOREIGNCOUNTTEXT(report.foreign));
+  std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, path.c_str(), report.summary().c_str());
+  REPAINT(1, 0, 24, 80, COUNTPL());
+  return {};
+}
+
 std::string CONVERTBYTES(Format f, const std::string& outPath, std::string& bytes) {
   switch (f) {
     case Format::Pn: {
@@ -445,6 +468,8 @@ int CONVERTMAIN(int argc, char** argv) {
       opt.harbour = false;
     } else if (a.rfind("--dialect=", 0) == 0) {
       return usage("unknown dialect '" + a.substr(10) + "' (harbour or dbase)");
+    } else if (a == "--full") {
+      opt.full = true;
     } else if (a == "--check") {
       check = true;
     } else if (a == "-t" || a.rfind("--to=", 0) == 0) {

@@ -26,6 +26,9 @@ void CONVERTSESSION();
 // Reads a design from a file into the fresh session as Load, ASCII import
 // or dBASE import does. Empty reason on success.
 std::string CONVERTLOAD(const std::string& path);
+// The same with a .PRG or .FMT imported in full (main menu G); the lines
+// not placed and the summary go to standard error.
+std::string CONVERTLOADFULL(const std::string& path);
 // The bytes the main menu command of a format writes for the current design
 // (for .MRD the code; outPath names it in the code's header). Empty reason
 // on success.

@@ -1,4 +1,4 @@
-// Main menu commands (F2 / Alt-M): the dispatcher of the eleven commands, the
+// Main menu commands (F2 / Alt-M): the dispatcher of the twelve commands, the
 // file-name prompt and output-file routine the file commands share, and the
 // two commands that touch no file (screen colour, zap). The file formats
 // themselves belong to the screen file, import/export and code generator.
@@ -17,6 +17,7 @@
 #include "files/codegen.h"
 #include "files/filelayer.h"
 #include "files/importexport.h"
+#include "files/prgimport.h"
 #include "files/screenfile.h"
 #include "ui/colordlg.h"
 #include "ui/lineedit.h"
@@ -56,6 +57,7 @@ const MainCommand commands[] = {
     {false, overlayPanel, "Overlay", true},  // O  Overlay
     {false, IMPORTASCII, "ASCII import"},    // A  import ASCII
     {false, IMPORTDBASE, "dBASE import"},    // D  import dBASE program
+    {false, IMPORTFULL, "full import"},      // G  import a whole program
     {true, WRITEPANEL},                      // S  Save
     {true, EXPORTASCII},                     // X  export ASCII
     {false, generatePrg},                    // P  .PRG code

@@ -76,10 +76,11 @@ void TextSource::unget() {
   last_ = -1;
 }
 
-std::vector<uint8_t> DECODETEXT(const std::vector<uint8_t>& bytes, int* foreign) {
+std::vector<uint8_t> DECODETEXT(const std::vector<uint8_t>& bytes, int* foreign, std::vector<bool>* glyphOnly) {
   std::vector<uint8_t> out;
   int n = 0;
-  const bool decoded = decode(bytes, out, nullptr, n);
+  const bool decoded = decode(bytes, out, glyphOnly, n);
+  if (!decoded && glyphOnly) glyphOnly->clear();
   if (foreign) *foreign = n;
   return decoded ? out : bytes;
 }

@@ -16,8 +16,11 @@ namespace pano {
 // holds at least one multi-byte sequence is converted (a leading byte order
 // mark is dropped): a character without a glyph becomes its look-alike
 // (platform/textchars) or "?", counted in *foreign. Any other file is
-// already code page 437 and comes back unchanged.
-std::vector<uint8_t> DECODETEXT(const std::vector<uint8_t>& bytes, int* foreign = nullptr);
+// already code page 437 and comes back unchanged. glyphOnly, when given,
+// marks the bytes of a converted file that are GLYPH_ONLY characters (it
+// stays empty for a file that is not converted).
+std::vector<uint8_t> DECODETEXT(const std::vector<uint8_t>& bytes, int* foreign = nullptr,
+                                std::vector<bool>* glyphOnly = nullptr);
 
 // A decoded character whose code page 437 byte the readers would take as a
 // line end, a tab or the end of the text (the glyphs of 0x01-0x1F, 0x7F,

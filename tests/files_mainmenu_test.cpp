@@ -52,7 +52,7 @@ TEST_F(MainMenu, QuickLetterMBeepsAndChangesNothing) {
 }
 
 TEST_F(MainMenu, EveryCommandRestoresTheScreenOnce) {
-  for (char letter : std::string("LOADSXPFICZ")) {
+  for (char letter : std::string("LOADGSXPFICZ")) {
     freshEditor();
     SETPOS(7, 9);
     std::string before = screenText();

@@ -22,6 +22,7 @@ const std::vector<std::string> MAINMENU_LINES = {
     "   O:Overlay .PN file on current screen",
     "   A:import from ASCII file",
     "   D:import from dBASE program file",
+    "   G:import whole program (GETs, boxes)",
     "",
     " SAVE SCREEN",
     "   S:Save to PANO screen file (.PN)",
@@ -154,7 +155,7 @@ struct MenuCase {
 };
 
 const MenuCase MENUS[] = {
-    {"main", &mainMenu, "F2:MAIN MENU", 1, 1, 21, 43, &MAINMENU_LINES, 11},
+    {"main", &mainMenu, "F2:MAIN MENU", 1, 1, 22, 43, &MAINMENU_LINES, 12},
     {"generate", &genMenu, ".PRG CODE", 11, 12, 13, 51, &GENMENU_LINES, 7},
     {"edit", &editMenu, "F3:EDIT", 1, 10, 11, 30, &EDITMENU_LINES, 3},
     {"field", &fieldMenu, "F4:FIELD", 1, 13, 17, 40, &FIELDMENU_LINES, 8},
@@ -257,7 +258,8 @@ TEST_P(MenuKeys, Result) {
 INSTANTIATE_TEST_SUITE_P(
     Table, MenuKeys,
     ::testing::Values(
-        KeyCase{"main_m_is_mrd", &mainMenu, {'m'}, 8, 0},
+        KeyCase{"main_m_is_mrd", &mainMenu, {'m'}, 9, 0},
+        KeyCase{"main_g_is_the_full_import", &mainMenu, {'g'}, 4, 0},
         KeyCase{"main_I_beeps_and_stays", &mainMenu, {'I', KEY_ESC}, -1, 1},
         KeyCase{"main_F1", &mainMenu, {KEY_F1}, KEY_F1, 0},
         KeyCase{"main_other_function_key_beeps", &mainMenu, {KEY_F2, KEY_ENTER}, 0, 1},
@@ -429,8 +431,10 @@ TEST(Windows, ClearWinBlanksTheInteriorInTheCurrentAttribute) {
 TEST(QuickCommands, LettersMapToTheMenuItems) {
   auto& b = freshEditor();
   b.push('i');
-  EXPECT_EQ(QUICKMENU(mainQuick), 8);
-  EXPECT_EQ(rowText(1).substr(0, 54), "   Main menu commands: L, O, A, D, S, X, P, F, I, C, Z");
+  EXPECT_EQ(QUICKMENU(mainQuick), 9);
+  EXPECT_EQ(rowText(1).substr(0, 57), "   Main menu commands: L, O, A, D, G, S, X, P, F, I, C, Z");
+  b.push('g');
+  EXPECT_EQ(QUICKMENU(mainQuick), 4);
   b.push('M');
   EXPECT_EQ(QUICKMENU(mainQuick), -1);
   EXPECT_EQ(b.beeps, 1);

@@ -285,13 +285,14 @@ static_assert(sizeof(PANO_BLANKS39) == MOVIE_STATUS_LEN + 1);
 namespace {
 
 const MenuDef MAIN_INIT{
-    {"F2:MAIN MENU", 1, 1, 21, 43}, 17, 0,
+    {"F2:MAIN MENU", 1, 1, 22, 43}, 18, 0,
     {"   L:Load from PANO screen file (.PN)", "   O:Overlay .PN file on current screen",
      "   A:import from ASCII file", "   D:import from dBASE program file",
+     "   G:import whole program (GETs, boxes)",
      "   S:Save to PANO screen file (.PN)", "   X:export to ASCII file", "   P:.PRG code",
      "   F:.FMT file", "   M:.MRD (memory resident display) code",
      " C:set screen background Color", " Z:Zap entire screen"},
-    "LOADSXPFMCZ",
+    "LOADGSXPFMCZ",
     {" LOAD SCREEN", "", " SAVE SCREEN", "", " GENERATE", ""},
     {}};
 
@@ -375,7 +376,7 @@ struct MenuLayout {
   const char* order;
 };
 const MenuLayout LAYOUTS[] = {
-    {&mainMenu, "HIIIIHHIIHHIIIHII"}, {&genMenu, "HIIIIHIII"}, {&prgGenMenu, "HIIIIHIIII"},
+    {&mainMenu, "HIIIIIHHIIHHIIIHII"}, {&genMenu, "HIIIIHIII"}, {&prgGenMenu, "HIIIIHIIII"},
     {&editMenu, "HIIIHHH"},           {&fieldMenu, "HIHIIHHIIIIHI"},
     {&boxMenu, "HIIIHHIIIIIIIHHII"},  {&drawMenu, "HIIIIHHHHHHII"},
     {&movieMenu, "HIIIIHHIIIIHHHHHHI"},
@@ -398,7 +399,7 @@ MenuDef boxMenu = BOX_INIT;
 MenuDef drawMenu = DRAW_INIT;
 MenuDef movieMenu = MOVIE_INIT;
 
-const QuickDef mainQuick{"   Main menu commands: L, O, A, D, S, X, P, F, I, C, Z", "LOADSXPFICZ"};
+const QuickDef mainQuick{"   Main menu commands: L, O, A, D, G, S, X, P, F, I, C, Z", "LOADGSXPFICZ"};
 const QuickDef editQuick{"   Edit commands: M(ove), C(opy), D(elete)", "MCD"};
 const QuickDef fieldQuick{"   Field commands: S, E, N, M, D, R, F, C", "SENMDRFC"};
 const QuickDef boxQuick{"   Box commands: S, D, N, M, C, PgUp, PgDn, E, U, F, O, I",

@@ -49,7 +49,7 @@ def main(binary):
             # Alt-M then M: error tone, nothing else.
             before = bells(p)
             p.send("M-m")
-            p.wait_for("Main menu commands: L, O, A, D, S, X, P, F, I, C, Z")
+            p.wait_for("Main menu commands: L, O, A, D, G, S, X, P, F, I, C, Z")
             p.send("M")
             wait_guide(p)
             assert p.screen()[1:] == painted
