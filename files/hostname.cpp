@@ -27,11 +27,6 @@ std::string requoted(const std::string& inner, bool wasQuoted) {
   return wasQuoted ? QUOTE + inner + QUOTE : inner;
 }
 
-size_t lastComponent(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? 0 : slash + 1;
-}
-
 // Where the file part of a DOS-form name starts: after a drive and the
 // last backslash.
 const char* dosFilePart(const char* name) {
@@ -39,6 +34,14 @@ const char* dosFilePart(const char* name) {
   if (p[0] && p[1] == ':') p += 2;
   const char* slash = std::strrchr(p, '\\');
   return slash ? slash + 1 : p;
+}
+
+// Where the last component of a name (quotes removed) starts: after the
+// last slash of a host path, else after a DOS drive and directory.
+size_t lastComponent(const std::string& path, bool wasQuoted) {
+  size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos) return slash + 1;
+  return wasQuoted ? 0 : static_cast<size_t>(dosFilePart(path.c_str()) - path.c_str());
 }
 
 bool lowerCaseName(const std::string& component) {
@@ -100,7 +103,7 @@ int PARSEHOSTNAME(const char* name, FileControl* fcb, DosDirResolver resolveDos)
 
 std::string HOSTBACKUPNAME(const std::string& name) {
   std::string path = unquoted(name);
-  size_t file = lastComponent(path);
+  size_t file = lastComponent(path, quoted(name));
   size_t period = path.rfind('.');
   size_t keep = period != std::string::npos && period > file ? period : path.size();
   std::string bak = path.substr(0, keep) + inCaseOf(path.substr(file), ".BAK");
@@ -109,10 +112,10 @@ std::string HOSTBACKUPNAME(const std::string& name) {
 
 std::string WITHEXTENSION(const std::string& name, const char* ext) {
   if (!ext || !*ext) return name;
-  if (!ISHOSTNAME(name.c_str()))
-    return name.find('.') == std::string::npos ? name + ext : name;
   std::string path = unquoted(name);
-  std::string component = path.substr(lastComponent(path));
+  std::string component = path.substr(lastComponent(path, quoted(name)));
+  if (!ISHOSTNAME(name.c_str()))
+    return name.find('.') == std::string::npos ? name + inCaseOf(component, ext) : name;
   if (component.find('.') != std::string::npos || component.empty()) return name;
   return requoted(path + inCaseOf(component, ext), quoted(name));
 }
