@@ -1,5 +1,11 @@
 // The pano front end: checks the command line and the terminal, hands the
 // screen to the terminal backend and runs the program.
+#include "files/startdesign.h"
 #include "platform/terminal.h"
 
-int main(int argc, char** argv) { return pano::RUNTERMINAL(argc, argv); }
+int main(int argc, char** argv) {
+  // A design argument that cannot be a screen file is refused before the
+  // screen is taken.
+  if (int refused = pano::CHECKDESIGNARGUMENT(argc, argv)) return refused;
+  return pano::RUNTERMINAL(argc, argv);
+}

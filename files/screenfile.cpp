@@ -15,6 +15,7 @@
 #include "design/boxes.h"
 #include "design/fields.h"
 #include "files/filelayer.h"
+#include "files/openfailure.h"
 #include "ui/filepicker.h"
 #include "ui/settings.h"
 
@@ -616,7 +617,9 @@ void READPANEL(int replace) {
   PanelImage image;
   std::string why;
   if (!READPANELFILE(screenName, image, why)) {
-    MESSAGE(1, "Can't open .PN file ", screenName, ", please re-specify");
+    std::string reason = ": " + WHYNOTOPEN(screenName) + ", please re-specify";
+    MESSAGE(1, "Can't open .PN file ", screenName, reason.c_str());
+    std::memcpy(screenName, previous, NAME_BUFFER_SIZE);
     RESTSCREEN();
     return;
   }
@@ -634,23 +637,6 @@ void READPANEL(int replace) {
     MESSAGE(0, "Too many boxes: not all boxes from file will be loaded");
     PAUSESEC(2);
   }
-  nameKnown = 1;
-  REPAINT(1, 0, 24, 80, COUNTPL());
-}
-
-void STARTPANEL(const char* name) {
-  PanelImage image;
-  std::string why;
-  if (std::strlen(name) >= NAME_BUFFER_SIZE || !READPANELFILE(name, image, why)) {
-    MESSAGE(1, "Can't open .PN file ", name, ", please re-specify");
-    return;
-  }
-  if (why.empty() && INSTALLPANEL(image, 1) < 0) why = "not enough memory";
-  if (!why.empty()) {
-    MESSAGE(1, "Bad .PN file (", why.c_str(), "), not loaded ");
-    return;
-  }
-  std::snprintf(screenName, NAME_BUFFER_SIZE, "%s", name);
   nameKnown = 1;
   REPAINT(1, 0, 24, 80, COUNTPL());
 }

@@ -49,18 +49,43 @@ TEST_F(StartPanel, AnArgumentEndingInPnLoadsTheDesignAsLoadDoes) {
   EXPECT_EQ(screen.substr(81 * 8 + 10, 1), "\xC9") << "the box of the design";
 }
 
-TEST_F(StartPanel, MovieNamesAndOtherArgumentsAreNotDesigns) {
+TEST_F(StartPanel, MovieNamesAreNotDesignsAndTheLastOtherArgumentIs) {
   run({"TO", "KEYS.PN", "other", "x.pnx"});
-  EXPECT_EQ(nameKnown, 0);
+  EXPECT_EQ(nameKnown, 1);
+  EXPECT_STREQ(screenName, "x.pnx");
   EXPECT_TRUE(fileExists("KEYS.PN")) << "the name after TO is the recording";
+  freshSession();
+  run({"from", "NONE.MOV", "to", "KEYS.MOV"});
+  EXPECT_EQ(nameKnown, 0) << "movie words and names only";
 }
 
-TEST_F(StartPanel, AMissingFileIsReportedAndTheDesignStaysEmpty) {
+// A missing file is a new design under that name, with a note that waits
+// for nothing; a name without extension finds the file with .pn.
+TEST_F(StartPanel, AMissingFileStartsAnEmptyDesignOfThatName) {
   std::string screen = run({"NONE.PN"}, {'x'});
-  EXPECT_EQ(nameKnown, 0);
-  EXPECT_EQ(screenName[0], 0);
+  EXPECT_EQ(nameKnown, 1);
+  EXPECT_STREQ(screenName, "NONE.PN");
   EXPECT_EQ(screen.find("HELLO"), std::string::npos);
-  EXPECT_GE(headless().beeps, 1) << "the message beeps and waits for its key";
+  EXPECT_EQ(headless().beeps, 0) << "no message to wait for";
+  EXPECT_FALSE(fileExists("NONE.PN"));
+
+  freshSession();
+  std::string shown;
+  try {
+    std::vector<std::string> args = {"pano", "forms/new design"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    PANOMAIN(static_cast<int>(argv.size()), argv.data());
+  } catch (const ScriptEnd&) {
+    shown = rowText(1);
+  }
+  EXPECT_EQ(shown.substr(0, 30), "New design: \"forms/new design\"");
+  EXPECT_STREQ(screenName, "\"forms/new design\"");
+
+  freshSession();
+  screen = run({"form"});
+  EXPECT_STREQ(screenName, "form.pn");
+  EXPECT_EQ(screen.substr(81 * 2 + 4, 5), "HELLO");
 }
 
 }  // namespace
