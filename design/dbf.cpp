@@ -11,7 +11,7 @@
 #include "core/display.h"
 #include "core/fittext.h"
 #include "files/filelayer.h"
-#include "ui/filepicker.h"
+#include "ui/dirpicker.h"
 #include "ui/listchooser.h"
 #include "ui/menus.h"
 #include "ui/settings.h"
@@ -127,7 +127,7 @@ int PICKDBFFIELD() {
 }
 
 int PICKDBF() {
-  int r = PICKFILE(settings.dbfDir, DBF_PATTERN_EXT, DBF_LIST_TITLE, dbfName, DBF_NAME_BYTES);
+  int r = PICKDIRFILE(settings.dbfDir, DBF_PATTERN_EXT, DBF_LIST_TITLE, dbfName, DBF_NAME_BYTES);
   if (r != 1) dbfName[0] = 0;
   return r == 1 ? 1 : r == 0 ? 0 : -1;
 }

@@ -16,7 +16,7 @@
 #include "design/fields.h"
 #include "files/filelayer.h"
 #include "files/openfailure.h"
-#include "ui/filepicker.h"
+#include "ui/dirpicker.h"
 #include "ui/settings.h"
 
 namespace pano {
@@ -600,7 +600,7 @@ int CHOOSEPANEL() {
   // turn it into the root, so only a directory name is completed.
   if (len > 0 && dir[len - 1] != '\\' && dir[len - 1] != ':' && len + 1 < sizeof dir)
     std::strcat(dir, "\\");
-  int r = PICKFILE(dir, ".PN", ".PN files in directory ", screenName, NAME_BUFFER_SIZE);
+  int r = PICKDIRFILE(dir, ".PN", ".PN files in directory ", screenName, NAME_BUFFER_SIZE);
   if (r == 1 || r == 0) return r;
   return -1;
 }
