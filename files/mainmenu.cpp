@@ -93,7 +93,9 @@ int MAINMENU(int fromMenu) {
 int ASKFILE(const char* prompt, char* name, const char* defaultExt, int size) {
   int width = std::min(size - 1, FIELD_MAX);
   size_t len = std::strlen(name);
-  if (static_cast<int>(len) > width) len = width;
+  // A name longer than the field is not offered: cut, it would name
+  // another file.
+  if (static_cast<int>(len) > width) len = 0;
   std::string offered(name, len);
   std::memset(name + len, ' ', width - len);
   name[width] = 0;
