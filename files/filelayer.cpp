@@ -252,7 +252,8 @@ int backupName(const char* name, char* bak, size_t size) {
   char file[NAME_AND_EXT + 2];
   shortName(&from, true, file);
   file[std::strcspn(file, ".")] = 0;
-  std::snprintf(bak, size, "%.*s%s.BAK", static_cast<int>(fileStart - name), name, file);
+  std::snprintf(bak, size, "%.*s%s%s", static_cast<int>(fileStart - name), name, file,
+                INCASEOF(file, ".BAK").c_str());
   if (parseName(bak, &to, false) < 0) return -1;
   return std::memcmp(from.name, to.name, NAME_AND_EXT) != 0 || std::strcmp(from.hostDir, to.hostDir) != 0;
 }
@@ -609,6 +610,11 @@ int BACKUP(const char* name) {
   if (int built = backupOf(name, bak); built <= 0) return built;
   DELETE(bak.c_str());
   return ISHOSTNAME(name) ? renameHost(name, bak.c_str()) : RENAME(name, bak.c_str());
+}
+
+std::string BACKUPNAME(const char* name) {
+  std::string bak;
+  return backupOf(name, bak) > 0 ? bak : std::string();
 }
 
 int BACKUPATCLOSE(const char* name) {

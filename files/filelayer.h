@@ -21,6 +21,7 @@
 // for instance, must not count as saved; the old version is in its .BAK).
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace pano {
 
@@ -67,6 +68,10 @@ int RENAME(const char* name, const char* newName);  // 0 or -1
 // its period) and ".BAK": MY FORM.PN names MY and backs up to MY.BAK. A
 // name that is its own backup name keeps nothing and gives 0.
 int BACKUP(const char* name);                   // renames name to its backup name now
+// The backup name BACKUP gives a name (a host name's follows its own letter
+// case, files/hostname.h); empty when the name is refused or is its own
+// backup name. The one rule for every writer that keeps a backup.
+std::string BACKUPNAME(const char* name);
 // The same backup, made only when the next CREATE of name has been written
 // and takes the name: 0, or -1 when there is no regular file to keep or the
 // backup name belongs to something else than a regular file.

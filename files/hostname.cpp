@@ -53,15 +53,15 @@ bool lowerCaseName(const std::string& component) {
   return lower;
 }
 
-std::string inCaseOf(const std::string& component, const char* ext) {
+}  // namespace
+
+std::string INCASEOF(const std::string& component, const char* ext) {
   std::string e(ext);
   if (lowerCaseName(component))
     for (char& c : e)
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return e;
 }
-
-}  // namespace
 
 bool ISHOSTNAME(const char* name) {
   if (name[0] == QUOTE || name[0] == '.' || std::strchr(name, '/')) return true;
@@ -106,7 +106,7 @@ std::string HOSTBACKUPNAME(const std::string& name) {
   size_t file = lastComponent(path, quoted(name));
   size_t period = path.rfind('.');
   size_t keep = period != std::string::npos && period > file ? period : path.size();
-  std::string bak = path.substr(0, keep) + inCaseOf(path.substr(file), ".BAK");
+  std::string bak = path.substr(0, keep) + INCASEOF(path.substr(file), ".BAK");
   return bak == path ? std::string() : requoted(bak, quoted(name));
 }
 
@@ -115,9 +115,9 @@ std::string WITHEXTENSION(const std::string& name, const char* ext) {
   std::string path = unquoted(name);
   std::string component = path.substr(lastComponent(path, quoted(name)));
   if (!ISHOSTNAME(name.c_str()))
-    return name.find('.') == std::string::npos ? name + inCaseOf(component, ext) : name;
+    return name.find('.') == std::string::npos ? name + INCASEOF(component, ext) : name;
   if (component.find('.') != std::string::npos || component.empty()) return name;
-  return requoted(path + inCaseOf(component, ext), quoted(name));
+  return requoted(path + INCASEOF(component, ext), quoted(name));
 }
 
 std::string PROMPTNAME(const std::string& text, bool changed) {

@@ -21,6 +21,9 @@ namespace pano {
 
 struct FileControl;
 
+// ext (".BAK") in the letter case of a name's last component.
+std::string INCASEOF(const std::string& component, const char* ext);
+
 // Whether the file layer takes name as a host name.
 bool ISHOSTNAME(const char* name);
 

@@ -155,6 +155,12 @@ TEST(HostNames, TheFileLayerOpensCreatesAndBacksUpHostNames) {
   EXPECT_EQ(BACKUP("CustomerCardLong.pn"), 0);
   EXPECT_EQ(readBytes(scratch.at("CustomerCardLong.BAK")), "long");
   EXPECT_FALSE(fileExists(scratch.at("CustomerCardLong.pn")));
+  // The one backup rule, asked by name: DOS names as ever, host names in
+  // their own letter case.
+  EXPECT_EQ(BACKUPNAME("forms/cust.pn"), "forms/cust.bak");
+  EXPECT_EQ(BACKUPNAME("CUST.PN"), "CUST.BAK");
+  EXPECT_EQ(BACKUPNAME("cust.pn"), "cust.bak") << "a DOS name given in lower case (pano cust.pn)";
+  EXPECT_EQ(BACKUPNAME("CUST.BAK"), "");
   // DOS names still find their files in any letter case.
   writeBytes(scratch.at("dos.pn"), "dos");
   EXPECT_EQ(readAll("DOS.PN"), "dos");
