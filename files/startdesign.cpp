@@ -76,13 +76,22 @@ int CHECKDESIGNARGUMENT(int argc, char** argv) {
   return 1;
 }
 
+namespace {
+
+// The design takes its name only when Save can offer it whole; otherwise
+// the user hears so, and Save asks for a name.
+bool nameFits(const std::string& name) {
+  if (name.size() <= OFFER_ROOM) return true;
+  MESSAGE(1, "Name too long for the save prompt: ", name.c_str(), ", Save asks for one ");
+  return false;
+}
+
+}  // namespace
+
 void STARTPANEL(const char* argument) {
   std::string name = DESIGNNAME(argument);
-  if (name.size() > OFFER_ROOM) {
-    MESSAGE(1, "Name too long for the save prompt: ", name.c_str(), ", please re-specify");
-    return;
-  }
   if (!EXISTS(name.c_str())) {
+    if (!nameFits(name)) return;
     std::snprintf(screenName, NAME_BUFFER_SIZE, "%s", name.c_str());
     nameKnown = 1;
     INFONOTE("New design: ", name.c_str());
@@ -100,9 +109,10 @@ void STARTPANEL(const char* argument) {
     MESSAGE(1, "Bad .PN file (", why.c_str(), "), not loaded ");
     return;
   }
+  REPAINT(1, 0, 24, 80, COUNTPL());
+  if (!nameFits(name)) return;
   std::snprintf(screenName, NAME_BUFFER_SIZE, "%s", name.c_str());
   nameKnown = 1;
-  REPAINT(1, 0, 24, 80, COUNTPL());
 }
 
 }  // namespace pano

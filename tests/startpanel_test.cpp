@@ -1,6 +1,7 @@
 // The screen file named on the command line: which argument names it, the
 // design and name it gives, and the message for a file that is missing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -86,6 +87,19 @@ TEST_F(StartPanel, AMissingFileStartsAnEmptyDesignOfThatName) {
   screen = run({"form"});
   EXPECT_STREQ(screenName, "form.pn");
   EXPECT_EQ(screen.substr(81 * 2 + 4, 5), "HELLO");
+}
+
+// A path longer than Save's prompt loads all the same; the design takes no
+// name that Save would have to cut, and the message says so.
+TEST_F(StartPanel, APathTooLongForTheSavePromptLoadsWithoutAName) {
+  const std::string dir = "a_rather_long_directory_name_here";
+  ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+  writeBytes(dir + "/FORM.PN", readBytes("FORM.PN"));
+  std::string screen = run({dir + "/FORM.PN"}, {'x'});
+  EXPECT_EQ(screen.substr(81 * 2 + 4, 5), "HELLO");
+  EXPECT_EQ(nameKnown, 0);
+  EXPECT_EQ(screenName[0], 0);
+  EXPECT_GE(headless().beeps, 1) << "the message waits for its key";
 }
 
 }  // namespace
