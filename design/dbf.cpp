@@ -11,6 +11,7 @@
 #include "core/display.h"
 #include "core/fittext.h"
 #include "files/filelayer.h"
+#include "files/openfailure.h"
 #include "ui/dirpicker.h"
 #include "ui/listchooser.h"
 #include "ui/menus.h"
@@ -151,7 +152,8 @@ int SELECTDBF() {
   }
   int fd = OPEN(dbfName, MODE_READ);
   if (fd < 0) {
-    MESSAGE(1, "Can't open .DBF file ", dbfName, ", please re-specify.");
+    std::string reason = ": " + WHYNOTOPEN(dbfName) + " ";
+    MESSAGE(1, "Can't open .DBF file ", dbfName, reason.c_str());
     dbfName[0] = 0;
     return 0;
   }

@@ -617,7 +617,7 @@ void READPANEL(int replace) {
   PanelImage image;
   std::string why;
   if (!READPANELFILE(screenName, image, why)) {
-    std::string reason = ": " + WHYNOTOPEN(screenName) + ", please re-specify";
+    std::string reason = ": " + WHYNOTOPEN(screenName) + " ";
     MESSAGE(1, "Can't open .PN file ", screenName, reason.c_str());
     std::memcpy(screenName, previous, NAME_BUFFER_SIZE);
     RESTSCREEN();

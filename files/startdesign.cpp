@@ -100,7 +100,7 @@ void STARTPANEL(const char* argument) {
   PanelImage image;
   std::string why;
   if (!READPANELFILE(name.c_str(), image, why)) {
-    std::string reason = ": " + WHYNOTOPEN(name.c_str()) + ", please re-specify";
+    std::string reason = ": " + WHYNOTOPEN(name.c_str()) + " ";
     MESSAGE(1, "Can't open .PN file ", name.c_str(), reason.c_str());
     return;
   }
