@@ -27,7 +27,7 @@
 
 namespace pano {
 
-char screenName[NAME_BUFFER_SIZE];
+char screenName[SCREEN_NAME_SIZE];
 uint16_t nameKnown;
 char outName[NAME_BUFFER_SIZE];
 
@@ -94,8 +94,12 @@ int ASKFILE(const char* prompt, char* name, const char* defaultExt, int size) {
   int width = std::min(size - 1, FIELD_MAX);
   size_t len = std::strlen(name);
   // A name longer than the field is not offered: cut, it would name
-  // another file.
-  if (static_cast<int>(len) > width) len = 0;
+  // another file. It stays the caller's when nothing is entered.
+  std::string unoffered;
+  if (static_cast<int>(len) > width) {
+    unoffered = name;
+    len = 0;
+  }
   std::string offered(name, len);
   std::memset(name + len, ' ', width - len);
   name[width] = 0;
@@ -108,7 +112,10 @@ int ASKFILE(const char* prompt, char* name, const char* defaultExt, int size) {
   curAttr = PROMPT_LINE_ATTR;
   int key = ASKLINE(prompt, name, width, 'C', 1, 1, picture);
   TRIMBLANKS(name);  // also on Esc, so that no padding stays in a caller's name
-  if (key == KEY_ESC || !name[0]) return 0;
+  if (key == KEY_ESC || !name[0]) {
+    if (!unoffered.empty()) std::memcpy(name, unoffered.c_str(), unoffered.size() + 1);
+    return 0;
+  }
   TRIMBLANKS(offered.data());
   std::string named = PROMPTNAME(name, std::strcmp(name, offered.c_str()) != 0);
   if (named.empty()) return 0;

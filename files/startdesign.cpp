@@ -78,12 +78,15 @@ int CHECKDESIGNARGUMENT(int argc, char** argv) {
 
 namespace {
 
-// The design takes its name only when Save can offer it whole; otherwise
-// the user hears so, and Save asks for a name.
-bool nameFits(const std::string& name) {
-  if (name.size() <= OFFER_ROOM) return true;
-  MESSAGE(1, "Name too long for the save prompt: ", name.c_str(), ", Save asks for one ");
-  return false;
+// The design takes the name it came from; one that Save's prompt cannot
+// offer whole is not offered, and the user hears so now.
+bool takeName(const std::string& name) {
+  if (name.size() >= static_cast<size_t>(SCREEN_NAME_SIZE)) return false;
+  std::snprintf(screenName, SCREEN_NAME_SIZE, "%s", name.c_str());
+  nameKnown = 1;
+  if (name.size() > OFFER_ROOM)
+    MESSAGE(1, "Name too long for the save prompt: ", name.c_str(), ", Save asks for one ");
+  return true;
 }
 
 }  // namespace
@@ -91,10 +94,7 @@ bool nameFits(const std::string& name) {
 void STARTPANEL(const char* argument) {
   std::string name = DESIGNNAME(argument);
   if (!EXISTS(name.c_str())) {
-    if (!nameFits(name)) return;
-    std::snprintf(screenName, NAME_BUFFER_SIZE, "%s", name.c_str());
-    nameKnown = 1;
-    INFONOTE("New design: ", name.c_str());
+    if (takeName(name) && name.size() <= OFFER_ROOM) INFONOTE("New design: ", name.c_str());
     return;
   }
   PanelImage image;
@@ -110,9 +110,7 @@ void STARTPANEL(const char* argument) {
     return;
   }
   REPAINT(1, 0, 24, 80, COUNTPL());
-  if (!nameFits(name)) return;
-  std::snprintf(screenName, NAME_BUFFER_SIZE, "%s", name.c_str());
-  nameKnown = 1;
+  takeName(name);
 }
 
 }  // namespace pano

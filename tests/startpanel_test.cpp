@@ -89,17 +89,22 @@ TEST_F(StartPanel, AMissingFileStartsAnEmptyDesignOfThatName) {
   EXPECT_EQ(screen.substr(81 * 2 + 4, 5), "HELLO");
 }
 
-// A path longer than Save's prompt loads all the same; the design takes no
-// name that Save would have to cut, and the message says so.
-TEST_F(StartPanel, APathTooLongForTheSavePromptLoadsWithoutAName) {
+// A path longer than Save's prompt loads all the same and is the design's
+// name; the message says that Save cannot offer it, and Save offers nothing
+// rather than a cut name.
+TEST_F(StartPanel, APathTooLongForTheSavePromptLoadsAndIsNotOfferedCut) {
   const std::string dir = "a_rather_long_directory_name_here";
   ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
   writeBytes(dir + "/FORM.PN", readBytes("FORM.PN"));
   std::string screen = run({dir + "/FORM.PN"}, {'x'});
   EXPECT_EQ(screen.substr(81 * 2 + 4, 5), "HELLO");
-  EXPECT_EQ(nameKnown, 0);
-  EXPECT_EQ(screenName[0], 0);
+  EXPECT_EQ(nameKnown, 1);
+  EXPECT_EQ(std::string(screenName), dir + "/FORM.PN");
   EXPECT_GE(headless().beeps, 1) << "the message waits for its key";
+  headless().push(KEY_ESC);
+  EXPECT_EQ(ASKFILE("What file to save in? ", screenName, ".PN", NAME_PROMPT_SIZE), 0);
+  EXPECT_EQ(rowText(1).substr(22, 39), std::string(39, ' ')) << "nothing offered";
+  EXPECT_EQ(std::string(screenName), dir + "/FORM.PN") << "Esc leaves the name as it was";
 }
 
 }  // namespace
