@@ -93,6 +93,13 @@ TEST_F(DirPicker, NothingToListAndNamesTooLongForTheCaller) {
   EXPECT_TRUE(headless().keys.empty()) << "the refusal waited for its key";
   headless().push(KEY_F1);
   EXPECT_EQ(PICKDIRFILE("", ".PN", "", chosen, sizeof chosen), KEY_F1);
+  // A subdirectory that cannot be read lists only the way back.
+  folder("locked");
+  chmod(scratch.at("locked").c_str(), 0);
+  char longer[40] = "";
+  headless().push({KEY_END, KEY_ENTER, KEY_ENTER, KEY_ESC});
+  EXPECT_EQ(PICKDIRFILE("", ".PN", "", longer, sizeof longer), -1);
+  chmod(scratch.at("locked").c_str(), 0755);
 }
 
 }  // namespace

@@ -104,6 +104,8 @@ int PICKDIRFILE(const char* prefix, const char* ext, const char* titleHead, char
   for (;;) {
     DirListing listing = LISTDIR(joined(base, rel), ext);
     if (rel.empty() && listing.files == 0 && listing.dirs == 0) return 0;
+    // A directory that cannot be read still has its way back.
+    if (listing.entries.empty()) listing.entries.push_back(PARENT);
     std::vector<std::string> shown;
     for (const std::string& e : listing.entries) shown.push_back(FITNAME(e.c_str(), NAME_ROOM));
     std::vector<const char*> items;
