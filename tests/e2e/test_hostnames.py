@@ -62,6 +62,30 @@ def command_line_path(binary, work):
     assert shown_text(os.path.join(work, "forms/cust.pn")) == expected_rows(b"XUSTOMER")
     assert sorted(os.listdir(os.path.join(work, "forms"))) == ["cust.bak", "cust.pn"]
 
+    # An absolute path with blanks: Save offers it in double quotes.
+    blank = design(os.path.join(work, "forms"), "My Form.pn", b"BLANKS")
+    path = os.path.join(work, "forms", "My Form.pn")
+    inner = os.path.join("forms", "My Form.pn")
+    with Pano(binary, args=[inner], cwd=work) as p:
+        p.wait_for(lambda s: s[1].startswith(b"BLANKS"))
+        p.send("Y")
+        save_prompt(p)
+        p.wait_for(lambda s: s[0].startswith(b'What file to save in?  "forms/My Form.pn" '))
+        p.send("Enter")
+        p.wait_for("File already exists, overwrite it?")
+        p.send("y")
+        wait_guide(p)
+        leave(p)
+    assert read_file(work, "forms/My Form.BAK") == blank  # a capital in the name: .BAK
+    assert shown_text(path) == expected_rows(b"YLANKS")
+    with Pano(binary, args=[path], cwd=work) as p:
+        p.wait_for(lambda s: s[1].startswith(b"YLANKS"))
+        if len(path) + 2 > 38:  # quoted: more than the save prompt holds
+            p.wait_for("Name too long for the save prompt: ")
+            p.send("x")
+        wait_guide(p)
+        leave(p)
+
 
 def missing_file(binary, work):
     with Pano(binary, args=["missing.pn"], cwd=work) as p:
