@@ -118,7 +118,8 @@ void refuse(DbfRead why) {
 
 void SETUPFIELDLIST() {
   for (int i = 0; i < dbfFieldCount; ++i) dbfFieldNames[i] = dbfFields[i].name;
-  std::strcpy(dbfListTitle, dbfName);
+  // The title keeps within the list's window, its corners included.
+  std::snprintf(dbfListTitle, sizeof dbfListTitle, "%s", FITNAME(dbfName, SCREEN_COLS - 6).c_str());
   INITLIST(dbfList, dbfListTitle, dbfFieldNames, dbfFieldCount, FIELD_LIST_CELL, SCREEN_COLS, 0, 0);
 }
 
