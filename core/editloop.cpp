@@ -15,6 +15,7 @@
 #include "core/pool.h"
 #include "core/screensave.h"
 #include "core/undo.h"
+#include "platform/backend.h"
 #include "design/boxes.h"
 #include "design/tryform.h"
 #include "ui/settings.h"
@@ -300,7 +301,9 @@ void EDITLOOP() {
   SETPOS(FIRST_ROW, 1);
   while (DISPATCHKEY(key)) {
     SHOWPOS();
+    SETIDLEWORK(UNDOIDLE);
     key = GETKEY();
+    SETIDLEWORK(nullptr);
   }
   RELEASESP();
 }

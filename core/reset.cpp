@@ -8,6 +8,7 @@
 #include "core/screensave.h"
 #include "core/session.h"
 #include "core/undo.h"
+#include "platform/backend.h"
 
 namespace pano {
 
@@ -20,6 +21,7 @@ void resetCoreState() {
   resetMovies();
   resetInFlight();
   resetUndo();
+  SETIDLEWORK(nullptr);
 }
 
 }  // namespace pano
