@@ -35,7 +35,6 @@ constexpr uint32_t ALLOC_MAGIC = 0x414C4F43;
 // Room the file lists size their tables from: a name buffer of half of it
 // minus 500 bytes stays within one ALLOC and holds about 5000 names.
 constexpr uint32_t MEMORY_FIGURE = 2 * ALLOC_LIMIT + 500;
-constexpr int TOP_MESSAGE_ROOM = 58;  // row 1 less "(any key to continue)"
 
 struct FileSlot {
   int fd;          // -1 when the slot is free or its file was cut off
@@ -44,7 +43,7 @@ struct FileSlot {
   int error;       // errno of the first failed write, 0 when none
   bool regular;    // lengths are only set on regular files
   int32_t record;  // next record read or written
-  char name[FILE_NAME_SIZE];
+  char name[HOST_PATH_SIZE];  // as given, for the failure's message
 };
 
 struct ReadState {
@@ -325,13 +324,10 @@ ssize_t readAll(int fd, uint8_t* data, size_t n, off_t offset) {
 
 void reportWriteFailure(const FileSlot& s) {
   if (!writeReports) return;
-  char text[SCREEN_COLS * 2];
-  if (s.error == ENOSPC || s.error == EDQUOT)
-    std::snprintf(text, sizeof text, "DISC FULL.  %s not fully written. ", s.name);
-  else
-    std::snprintf(text, sizeof text, "%s: %s not fully written. ", std::strerror(s.error), s.name);
-  text[TOP_MESSAGE_ROOM] = 0;
-  MESSAGE(1, text);
+  // The name gives way (shortened at its start) to the reason.
+  bool full = s.error == ENOSPC || s.error == EDQUOT;
+  std::string head = full ? std::string("DISC FULL.  ") : std::string(std::strerror(s.error)) + ": ";
+  MESSAGE(1, head.c_str(), s.name, " not fully written. ");
 }
 
 // The file ends at the bytes that reached it; the slot stays taken (fd -1)

@@ -3,6 +3,7 @@
 // layer takes it on the host.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -164,6 +165,23 @@ TEST(HostNames, TheFileLayerOpensCreatesAndBacksUpHostNames) {
   // DOS names still find their files in any letter case.
   writeBytes(scratch.at("dos.pn"), "dos");
   EXPECT_EQ(readAll("DOS.PN"), "dos");
+  resetFileLayer();
+}
+
+// A failed write names the file as it was given; a long host name gives
+// way at its start, never at its end.
+TEST(HostNames, AFailedWriteNamesTheFileShortenedAtItsStart) {
+  freshSession();
+  ScratchDir scratch{"panohw."};
+  const std::string name = "a_rather_long_host_name_for_the_full_device.out";
+  ASSERT_EQ(symlink("/dev/full", scratch.at(name).c_str()), 0);
+  int f = OPEN(name.c_str(), MODE_WRITE);
+  ASSERT_GE(f, 0);
+  std::string data(2048, 'x');
+  EXPECT_THROW(BPUTN(f, data.data(), 2048), ScriptEnd);
+  // 59 characters before the wait request: 27 of them for the name.
+  std::string want = "DISC FULL.  .." + name.substr(name.size() - 25) + " not fully written. (any key to continue)";
+  EXPECT_EQ(rowText(1).substr(0, want.size()), want);
   resetFileLayer();
 }
 
