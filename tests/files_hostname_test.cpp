@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "files/filelayer.h"
 #include "files/hostname.h"
+#include "files/mainmenu.h"
 #include "support/scratchdir.h"
 #include "support/testscreen.h"
 
@@ -166,6 +169,36 @@ TEST(HostNames, TheFileLayerOpensCreatesAndBacksUpHostNames) {
   writeBytes(scratch.at("dos.pn"), "dos");
   EXPECT_EQ(readAll("DOS.PN"), "dos");
   resetFileLayer();
+}
+
+// The save prompt as the user meets it: typed text shown as typed, the name
+// it gives shown completed on row 1, an offered name kept as it was.
+TEST(HostNames, TheSavePromptGivesTheNameAsTyped) {
+  const struct {
+    const char* start;
+    const char* typed;
+    const char* name;
+  } cases[] = {
+      {"", "customercardlong\r", "customercardlong.pn"},
+      {"", "\"My Customer Form\"\r", "\"My Customer Form.PN\""},
+      {"", "forms/cust\r", "forms/cust.pn"},
+      {"", "demo\r", "DEMO.PN"},
+      {"missing.pn", "\r", "missing.pn"},
+      {"design", "\r", "design.pn"},
+      {"missing.pn", "\x1b", "missing.pn"},
+  };
+  for (const auto& c : cases) {
+    freshEditor();
+    char name[NAME_BUFFER_SIZE];
+    std::snprintf(name, sizeof name, "%s", c.start);
+    headless().type(c.typed);
+    int got = ASKFILE("What file to save in? ", name, ".PN", NAME_PROMPT_SIZE);
+    EXPECT_EQ(got, c.typed[0] == 0x1b ? 0 : 1) << c.typed;
+    EXPECT_STREQ(name, c.name) << c.typed;
+    if (got) {
+      EXPECT_EQ(rowText(1).substr(23, std::strlen(c.name)), c.name) << c.typed;
+    }
+  }
 }
 
 // A failed write names the file as it was given; a long host name gives
