@@ -184,6 +184,33 @@ TEST_F(Setup, SlashesAreSeparatorsAndTheStoredPrefixIsShown) {
   EXPECT_EQ(patched.substr(record, stored.size() + 1), stored + std::string(1, '\0'));
 }
 
+// Typing all 20 places ends the edit before the rest of a longer path is
+// read: refused even when complete, so that nothing lands in the next
+// input; the same prefix typed without its closing backslash is stored.
+TEST_F(Setup, AFullInputIsRefusedAndTheSamePrefixFitsWithoutItsBackslash) {
+  char made[] = "/tmp/pfXXXXXX";
+  ASSERT_NE(mkdtemp(made), nullptr);
+  std::string sub = std::string(made) + "/abcde";  // 20 characters with its "/"
+  ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+  std::string full = sub + "/";
+  ASSERT_EQ(full.size(), 20u);
+  std::snprintf(settings.screenDir, sizeof settings.screenDir, "%s", "\\OLD\\");
+  headless().type(full.c_str());
+  std::string shown = failedSetupMessage();
+  EXPECT_EQ(shown.substr(0, 21), "The input is full at ") << shown;
+  EXPECT_NE(shown.find(", old value kept. (any key to continue)"), std::string::npos) << shown;
+
+  restart();
+  headless().type(sub.c_str());
+  headless().push({KEY_ENTER, 0x17});
+  SETUP();
+  std::string dos = full;
+  for (char& c : dos) c = c == '/' ? '\\' : static_cast<char>(UPCASE(static_cast<unsigned char>(c)));
+  EXPECT_EQ(std::string(settings.screenDir), dos);
+  rmdir(sub.c_str());
+  rmdir(made);
+}
+
 // A directory that does not exist is refused as a relative one is; "~" is
 // the home directory; a kept value is not asked again.
 TEST_F(Setup, ADirectoryThatIsNotThereIsRefused) {

@@ -122,11 +122,17 @@ int CHECKDIRECTORY(void* value, const char* kept) {
     result = DirCheck::NotADirectory;
     std::memcpy(s, typed, sizeof typed);
   }
-  if (result == DirCheck::Ok) return 1;
+  // Typing into the last place ends the edit: more may have been typed, and
+  // it must not go to the next input. A full-length prefix is typed without
+  // its closing backslash, which the check adds.
+  bool filled = std::strlen(typed) >= sizeof typed - 1 && std::strcmp(s, kept) != 0;
+  if (result == DirCheck::Ok && !filled) return 1;
   // The message covers the window's top border: the screen comes back after it.
   SAVSCREEN();
   if (result == DirCheck::NotADirectory)
     MESSAGE(1, "Not a directory: ", s, ", please re-specify. ");
+  else if (result == DirCheck::Ok)
+    MESSAGE(1, "The input is full at ", s, ", old value kept. ");
   else
     MESSAGE(1, "No room for \\ after ", s, ", old value kept. ");
   RESTSCREEN();
