@@ -53,6 +53,7 @@ def leave_setup(p):
 
 def slashes_and_esc(copy, work, record, short_dir):
     """/ is a separator; a refused directory never traps the user."""
+    dos = (short_dir + "/").replace("/", "\\").upper().encode()
     with Pano(copy, cwd=work) as p:
         p.wait_for(GUIDE)
 
@@ -83,6 +84,17 @@ def slashes_and_esc(copy, work, record, short_dir):
         assert p.screen()[1:] == painted
         before = open(copy, "rb").read()
 
+        # A path longer than the input is refused; the rest of it does not
+        # reach the .DBF input below.
+        p.send("F7")
+        p.wait_for("F7:SETUP")
+        # (The 21st character is the key that ends the refusal's message.)
+        p.send("/tmp/x/proj/forms/and/more")
+        p.wait_for(lambda s: b"No room" not in s[0] and s[2][58:63] == b"/MORE")
+        assert p.screen()[3][58:78] == dos.ljust(20), p.screen()[3]
+        p.send("Escape")
+        leave_setup(p)
+
         # A directory that is not there is refused like a relative one.
         p.send("F7")
         p.wait_for("F7:SETUP")
@@ -93,7 +105,6 @@ def slashes_and_esc(copy, work, record, short_dir):
         leave_setup(p)
 
         # /tmp/pw.../ is stored as \TMP\PW...\ and shown so in the form.
-        dos = (short_dir + "/").replace("/", "\\").upper().encode()
         p.send("F7")
         p.wait_for("F7:SETUP")
         p.send(short_dir + "/", "Enter")
