@@ -21,6 +21,7 @@
 #include "files/dosname.h"
 #include "files/hostname.h"
 #include "files/newfile.h"
+#include "files/writereport.h"
 
 namespace pano {
 
@@ -74,7 +75,6 @@ FileSlot slots[MAX_FILES];
 ReadState readStates[BUFFERED_FILES];
 WriteState writeStates[BUFFERED_FILES];
 int currentReader = -1;
-bool writeReports = true;  // off while there is no screen to show a failure on
 bool hostNames = false;    // names are host paths (HOSTNAMES)
 
 // ---- names -------------------------------------------------------------
@@ -320,16 +320,6 @@ ssize_t readAll(int fd, uint8_t* data, size_t n, off_t offset) {
   return static_cast<ssize_t>(done);
 }
 
-// ---- the writer's failure --------------------------------------------------
-
-void reportWriteFailure(const FileSlot& s) {
-  if (!writeReports) return;
-  // The name gives way (shortened at its start) to the reason.
-  bool full = s.error == ENOSPC || s.error == EDQUOT;
-  std::string head = full ? std::string("DISC FULL.  ") : std::string(std::strerror(s.error)) + ": ";
-  MESSAGE(1, head.c_str(), s.name, " not fully written. ");
-}
-
 // The file ends at the bytes that reached it; the slot stays taken (fd -1)
 // so that the caller's later BPUTs and its close request find it.
 void cutOff(int fileNo, uint32_t written) {
@@ -342,7 +332,7 @@ void cutOff(int fileNo, uint32_t written) {
   }
   s.fd = -1;
   writeStates[fileNo].live = false;
-  reportWriteFailure(s);
+  REPORTWRITEFAILURE(s.error, s.name);
 }
 
 void flush(int fileNo) {
@@ -400,10 +390,11 @@ int commitSlot(int fileNo) {
     dropNewFile(fileNo);
     return -1;
   }
-  int error = commitNewFile(fileNo);
+  const char* failed = s.name;  // the pair's other file, when that one failed
+  int error = commitNewFile(fileNo, &failed);
   if (!error) return 0;
   s.error = error;
-  reportWriteFailure(s);
+  REPORTWRITEFAILURE(error, failed);
   return -1;
 }
 
@@ -459,15 +450,16 @@ int OPEN(const char* name, int mode) {
   }
   if (!exists) return -1;
   // Opened without waiting, so that a FIFO with a matching name cannot
-  // hang the program; the file itself is then used blocking as usual.
+  // hang the program; anything but a regular file (to which the flag means
+  // nothing) is then used blocking as usual.
   int fd = open(path, flags[mode] | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   struct stat st;
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     close(fd);
     return -1;
   }
+  if (!S_ISREG(st.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return takeSlot(fileNo, fd, mode, S_ISREG(st.st_mode), name);
 }
 
@@ -544,16 +536,13 @@ int WRITE(int fileNo, const void* buffer, int n) {
     if (!s->error) s->error = injected;
     return 0;
   }
-  for (; count < n; ++count) {
-    int error = 0;
-    ssize_t put = writeAll(s->fd, in + count * RECORD_SIZE, RECORD_SIZE,
-                           static_cast<off_t>(s->record) * RECORD_SIZE, &error);
-    if (put < RECORD_SIZE) {
-      if (!s->error) s->error = error;
-      break;
-    }
-    ++s->record;
-  }
+  // All records in one call; only whole records count as written.
+  int error = 0;
+  ssize_t put = writeAll(s->fd, in, static_cast<size_t>(n) * RECORD_SIZE,
+                         static_cast<off_t>(s->record) * RECORD_SIZE, &error);
+  count = static_cast<int>(put / RECORD_SIZE);
+  s->record += count;
+  if (count < n && !s->error) s->error = error ? error : ENOSPC;
   return count;
 }
 
@@ -649,8 +638,6 @@ bool EXISTS(const char* name) {
   hostFile(&fcb, path, sizeof path, &exists);
   return exists && !isDirectory(path) && access(path, F_OK) == 0;
 }
-
-void WRITEREPORTS(bool on) { writeReports = on; }
 
 void HOSTNAMES(bool on) { hostNames = on; }
 
@@ -778,7 +765,7 @@ void resetFileLayer() {
   }
   resetNewFiles();
   currentReader = -1;
-  writeReports = true;
+  WRITEREPORTS(true);
   hostNames = false;
 }
 

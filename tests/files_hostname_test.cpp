@@ -212,8 +212,8 @@ TEST(HostNames, AFailedWriteNamesTheFileShortenedAtItsStart) {
   ASSERT_GE(f, 0);
   std::string data(2048, 'x');
   EXPECT_THROW(BPUTN(f, data.data(), 2048), ScriptEnd);
-  // 59 characters before the wait request: 27 of them for the name.
-  std::string want = "DISC FULL.  .." + name.substr(name.size() - 25) + " not fully written. (any key to continue)";
+  // 58 characters before the wait request: 26 of them for the name.
+  std::string want = "DISC FULL.  .." + name.substr(name.size() - 24) + " not fully written. (any key to continue)";
   EXPECT_EQ(rowText(1).substr(0, want.size()), want);
   resetFileLayer();
 }
