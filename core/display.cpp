@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/fittext.h"
+#include "core/foreignchar.h"
+#include "core/paste.h"
 #include "platform/backend.h"
 #include "ui/settings.h"
 
@@ -18,7 +20,6 @@ bool insertMode = false;
 AttrWord frameAttr, textAttr, hiliteAttr, messageAttr, promptAttr;
 uint16_t drawMode = 0;
 char topLineText[5][80];
-bool lastKeyTyped = false;
 
 namespace {
 AttrWord savedAttr = 0x0700;
@@ -72,7 +73,6 @@ void resetDisplay() {
   curAttr = savedAttr = 0x0700;
   insertMode = false;
   infoNoteShown = false;
-  lastKeyTyped = false;
   drawMode = 0;
   setMonochrome();
   std::strcpy(topLineText[0], GUIDE_NORMAL);
@@ -211,14 +211,31 @@ void FARCOPY(void* destination, int offset, int count) {
 void BEEP() { backend().beep(); }
 void BELL() { backend().bell(); }
 
+namespace {
+// The keys that bring a text: a paste leaves it in pasteText; a character
+// without a code page 437 glyph is refused here, for every reader alike
+// (0: read on). Kept out of the loop that every key takes.
+[[gnu::noinline]] int keyWithText(Backend& keys, int k) {
+  if (k == KEY_PASTE) {
+    pasteText = keys.keyText();
+    return KEY_PASTE;
+  }
+  if (k == KEY_FOREIGN) {
+    REFUSEFOREIGN(keys.keyText());
+    SHOWCUR();
+  }
+  return 0;
+}
+}  // namespace
+
 KeyCode READKEY() {
   SHOWCUR();
   Backend& keys = backend();
-  int k;
-  do k = keys.readKey();
-  while (k <= 0 || k > 0xFF);
-  lastKeyTyped = k >= 0x80 && keys.lastKeyTyped();
-  return static_cast<KeyCode>(k);
+  for (;;) {
+    const int k = keys.readKey();
+    if (k > 0 && (k <= 0xFF || ISTEXT(k))) return static_cast<KeyCode>(k);
+    if (const int t = keyWithText(keys, k)) return static_cast<KeyCode>(t);
+  }
 }
 
 void SETCOLORS() {
@@ -410,7 +427,7 @@ int UPCASE(int ch) { return (ch >= 'a' && ch <= 'z') ? ch - 32 : ch; }
 int LASTPOS(const char* s, int ch) {
   int found = 0;
   for (int i = 0; s[i]; ++i)
-    if (static_cast<unsigned char>(s[i]) == (ch & 0xFF)) found = i + 1;
+    if (static_cast<unsigned char>(s[i]) == ch) found = i + 1;  // a marked character never
   return found;
 }
 

@@ -3,6 +3,7 @@
 #include "core/editloop.h"
 #include "core/inflight.h"
 #include "core/movies.h"
+#include "core/paste.h"
 #include "core/planes.h"
 #include "core/pool.h"
 #include "core/screensave.h"
@@ -21,6 +22,7 @@ void resetCoreState() {
   resetMovies();
   resetInFlight();
   resetUndo();
+  resetPaste();
   SETIDLEWORK(nullptr);
 }
 

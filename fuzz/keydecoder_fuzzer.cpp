@@ -1,6 +1,7 @@
 // Random terminal input into the key decoder: every byte string, with
 // clock ticks and read boundaries taken from the input, must decode without
-// faults and every emitted key must be a valid KeyCode.
+// faults and every emitted key must be a valid KeyCode (a key, a character
+// marked as text, a paste, or a refused character with its UTF-8).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto check = [&] {
     while (decoder.HasKey()) {
       pano::KeyCode k = decoder.NextKey();
-      if (k == 0 || k > 0xFF) std::abort();
+      const bool withText = k == pano::KEY_PASTE || k == pano::KEY_FOREIGN;
+      if (k == 0 || (k > 0xFF && !pano::ISTEXT(k) && !withText)) std::abort();
+      if (k == pano::KEY_FOREIGN && decoder.KeyText().empty()) std::abort();
     }
   };
   auto endRead = [&] {
