@@ -18,6 +18,7 @@
 #include "core/undo.h"
 #include "platform/backend.h"
 #include "design/boxes.h"
+#include "design/clausedlg.h"
 #include "design/tryform.h"
 #include "ui/settings.h"
 
@@ -201,6 +202,7 @@ bool DISPATCHKEY(int key) {
     case KEY_F6: DRAWMENU(1); break;
     case KEY_ALT_D: DRAWMENU(0); break;
     case KEY_ALT_T: TRYFORM(); break;
+    case KEY_ALT_G: CLAUSEDIALOG(); break;
     case KEY_F7: case KEY_ALT_S:
       SETUP();
       SETCOLORS();
