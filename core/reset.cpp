@@ -6,6 +6,7 @@
 #include "core/paste.h"
 #include "core/planes.h"
 #include "core/pool.h"
+#include "core/savedstate.h"
 #include "core/screensave.h"
 #include "core/session.h"
 #include "core/undo.h"
@@ -22,6 +23,7 @@ void resetCoreState() {
   resetMovies();
   resetInFlight();
   resetUndo();
+  resetSavedState();
   resetPaste();
   SETIDLEWORK(nullptr);
 }

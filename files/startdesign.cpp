@@ -11,6 +11,7 @@
 
 #include "core/display.h"
 #include "core/planes.h"
+#include "core/savedstate.h"
 #include "core/dispatch.h"
 #include "files/filelayer.h"
 #include "files/hostname.h"
@@ -40,7 +41,11 @@ constexpr size_t OFFER_ROOM = NAME_PROMPT_SIZE - 1;
 
 std::string DESIGNARGUMENT(int argc, char** argv) {
   std::string design;
+  bool optionsEnded = false;  // "--" ends the options; later words are as they are
   for (int i = 1; i < argc; ++i) {
+    bool option = !optionsEnded && std::strncmp(argv[i], "--", 2) == 0;
+    if (option && std::strcmp(argv[i], "--") == 0) optionsEnded = true;
+    if (option) continue;
     bool movieName = i > 1 && movieWord(argv[i - 1]);
     if (!movieName && !movieWord(argv[i]) && argv[i][0]) design = argv[i];
   }
@@ -109,6 +114,7 @@ void STARTPANEL(const char* argument) {
     MESSAGE(1, "Bad .PN file (", why.c_str(), "), not loaded ");
     return;
   }
+  MARKSAVED();
   REPAINT(1, 0, 24, 80, COUNTPL());
   takeName(name);
 }

@@ -26,7 +26,12 @@ const HelpDef generalHelp{
      "",
      "  Insert:    insert space at cursor, shift line to the right",
      "  Delete:    delete character at cursor, shift line to the left",
-     "  Backspace: erase character at cursor and move one space to the left"}};
+     "  Backspace: erase character at cursor and move one space to the left",
+     // The keys beyond the original list, in the rows it left blank.
+     "  Alt-U  undo   Alt-R  redo   Alt-T  try the form",
+     "  Alt-M  main   Alt-E  edit   Alt-F  field  Alt-B  box    Alt-D  draw",
+     "  Alt-S  setup  Alt-H  help   F8     movies: record, play, pause",
+     "  The Alt keys of the menus ask for a command letter on the top line"}};
 
 namespace {
 

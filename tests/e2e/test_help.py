@@ -38,13 +38,17 @@ HELP_LINES = [
     b"  Insert:    insert space at cursor, shift line to the right",
     b"  Delete:    delete character at cursor, shift line to the left",
     b"  Backspace: erase character at cursor and move one space to the left",
+    b"  Alt-U  undo   Alt-R  redo   Alt-T  try the form",
+    b"  Alt-M  main   Alt-E  edit   Alt-F  field  Alt-B  box    Alt-D  draw",
+    b"  Alt-S  setup  Alt-H  help   F8     movies: record, play, pause",
+    b"  The Alt keys of the menus ask for a command letter on the top line",
 ]
 
 
 def expected_window():
     rows = [top_border()]
     rows += [b"\xb3" + line.ljust(WIDTH - 2) + b"\xb3" for line in HELP_LINES]
-    rows += [framed("")] * 5                                   # rows 18..22
+    rows += [framed("")]                                       # row 22
     rows.append(b"\xc3" + b"\xc4" * (WIDTH - 2) + b"\xb4")     # row 23
     rows.append(framed(" Any key to continue"))                # row 24
     rows.append(b"\xc0" + b"\xc4" * (WIDTH - 2) + b"\xd9")     # row 25
@@ -60,8 +64,14 @@ def visible_attrs(screen, attrs):
 
 def check_help(p, before, before_attrs, before_cursor, open_key, close_key):
     p.send(open_key)
-    screen = p.wait_for("General Help")
     want = expected_window()
+    # The window may reach the pane in more than one write: wait for all of it
+    # (its last rows included) before comparing.
+    p.wait_for("General Help")
+    try:
+        screen = p.wait_for(lambda rows: [row[:WIDTH] for row in rows] == want, 2)
+    except AssertionError:
+        screen = p.screen()
     for r in range(25):
         got = screen[r][:WIDTH]
         assert got == want[r], "%s: help row %d\n want %r\n got  %r" % (open_key, r + 1, want[r], got)

@@ -31,14 +31,15 @@ def design(directory, name, text):
 
 
 def shown_text(path):
-    """The rows 2 to 25 of a screen file, as pano-convert writes them."""
+    """The screen of a screen file, as pano-convert writes it."""
     r = subprocess.run([CONVERT, "-t", "utf8", path, "-"], capture_output=True, timeout=30)
     assert r.returncode == 0, r.stderr
     return r.stdout
 
 
 def expected_rows(first):
-    return first + b"\n" * 24
+    """The converter's 25 rows: the blank top line, then the design's rows."""
+    return b"\n" + first + b"\n" * 24
 
 
 def fit(name, room):
