@@ -1,6 +1,7 @@
 // Entry points the editing loop calls in the other subsystems. flag is 1 for
 // the function key (pull-down menu) and 0 for the Alt key (letter prompt).
 #pragma once
+#include <string>
 
 namespace pano {
 
@@ -24,9 +25,11 @@ extern LineChars lineChars;  // design/draw.cpp
 // list (ui/menus.cpp).
 void BUILDMENUS();
 
-// The screen file named on the command line, loaded before the first key
-// (files/screenfile.cpp).
+// The design named on the command line, loaded (or begun, when there is no
+// such file) before the first key (files/startdesign.cpp).
 void STARTPANEL(const char* name);
+// The argument that names it (files/startdesign.cpp).
+std::string DESIGNARGUMENT(int argc, char** argv);
 
 // Keystroke movies (core/movies.cpp).
 void MOVIEARG(char* text);

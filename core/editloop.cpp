@@ -30,8 +30,7 @@ const char* const MAKER_NOTICE = "(C) 2026 The PANO developers.";
 
 namespace {
 
-// The screen file named on the command line (empty when none): the last
-// argument ending in .PN that is not the name after FROM or TO.
+// The design named on the command line (empty when none).
 std::string startName;
 
 }  // namespace
@@ -39,11 +38,6 @@ std::string startName;
 void resetEditLoop() { startName.clear(); }
 
 namespace {
-
-bool namesScreenFile(const char* arg) {
-  size_t n = std::strlen(arg);
-  return n > 3 && strcasecmp(arg + n - 3, ".PN") == 0;
-}
 
 constexpr int FIRST_ROW = 2;  // the painted area is rows 2..25
 
@@ -316,11 +310,8 @@ void EDITLOOP() {
 
 void PANOMAIN(int argc, char** argv) {
   VIDEOINIT();
-  for (int i = 1; i < argc; ++i) {
-    bool movieName = i > 1 && (strcasecmp(argv[i - 1], "FROM") == 0 || strcasecmp(argv[i - 1], "TO") == 0);
-    if (!movieName && namesScreenFile(argv[i])) startName = argv[i];
-    MOVIEARG(argv[i]);
-  }
+  startName = DESIGNARGUMENT(argc, argv);  // before the movie layer upper-cases words
+  for (int i = 1; i < argc; ++i) MOVIEARG(argv[i]);
   CLRSCR();
   SETPOS(1, 1);
   SETCOLORS();

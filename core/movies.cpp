@@ -10,6 +10,7 @@
 #include "core/paste.h"
 #include "core/screensave.h"
 #include "files/filelayer.h"
+#include "files/hostname.h"
 #include "files/mainmenu.h"
 #include "platform/backend.h"
 #include "ui/colordlg.h"
@@ -176,9 +177,12 @@ void statusPlayPaused(int slot) {
 }
 void statusEnded(char* line) { std::strcpy(line, " "); }
 
+// DOS names in upper case; a host name as it was given, since its letter
+// case is part of it.
 void copyName(char* dest, const char* text) {
   std::strncpy(dest, text, MOVIE_NAME_LEN);
   dest[MOVIE_NAME_LEN] = 0;
+  if (ISHOSTNAME(text)) return;
   for (char* c = dest; *c; ++c) *c = static_cast<char>(UPCASE(static_cast<unsigned char>(*c)));
 }
 

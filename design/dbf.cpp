@@ -12,7 +12,8 @@
 #include "core/fittext.h"
 #include "design/fieldname.h"
 #include "files/filelayer.h"
-#include "ui/filepicker.h"
+#include "files/openfailure.h"
+#include "ui/dirpicker.h"
 #include "ui/listchooser.h"
 #include "ui/menus.h"
 #include "ui/settings.h"
@@ -102,7 +103,8 @@ void refuse(DbfRead why) {
 
 void SETUPFIELDLIST() {
   for (int i = 0; i < dbfFieldCount; ++i) dbfFieldNames[i] = dbfFields[i].name;
-  std::strcpy(dbfListTitle, dbfName);
+  // The title keeps within the list's window, its corners included.
+  std::snprintf(dbfListTitle, sizeof dbfListTitle, "%s", FITNAME(dbfName, SCREEN_COLS - 6).c_str());
   INITLIST(dbfList, dbfListTitle, dbfFieldNames, dbfFieldCount, FIELD_LIST_CELL, SCREEN_COLS, 0, 0);
 }
 
@@ -112,7 +114,7 @@ int PICKDBFFIELD() {
 }
 
 int PICKDBF() {
-  int r = PICKFILE(settings.dbfDir, DBF_PATTERN_EXT, DBF_LIST_TITLE, dbfName, DBF_NAME_BYTES);
+  int r = PICKDIRFILE(settings.dbfDir, DBF_PATTERN_EXT, DBF_LIST_TITLE, dbfName, DBF_NAME_BYTES);
   if (r != 1) dbfName[0] = 0;
   return r == 1 ? 1 : r == 0 ? 0 : -1;
 }
@@ -136,7 +138,8 @@ int SELECTDBF() {
   }
   int fd = OPEN(dbfName, MODE_READ);
   if (fd < 0) {
-    MESSAGE(1, "Can't open .DBF file ", dbfName, ", please re-specify.");
+    std::string reason = ": " + WHYNOTOPEN(dbfName) + " ";
+    MESSAGE(1, "Can't open .DBF file ", dbfName, reason.c_str());
     dbfName[0] = 0;
     return 0;
   }

@@ -14,7 +14,8 @@ constexpr int DBF_DESCRIPTOR_BYTES = 32;
 constexpr int DBF_NAME_CHARS = 11;
 constexpr uint8_t DBF_TERMINATOR = 0x0D;
 constexpr int DBF_MAX_FIELDS = 128;
-constexpr int DBF_NAME_BYTES = 20 + 12 + 1;  // dbfDir + file name + terminator
+// dbfDir + file name, or the host path of a file the list walked to.
+constexpr int DBF_NAME_BYTES = 256;
 
 // The first members of a FieldDef, so an entry is copied straight into a new
 // field.

@@ -64,7 +64,7 @@ void appendSayLine(std::string& out, int row, int col, std::string_view text) {
 std::string withoutExtension(const char* name) {
   std::string s(name);
   size_t dot = s.rfind('.');
-  size_t sep = s.find_last_of("\\:");
+  size_t sep = s.find_last_of("\\:/");
   if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) s.resize(dot);
   return s;
 }

@@ -18,7 +18,8 @@
 
 #include "core/display.h"
 #include "core/pool.h"
-#include "files/backupname.h"
+#include "files/dosname.h"
+#include "files/hostname.h"
 #include "files/newfile.h"
 #include "files/writereport.h"
 
@@ -35,8 +36,6 @@ constexpr uint32_t ALLOC_MAGIC = 0x414C4F43;
 // Room the file lists size their tables from: a name buffer of half of it
 // minus 500 bytes stays within one ALLOC and holds about 5000 names.
 constexpr uint32_t MEMORY_FIGURE = 2 * ALLOC_LIMIT + 500;
-const char* const deviceNames[] = {"CON", "COM1", "COM2", "AUX", "LPT1", "LPT2", "LPT3", "PRN", "NUL"};
-const char* const deviceMessage = " contains a DOS device name -- cannot open. Type any key..";
 
 struct FileSlot {
   int fd;          // -1 when the slot is free or its file was cut off
@@ -45,7 +44,7 @@ struct FileSlot {
   int error;       // errno of the first failed write, 0 when none
   bool regular;    // lengths are only set on regular files
   int32_t record;  // next record read or written
-  char name[FILE_NAME_SIZE];
+  char name[HOST_PATH_SIZE];  // as given, for the failure's message
 };
 
 struct ReadState {
@@ -79,10 +78,6 @@ int currentReader = -1;
 bool hostNames = false;    // names are host paths (HOSTNAMES)
 
 // ---- names -------------------------------------------------------------
-
-bool legalNameChar(int c) {
-  return (c >= 0x30 && c <= 0x5A) || (c != 0 && std::strchr("!$#%&@-_", c) != nullptr);
-}
 
 bool endOfName(int c) { return c == 0 || c == ' ' || c == '\t'; }
 
@@ -159,7 +154,7 @@ const char* parseRun(const char* p, FileControl* fcb, int at, int limit, bool ch
     int raw = *p & 0x7F;
     int c = UPCASE(raw);
     if (stored >= limit && !checkAll) continue;
-    if (!legalNameChar(c)) return nullptr;
+    if (!DOSNAMECHAR(c)) return nullptr;
     if (stored < limit && at + stored < NAME_AND_EXT) {
       fcb->name[at + stored] = static_cast<char>(c);
       fcb->given[at + stored] = static_cast<char>(raw);
@@ -169,52 +164,13 @@ const char* parseRun(const char* p, FileControl* fcb, int at, int limit, bool ch
   return p;
 }
 
-bool isDeviceName(const FileControl* fcb) {
-  for (const char* word : deviceNames) {
-    char padded[NAME_FIELD];
-    std::memset(padded, ' ', NAME_FIELD);
-    std::memcpy(padded, word, std::strlen(word));
-    if (std::memcmp(padded, fcb->name, NAME_FIELD) == 0) return true;
-  }
-  return false;
+// The DOS directory in front of a host file part.
+bool resolveDosDir(const char* dosDir, FileControl* fcb) {
+  const char* p = dosDir[0] && dosDir[1] == ':' ? dosDir + 2 : dosDir;
+  return !*p || (*p == '\\' && parseDirectory(p, fcb) != nullptr);
 }
 
-void reportDevice(const char* filePart) {
-  int pos = GETPOS();
-  AttrWord saved = curAttr;
-  // The row it covers is put back afterwards: it shows the design (or a
-  // dialog), which an export or a screen image would otherwise miss.
-  uint16_t covered[SCREEN_COLS];
-  VIDEOIN(covered, (SCREEN_ROWS - 1) * ROW_BYTES, SCREEN_COLS);
-  SETPOS(SCREEN_ROWS, 1);
-  curAttr = 0x0F00;
-  // The line and the cursor after it stay within row 25: a cursor past
-  // column 80 would scroll the whole screen up while the key is awaited.
-  // A long name gives way so that the request stays readable.
-  char typed[SCREEN_COLS + 1];
-  size_t room = static_cast<size_t>(SCREEN_COLS - 1) - std::strlen(deviceMessage);
-  size_t n = std::min(std::strcspn(filePart, " \t"), room);
-  std::snprintf(typed, sizeof typed, "%.*s", static_cast<int>(n), filePart);
-  PUTSTR(typed);
-  PUTSTR(deviceMessage);
-  if (curCol <= SCREEN_COLS) CLREOL();
-  GETKEY();
-  VIDEOOUT(covered, (SCREEN_ROWS - 1) * ROW_BYTES, SCREEN_COLS);
-  curAttr = saved;
-  RESTPOS(pos);
-}
-
-// A host path is carried whole in hostDir; it names the file itself.
-int parseHostName(const char* name, FileControl* fcb) {
-  std::memset(fcb, 0, sizeof *fcb);
-  size_t n = std::strlen(name);
-  if (n == 0 || n >= sizeof fcb->hostDir) return -1;
-  std::memcpy(fcb->hostDir, name, n + 1);
-  return 0;
-}
-
-int parseName(const char* name, FileControl* fcb, bool report) {
-  if (hostNames) return parseHostName(name, fcb);
+int parseDosName(const char* name, FileControl* fcb, bool report) {
   std::memset(fcb, 0, sizeof *fcb);
   std::memset(fcb->name, ' ', NAME_AND_EXT);
   std::memset(fcb->given, ' ', NAME_AND_EXT);
@@ -230,8 +186,8 @@ int parseName(const char* name, FileControl* fcb, bool report) {
   const char* filePart = p;
   p = parseRun(p, fcb, 0, NAME_AND_EXT, true);
   if (!p || p == filePart) return -1;
-  if (report && isDeviceName(fcb)) {
-    reportDevice(filePart);
+  if (report && DOSDEVICENAME(fcb->name)) {
+    REPORTDEVICENAME(filePart);
     return -1;
   }
   if (*p == '.') {
@@ -240,6 +196,12 @@ int parseName(const char* name, FileControl* fcb, bool report) {
     if (!parseRun(p + 1, fcb, NAME_FIELD, EXT_FIELD, false)) return -1;
   }
   return 0;
+}
+
+int parseName(const char* name, FileControl* fcb, bool report) {
+  if (hostNames) return PARSEHOSTNAME(name, fcb, nullptr);
+  if (ISHOSTNAME(name)) return PARSEHOSTNAME(name, fcb, resolveDosDir);
+  return parseDosName(name, fcb, report);
 }
 
 // NAME.EXT of a parsed name, in upper case or as typed.
@@ -263,7 +225,7 @@ void joinPath(const FileControl* fcb, const char* file, char* path, size_t size)
 
 // The host path of a parsed name; exists tells whether an entry matched.
 void hostFile(const FileControl* fcb, char* path, size_t size, bool* exists) {
-  if (hostNames) {
+  if (fcb->host) {
     struct stat st;
     std::snprintf(path, size, "%s", fcb->hostDir);
     *exists = lstat(path, &st) == 0;
@@ -289,14 +251,15 @@ int backupName(const char* name, char* bak, size_t size) {
   char file[NAME_AND_EXT + 2];
   shortName(&from, true, file);
   file[std::strcspn(file, ".")] = 0;
-  std::snprintf(bak, size, "%.*s%s.BAK", static_cast<int>(fileStart - name), name, file);
+  std::snprintf(bak, size, "%.*s%s%s", static_cast<int>(fileStart - name), name, file,
+                INCASEOF(file, ".BAK").c_str());
   if (parseName(bak, &to, false) < 0) return -1;
   return std::memcmp(from.name, to.name, NAME_AND_EXT) != 0 || std::strcmp(from.hostDir, to.hostDir) != 0;
 }
 
 // backupName for either kind of name.
 int backupOf(const char* name, std::string& bak) {
-  if (hostNames) {
+  if (hostNames || ISHOSTNAME(name)) {
     bak = HOSTBACKUPNAME(name);
     return bak.empty() ? 0 : 1;
   }
@@ -304,6 +267,15 @@ int backupOf(const char* name, std::string& bak) {
   int built = backupName(name, text, sizeof text);
   if (built > 0) bak = text;
   return built;
+}
+
+// A host name renamed to another: only a regular file, never over an entry.
+int renameHost(const char* name, const char* newName) {
+  FileControl from, to;
+  if (parseName(name, &from, false) < 0 || parseName(newName, &to, false) < 0) return -1;
+  struct stat st;
+  if (!isRegular(from.hostDir) || lstat(to.hostDir, &st) == 0) return -1;
+  return rename(from.hostDir, to.hostDir) == 0 ? 0 : -1;
 }
 
 // ---- slots ---------------------------------------------------------------
@@ -447,7 +419,11 @@ ReadState& readerOf(int fileNo) {
 
 // ---- record layer ----------------------------------------------------------
 
-int PARSENAME(const char* name, FileControl* fcb) { return parseName(name, fcb, true); }
+int PARSENAME(const char* name, FileControl* fcb) {
+  return hostNames ? parseName(name, fcb, true) : parseDosName(name, fcb, true);
+}
+
+int PARSEFILENAME(const char* name, FileControl* fcb) { return parseName(name, fcb, true); }
 
 bool HOSTPATH(const char* name, char* path, int size) {
   FileControl fcb;
@@ -464,7 +440,7 @@ int OPEN(const char* name, int mode) {
   while (fileNo < MAX_FILES && slots[fileNo].inUse) ++fileNo;
   if (fileNo == MAX_FILES) FATAL("OPEN: OUT OF FCB's");
   FileControl fcb;
-  if (PARSENAME(name, &fcb) < 0) return -1;
+  if (PARSEFILENAME(name, &fcb) < 0) return -1;
   char path[HOST_PATH_SIZE];
   bool exists;
   hostFile(&fcb, path, sizeof path, &exists);
@@ -489,7 +465,7 @@ int OPEN(const char* name, int mode) {
 
 int CREATE(const char* name) {
   FileControl fcb;
-  if (PARSENAME(name, &fcb) < 0) return -1;
+  if (PARSEFILENAME(name, &fcb) < 0) return -1;
   char path[HOST_PATH_SIZE];
   bool exists;
   hostFile(&fcb, path, sizeof path, &exists);
@@ -498,7 +474,7 @@ int CREATE(const char* name) {
 
 int CREATESTREAM(const char* name) {
   FileControl fcb;
-  if (PARSENAME(name, &fcb) < 0) return -1;
+  if (PARSEFILENAME(name, &fcb) < 0) return -1;
   char path[HOST_PATH_SIZE];
   bool exists;
   hostFile(&fcb, path, sizeof path, &exists);
@@ -586,7 +562,7 @@ int32_t FILESIZE(int fileNo) {
 
 int DELETE(const char* name) {
   FileControl fcb;
-  if (PARSENAME(name, &fcb) < 0) return 0;
+  if (PARSEFILENAME(name, &fcb) < 0) return 0;
   char path[HOST_PATH_SIZE];
   bool exists;
   hostFile(&fcb, path, sizeof path, &exists);
@@ -594,11 +570,7 @@ int DELETE(const char* name) {
 }
 
 int RENAME(const char* name, const char* newName) {
-  if (hostNames) {
-    struct stat st;
-    if (!isRegular(name) || lstat(newName, &st) == 0) return -1;
-    return rename(name, newName) == 0 ? 0 : -1;
-  }
+  if (hostNames) return renameHost(name, newName);
   FileControl from, to;
   if (PARSENAME(name, &from) < 0) FATAL("RENAME: Bad file name");
   const char* last = newName;
@@ -622,14 +594,19 @@ int BACKUP(const char* name) {
   std::string bak;
   if (int built = backupOf(name, bak); built <= 0) return built;
   DELETE(bak.c_str());
-  return RENAME(name, bak.c_str());
+  return ISHOSTNAME(name) ? renameHost(name, bak.c_str()) : RENAME(name, bak.c_str());
+}
+
+std::string BACKUPNAME(const char* name) {
+  std::string bak;
+  return backupOf(name, bak) > 0 ? bak : std::string();
 }
 
 int BACKUPATCLOSE(const char* name) {
   std::string bak;
   if (int built = backupOf(name, bak); built <= 0) return built;
   FileControl from, to;
-  if (PARSENAME(name, &from) < 0 || PARSENAME(bak.c_str(), &to) < 0) return -1;
+  if (PARSEFILENAME(name, &from) < 0 || PARSEFILENAME(bak.c_str(), &to) < 0) return -1;
   char source[HOST_PATH_SIZE], target[HOST_PATH_SIZE];
   bool exists, taken;
   hostFile(&from, source, sizeof source, &exists);

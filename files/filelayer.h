@@ -21,6 +21,7 @@
 // for instance, must not count as saved; the old version is in its .BAK).
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace pano {
 
@@ -41,7 +42,9 @@ struct FileControl {
   char name[11];                  // 8 name + 3 extension bytes, upper-cased, blank filled
   char given[11];                 // the same 11 bytes in the case typed
   char dirText[DIR_TEXT_SIZE];    // the DOS directory part, empty when none
-  char hostDir[HOST_PATH_SIZE];   // resolved host directory, "" = current
+  char hostDir[HOST_PATH_SIZE];   // resolved host directory, "" = current;
+                                  // for a host name the whole host path
+  bool host;                      // a host name (files/hostname.h)
 };
 
 // Record layer. Names are DOS names as the user typed them.
@@ -65,6 +68,10 @@ int RENAME(const char* name, const char* newName);  // 0 or -1
 // its period) and ".BAK": MY FORM.PN names MY and backs up to MY.BAK. A
 // name that is its own backup name keeps nothing and gives 0.
 int BACKUP(const char* name);                   // renames name to its backup name now
+// The backup name BACKUP gives a name (a host name's follows its own letter
+// case, files/hostname.h); empty when the name is refused or is its own
+// backup name. The one rule for every writer that keeps a backup.
+std::string BACKUPNAME(const char* name);
 // The same backup, made only when the next CREATE of name has been written
 // and takes the name: 0, or -1 when there is no regular file to keep or the
 // backup name belongs to something else than a regular file.
@@ -77,19 +84,22 @@ bool REGULARFILE(const char* name);
 // Whether two names reach the same existing host file (any letter case,
 // any path form, links followed).
 bool SAMEFILE(const char* a, const char* b);
+// The DOS name parser. Every operation above takes host names too
+// (files/hostname.h) and parses its names with PARSEFILENAME, which hands a
+// host name to the host-name parser and any other name to PARSENAME.
 int PARSENAME(const char* name, FileControl* fcb);  // 0 or -1
+int PARSEFILENAME(const char* name, FileControl* fcb);  // 0 or -1
 
 // The host path a DOS name names (the existing entry when one matches, else
 // the name as given in the resolved directory); false when the name is refused.
 // Device names are refused silently here.
 bool HOSTPATH(const char* name, char* path, int size);
 
-// Host names: while on, every name given to the layer is a host path used
-// as it stands (any length and letter case, no drive, no 8.3 form, no
-// case-insensitive matching, no device names), and a backup replaces the
-// last extension of the file part with .BAK. The command-line converter
-// names its files so; the program itself always works on DOS names (off,
-// the default).
+// Host names only: while on, every name given to the layer is a host name
+// (files/hostname.h), even one that would be a valid DOS name, so that no
+// name is matched case-insensitively or refused as a device. The
+// command-line converter names its files so; the program itself takes
+// both kinds of names (off, the default).
 void HOSTNAMES(bool on);
 
 // Nonzero when a write to fileNo failed since it was opened: the errno of the

@@ -6,7 +6,9 @@
 #include "ui/settings.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/display.h"
 #include "core/planes.h"
@@ -16,6 +18,7 @@
 #include "design/fields.h"
 #include "files/codegen.h"
 #include "files/filelayer.h"
+#include "files/hostname.h"
 #include "files/importexport.h"
 #include "files/prgimport.h"
 #include "files/screenfile.h"
@@ -25,7 +28,7 @@
 
 namespace pano {
 
-char screenName[NAME_BUFFER_SIZE];
+char screenName[SCREEN_NAME_SIZE];
 uint16_t nameKnown;
 char outName[NAME_BUFFER_SIZE];
 
@@ -92,22 +95,44 @@ int MAINMENU(int fromMenu) {
 int ASKFILE(const char* prompt, char* name, const char* defaultExt, int size) {
   int width = std::min(size - 1, FIELD_MAX);
   size_t len = std::strlen(name);
-  if (static_cast<int>(len) > width) len = width;
+  // A name longer than the field is not offered: cut, it would name
+  // another file. It stays the caller's when nothing is entered.
+  std::string unoffered;
+  if (static_cast<int>(len) > width) {
+    unoffered = name;
+    len = 0;
+  }
+  std::string offered(name, len);
   std::memset(name + len, ' ', width - len);
   name[width] = 0;
+  // Typed as it stands: a host name keeps its letter case, and a DOS name
+  // is upper-cased once the prompt ends (PROMPTNAME).
   char picture[FIELD_MAX + 1];
-  std::memset(picture, '!', width);
+  std::memset(picture, 'X', width);
   picture[width] = 0;
   SETPOS(1, 1);
   curAttr = PROMPT_LINE_ATTR;
   int key = ASKLINE(prompt, name, width, 'C', 1, 1, picture);
   TRIMBLANKS(name);  // also on Esc, so that no padding stays in a caller's name
-  if (key == KEY_ESC || !name[0]) return 0;
-  if (!std::strchr(name, '.')) {
-    // A name without a default extension (nullptr or "") is shown completed
-    // all the same.
-    if (!EXTENSIONFITS(name, defaultExt, width)) return 0;
-    if (defaultExt) std::strcat(name, defaultExt);
+  if (key == KEY_ESC || !name[0]) {
+    if (!unoffered.empty()) std::memcpy(name, unoffered.c_str(), unoffered.size() + 1);
+    return 0;
+  }
+  TRIMBLANKS(offered.data());
+  std::string named = PROMPTNAME(name, std::strcmp(name, offered.c_str()) != 0);
+  if (named.empty()) return 0;
+  std::string completed = WITHEXTENSION(named, defaultExt);
+  bool extended = completed != named;
+  if (extended && !EXTENSIONFITS(named.c_str(), defaultExt, width)) return 0;
+  if (completed.size() > static_cast<size_t>(width)) {
+    MESSAGE(1, "Name too long, please re-specify. ");  // a closing quote added
+    return 0;
+  }
+  bool changed = completed != name;
+  std::snprintf(name, static_cast<size_t>(width) + 1, "%s", completed.c_str());
+  // A name without a default extension (nullptr or "") is shown completed
+  // all the same; so is one the prompt upper-cased.
+  if (extended || changed || !std::strpbrk(name, ".\"")) {
     SETPOS(1, static_cast<int>(std::strlen(prompt)) + 2);
     curAttr = COMPLETED_NAME_ATTR;
     PUTSTR(name);
@@ -127,7 +152,7 @@ int OPENASKED(char* name, bool streamed) {
   FileControl fcb;
   // A refused name is reported once here (a device name on row 25), not
   // again by each of the opens below.
-  bool valid = PARSENAME(name, &fcb) == 0;
+  bool valid = PARSEFILENAME(name, &fcb) == 0;
   // Existence is the file system's answer: a file that cannot be read is
   // still there to be lost.
   if (valid && EXISTS(name)) {

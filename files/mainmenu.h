@@ -4,13 +4,17 @@
 #include <cstdint>
 
 #include "core/dispatch.h"  // MAINMENU
+#include "files/filelayer.h"  // HOST_PATH_SIZE
 
 namespace pano {
 
 constexpr int NAME_BUFFER_SIZE = 40;  // 39 characters + NUL
 constexpr int NAME_PROMPT_SIZE = 39;  // the size the file commands pass to ASKFILE
 
-extern char screenName[NAME_BUFFER_SIZE];  // current screen file name
+// The current screen file's name: any host path the design came from (the
+// prompts edit at most NAME_PROMPT_SIZE - 1 characters of it).
+constexpr int SCREEN_NAME_SIZE = HOST_PATH_SIZE;
+extern char screenName[SCREEN_NAME_SIZE];
 extern uint16_t nameKnown;                 // 1 when screenName names a screen file
 extern char outName[NAME_BUFFER_SIZE];     // name of the code file being generated
 

@@ -17,7 +17,8 @@
 #include "design/fieldname.h"
 #include "design/fields.h"
 #include "files/filelayer.h"
-#include "ui/filepicker.h"
+#include "files/openfailure.h"
+#include "ui/dirpicker.h"
 #include "ui/settings.h"
 
 namespace pano {
@@ -578,7 +579,7 @@ void WRITEPANEL() {
     MESSAGE(1, "Can't save this design: ", why.c_str(), " ");
     return;
   }
-  if (!nameKnown) std::snprintf(screenName, NAME_BUFFER_SIZE, "%s", settings.screenDir);
+  if (!nameKnown) std::snprintf(screenName, SCREEN_NAME_SIZE, "%s", settings.screenDir);
   int f = OPENOUT("What file to save in? ", screenName, ".PN", NAME_PROMPT_SIZE);
   if (f < 0) return;
   MESSAGE(0, "   SAVING ", screenName, " ... ");
@@ -608,14 +609,14 @@ int CHOOSEPANEL() {
   // turn it into the root, so only a directory name is completed.
   if (len > 0 && dir[len - 1] != '\\' && dir[len - 1] != ':' && len + 1 < sizeof dir)
     std::strcat(dir, "\\");
-  int r = PICKFILE(dir, ".PN", ".PN files in directory ", screenName, NAME_BUFFER_SIZE);
+  int r = PICKDIRFILE(dir, ".PN", ".PN files in directory ", screenName, SCREEN_NAME_SIZE);
   if (r == 1 || r == 0) return r;
   return -1;
 }
 
 void READPANEL(int replace) {
-  char previous[NAME_BUFFER_SIZE];
-  std::memcpy(previous, screenName, NAME_BUFFER_SIZE);
+  char previous[SCREEN_NAME_SIZE];
+  std::memcpy(previous, screenName, SCREEN_NAME_SIZE);
   int r = CHOOSEPANEL();
   if (r <= 0) {
     if (r == 0) MESSAGE(1, "No .PN files in directory ", settings.screenDir, ", check F7:Setup");
@@ -625,7 +626,9 @@ void READPANEL(int replace) {
   PanelImage image;
   std::string why;
   if (!READPANELFILE(screenName, image, why)) {
-    MESSAGE(1, "Can't open .PN file ", screenName, ", please re-specify");
+    std::string reason = ": " + WHYNOTOPEN(screenName) + " ";
+    MESSAGE(1, "Can't open .PN file ", screenName, reason.c_str());
+    std::memcpy(screenName, previous, SCREEN_NAME_SIZE);
     RESTSCREEN();
     return;
   }
@@ -634,7 +637,7 @@ void READPANEL(int replace) {
   if (skipped < 0) why = "not enough memory";
   if (!why.empty()) {
     // The design and the name it belongs to stay as they were.
-    std::memcpy(screenName, previous, NAME_BUFFER_SIZE);
+    std::memcpy(screenName, previous, SCREEN_NAME_SIZE);
     MESSAGE(1, "Bad .PN file (", why.c_str(), "), not loaded ");
     return;
   }
@@ -645,24 +648,6 @@ void READPANEL(int replace) {
   }
   nameKnown = 1;
   if (replace) MARKSAVED();
-  REPAINT(1, 0, 24, 80, COUNTPL());
-}
-
-void STARTPANEL(const char* name) {
-  PanelImage image;
-  std::string why;
-  if (std::strlen(name) >= NAME_BUFFER_SIZE || !READPANELFILE(name, image, why)) {
-    MESSAGE(1, "Can't open .PN file ", name, ", please re-specify");
-    return;
-  }
-  if (why.empty() && INSTALLPANEL(image, 1) < 0) why = "not enough memory";
-  if (!why.empty()) {
-    MESSAGE(1, "Bad .PN file (", why.c_str(), "), not loaded ");
-    return;
-  }
-  std::snprintf(screenName, NAME_BUFFER_SIZE, "%s", name);
-  nameKnown = 1;
-  MARKSAVED();
   REPAINT(1, 0, 24, 80, COUNTPL());
 }
 

@@ -94,8 +94,5 @@ bool READPANELFILE(const char* name, PanelImage& image, std::string& why);
 // The bytes Save writes for the current design, checked to read back as
 // the same design; empty reason on success.
 std::string PANELBYTES(Bytes& data);
-// The screen file named on the command line, loaded at start as Load does;
-// a missing or refused file is reported and the design stays empty.
-void STARTPANEL(const char* name);
 
 }  // namespace pano

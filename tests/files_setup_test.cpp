@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -167,14 +168,72 @@ TEST_F(Setup, FormLayoutAndEsc) {
 }
 
 TEST_F(Setup, SlashesAreSeparatorsAndTheStoredPrefixIsShown) {
-  headless().type("/tmp/w/");
+  char made[] = "/tmp/pwXXXXXX";  // a short directory that exists
+  ASSERT_NE(mkdtemp(made), nullptr);
+  std::string typed = std::string(made) + "/";
+  std::string stored = typed;
+  for (char& c : stored) c = c == '/' ? '\\' : static_cast<char>(UPCASE(static_cast<unsigned char>(c)));
+  headless().type(typed.c_str());
   headless().push(0x17);
   SETUP();
-  EXPECT_STREQ(settings.screenDir, "\\TMP\\W\\");
+  rmdir(made);
+  EXPECT_EQ(std::string(settings.screenDir), stored);
   std::string patched = readBytes(copy);
   size_t record = original.find(std::string(settingsArea.marker, SETTINGS_MARKER_BYTES)) +
                   SETTINGS_MARKER_BYTES;
-  EXPECT_EQ(patched.substr(record, 8), std::string("\\TMP\\W\\\0", 8));
+  EXPECT_EQ(patched.substr(record, stored.size() + 1), stored + std::string(1, '\0'));
+}
+
+// Typing all 20 places ends the edit before the rest of a longer path is
+// read: refused even when complete, so that nothing lands in the next
+// input; the same prefix typed without its closing backslash is stored.
+TEST_F(Setup, AFullInputIsRefusedAndTheSamePrefixFitsWithoutItsBackslash) {
+  char made[] = "/tmp/pfXXXXXX";
+  ASSERT_NE(mkdtemp(made), nullptr);
+  std::string sub = std::string(made) + "/abcde";  // 20 characters with its "/"
+  ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+  std::string full = sub + "/";
+  ASSERT_EQ(full.size(), 20u);
+  std::snprintf(settings.screenDir, sizeof settings.screenDir, "%s", "\\OLD\\");
+  headless().type(full.c_str());
+  std::string shown = failedSetupMessage();
+  EXPECT_EQ(shown.substr(0, 21), "The input is full at ") << shown;
+  EXPECT_NE(shown.find(", old value kept. (any key to continue)"), std::string::npos) << shown;
+
+  restart();
+  headless().type(sub.c_str());
+  headless().push({KEY_ENTER, 0x17});
+  SETUP();
+  std::string dos = full;
+  for (char& c : dos) c = c == '/' ? '\\' : static_cast<char>(UPCASE(static_cast<unsigned char>(c)));
+  EXPECT_EQ(std::string(settings.screenDir), dos);
+  rmdir(sub.c_str());
+  rmdir(made);
+}
+
+// A directory that does not exist is refused as a relative one is; "~" is
+// the home directory; a kept value is not asked again.
+TEST_F(Setup, ADirectoryThatIsNotThereIsRefused) {
+  headless().type("/no/such/dir");
+  headless().push(KEY_ENTER);
+  std::string want = "Not a directory: /NO/SUCH/DIR, please re-specify. (any key to continue)";
+  want.resize(80, ' ');
+  EXPECT_EQ(failedSetupMessage(), want);
+
+  restart();
+  const char* home = std::getenv("HOME");
+  std::string saved = home ? home : "";
+  char made[] = "/tmp/phXXXXXX";  // short enough for the input
+  ASSERT_NE(mkdtemp(made), nullptr);
+  setenv("HOME", made, 1);
+  headless().type("~");
+  headless().push(0x17);
+  SETUP();
+  rmdir(made);
+  std::string dosDir = made;  // in the letter case of $HOME
+  for (char& c : dosDir) c = c == '/' ? '\\' : c;
+  EXPECT_EQ(std::string(settings.screenDir), dosDir + "\\");
+  setenv("HOME", saved.c_str(), 1);
 }
 
 // A text that cannot be a directory: a message on the top line while the

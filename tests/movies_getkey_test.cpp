@@ -160,6 +160,18 @@ TEST_F(MovieTest, TheSameFileForFromAndToIsRefused) {
   }
 }
 
+// A host name keeps its letter case in the slot, so that the slot's name
+// still names the movie: recording over it under another spelling is refused.
+TEST_F(MovieTest, HostNamesKeepTheirCaseAndTheirFileIsStillProtected) {
+  writeHostFile("Play.Movie", "xy\x1A");
+  for (const char* w : {"FROM", "Play.Movie", "TO", "./Play.Movie"}) argument(w);
+  EXPECT_STREQ(playSlots[0].name, "Play.Movie");
+  ASSERT_EQ(keys.notes.size(), 1u);
+  EXPECT_EQ(keys.notes[0].rfind("Can't record into movie file ", 0), 0u) << keys.notes[0];
+  EXPECT_EQ(recordState, REC_OFF);
+  EXPECT_EQ(hostFile("Play.Movie"), "xy\x1A");
+}
+
 TEST_F(MovieTest, WordsAreUpperCasedAndOtherArgumentsIgnored) {
   writeHostFile("m.mov", "z");
   char a[] = "junk", b[] = "From", c[] = "m.mov", d[] = "from";
@@ -184,10 +196,13 @@ TEST_F(MovieTest, LongNamesAreShortenedOrRefused) {
                                                   ", resuming normal input..."}));
   EXPECT_EQ(keys.notes[0].size(), 80u);
 
+  // A name too long for DOS is a host name: kept in its own letter case,
+  // which is part of it.
   startTo("abcdefghijklmnopqrstuvwxyz.mov");
   ASSERT_EQ(recordState, REC_ON);
-  EXPECT_STREQ(recordName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ.MOV");
-  EXPECT_STREQ(movieStatus[0], "  (currently recording to ..UVWXYZ.MOV)");
+  EXPECT_STREQ(recordName, "abcdefghijklmnopqrstuvwxyz.mov");
+  EXPECT_STREQ(movieStatus[0], "  (currently recording to ..uvwxyz.mov)");
+  EXPECT_TRUE(SAMEFILE(recordName, "abcdefghijklmnopqrstuvwxyz.mov")) << "the name names the file";
 }
 
 // A second FROM or TO replaces the first: the first play file is closed and

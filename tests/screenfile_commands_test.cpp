@@ -235,6 +235,8 @@ TEST_F(ScreenFileCommands, OfferedNamesOfTheGenerator) {
       {"C:\\SCR\\FORM.PN", 1, "", 'M', "C:\\SCR\\FORM.MRD"},
       {"C:\\SCR\\FORM.PN", 0, "D:\\", 'P', "D:\\"},
       {"C:\\MY.DIR\\X", 1, "", 'P', "C:\\MY.DIR\\X.PRG"},  // the period of a directory stays
+      {"forms.d/cust", 1, "", 'P', "forms.d/cust.PRG"},     // also in a host path
+      {"forms/Cust.pn", 1, "", 'P', "forms/Cust.PRG"},
   };
   for (const auto& c : cases) {
     editor();

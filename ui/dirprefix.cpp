@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "files/filelayer.h"
 #include "ui/settings.h"
 
 namespace pano {
@@ -33,6 +35,23 @@ DirCheck NORMALDIR(char* text) {
   if (s.size() > DIR_CHARS) return DirCheck::TooLong;
   std::memcpy(text, s.c_str(), s.size() + 1);
   return DirCheck::Ok;
+}
+
+bool EXPANDHOME(char* text) {
+  TRIMBLANKS(text);
+  if (text[0] != '~' || (text[1] && text[1] != '/')) return true;
+  const char* home = std::getenv("HOME");
+  std::string s = std::string(home ? home : "") + (text + 1);
+  if (s.size() > DIR_CHARS) return false;
+  std::memcpy(text, s.c_str(), s.size() + 1);
+  return true;
+}
+
+bool PREFIXEXISTS(const char* prefix) {
+  // The directory is reached as the file layer reaches it, with a file name.
+  std::string probe = std::string(prefix) + "X";
+  FileControl fcb;
+  return PARSEFILENAME(probe.c_str(), &fcb) == 0;
 }
 
 }  // namespace pano

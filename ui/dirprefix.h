@@ -16,4 +16,13 @@ enum class DirCheck { Ok, NotADirectory, TooLong };
 // trimmed text as typed.
 DirCheck NORMALDIR(char* text);
 
+// "~" or "~/..." at the start of the trimmed text becomes $HOME in place,
+// when the result fits in 20 characters; false when it does not (the text
+// is then left as it was).
+bool EXPANDHOME(char* text);
+
+// Whether a completed prefix names a directory that exists (empty and a
+// drive alone name the current one).
+bool PREFIXEXISTS(const char* prefix);
+
 }  // namespace pano

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/display.h"
+#include "files/dosname.h"
 #include "files/filelayer.h"
 #include "ui/listchooser.h"
 
@@ -47,10 +48,6 @@ void buildPattern(const char* filePart, char* name, char* ext) {
   }
 }
 
-bool dosChar(unsigned char c) {
-  return (c >= 0x30 && c <= 0x5A) || (c != 0 && std::strchr("!$#%&@-_", c) != nullptr);
-}
-
 // A host name split into blank-filled DOS places, or false when it is no
 // valid 8.3 DOS name.
 bool dosPlaces(const char* host, char* name, char* ext) {
@@ -63,7 +60,7 @@ bool dosPlaces(const char* host, char* name, char* ext) {
       e = 0;
       continue;
     }
-    if (!dosChar(c)) return false;
+    if (!DOSNAMECHAR(c)) return false;
     if (e < 0) {
       if (n == NAME_PLACES) return false;
       name[n++] = static_cast<char>(c);

@@ -1,5 +1,7 @@
 // File picker: the directory search that fills a table of names for a
-// wildcard pattern, and the calling pattern shared by its users.
+// wildcard pattern of 8.3 DOS names, and its calling pattern. The lists the
+// commands show (Load, Overlay, the working .DBF) are those of
+// ui/dirpicker.h, which take every host name.
 #pragma once
 
 namespace pano {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "core/display.h"
@@ -111,18 +112,35 @@ void storeSettings() {
 
 int CHECKDIRECTORY(void* value, const char* kept) {
   char* s = static_cast<char*>(value);
-  DirCheck result = NORMALDIR(s);
-  if (result == DirCheck::Ok) return 1;
+  char typed[sizeof settings.screenDir];
+  std::snprintf(typed, sizeof typed, "%s", s);
+  TRIMBLANKS(typed);
+  DirCheck result = EXPANDHOME(s) ? NORMALDIR(s) : DirCheck::TooLong;
+  // A directory that is not there is no place for files either (the value
+  // kept from before is not asked again).
+  if (result == DirCheck::Ok && std::strcmp(s, kept) != 0 && !PREFIXEXISTS(s)) {
+    result = DirCheck::NotADirectory;
+    std::memcpy(s, typed, sizeof typed);
+  }
+  // Typing into the last place ends the edit: more may have been typed, and
+  // it must not go to the next input. A full-length prefix is typed without
+  // its closing backslash, which the check adds.
+  bool filled = std::strlen(typed) >= sizeof typed - 1 && std::strcmp(s, kept) != 0;
+  if (result == DirCheck::Ok && !filled) return 1;
   // The message covers the window's top border: the screen comes back after it.
   SAVSCREEN();
   if (result == DirCheck::NotADirectory)
     MESSAGE(1, "Not a directory: ", s, ", please re-specify. ");
+  else if (result == DirCheck::Ok)
+    MESSAGE(1, "The input is full at ", s, ", old value kept. ");
   else
     MESSAGE(1, "No room for \\ after ", s, ", old value kept. ");
   RESTSCREEN();
   if (result == DirCheck::NotADirectory) return 0;
+  // The old value comes back and the cursor stays in the input, so that
+  // what was typed past its end goes nowhere else.
   std::memmove(s, kept, std::strlen(kept) + 1);
-  return 1;
+  return 0;
 }
 
 uint8_t* OPENINIT(ExeFile& exe) {

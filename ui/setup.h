@@ -11,9 +11,11 @@
 namespace pano {
 
 // The directory check of the two directory inputs: completes the value in
-// place to a prefix (NORMALDIR). A text that cannot be a directory is
-// refused with a message; one whose completed form does not fit in 20
-// characters is accepted as kept, the old value, after a message.
+// place to a prefix (NORMALDIR, "~" being $HOME). A text that cannot be a
+// directory, or names one that does not exist, is refused with a message;
+// one whose completed form does not fit in 20 characters, or that was typed
+// into all 20 places (the rest of it would go to the next input), gets the
+// old value back after a message, the cursor staying in the input.
 int CHECKDIRECTORY(void* value, const char* kept);
 
 // The executable being patched: its bytes, where the record lies in them,

@@ -237,19 +237,18 @@ class Converter(unittest.TestCase):
         p.send("F2", "s")
         p.wait_for("What file to save in?  SAMPLE.PN")
 
+        # A missing file is a new design of that name, which Save offers.
         q = self.start(["FROM", "NONE.PN", "NONE2.PN"])
-        q.wait_for("Can't open .PN file NONE2.PN, please re-specify")
-        q.send("x")
-        q.wait_for(GUIDE)
+        q.wait_for("New design: NONE2.PN")
         q.wait_for(lambda s: all(r == b" " * 80 for r in s[1:24]))
+        q.send("F2", "s")
+        q.wait_for("What file to save in?  NONE2.PN")
 
+        # A file that is no screen file is refused before the screen is taken.
         write(self.path("BAD.PN"), b"\x01\x00\x02")
         b = self.start(["bad.pn"])
-        b.wait_for("Bad .PN file (")
-        b.send("x")
-        b.wait_for(GUIDE)
-        b.send("F2", "s")
-        b.wait_for(lambda s: s[0].startswith(b"What file to save in?") and b"BAD" not in s[0])
+        self.assertEqual(b.wait_exit(5), 1)
+        b.wait_for("pano: not a screen file: bad.pn (")
 
     def test_import_of_a_linux_text_file(self):
         write(self.path("LINUX.TXT"), "┌──┐ Café\n└──┘\n\nend → Über\nlast\n".encode())

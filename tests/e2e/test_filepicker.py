@@ -1,6 +1,7 @@
-"""The file picker end to end through F2 L: host files in mixed case are
-listed upper-cased and sorted, only regular files with valid 8.3 DOS names
-that match *.PN, in a window resting on the bottom row; Esc closes it."""
+"""The file picker end to end through F2 L: every regular file whose
+extension is .PN in any letter case, listed as named and sorted without
+regard to case, after ".." and before the subdirectories, in a window
+resting on the bottom row; Esc closes it."""
 
 import os
 import shutil
@@ -22,10 +23,12 @@ def main(binary):
             p.wait_for("F2:MAIN MENU")
             p.send("L")
             rows = p.wait_for(".PN files in directory")
-            # Three names, one grid row: the window covers rows 23 to 25.
-            assert b".PN files in directory" in rows[22], rows[22]
-            assert rows[23][1:46] == b"A.PN".ljust(15) + b"B.PN".ljust(15) + b"MIXED.PN".ljust(15), rows[23]
-            assert b"LONG_NAME" not in b"".join(rows) and b"DIR.PN" not in b"".join(rows)
+            # Seven entries, two grid rows: the window covers rows 22 to 25.
+            assert b".PN files in directory" in rows[21], rows[21]
+            first = [b"..", b"A.PN", b"b.pn", b"long_name.pn", b"Mixed.Pn"]
+            assert rows[22][1:76] == b"".join(n.ljust(15) for n in first), rows[22]
+            assert rows[23][1:31] == b"two.dots.pn".ljust(15) + b"dir.pn/".ljust(15), rows[23]
+            assert b"c.txt" not in b"".join(rows)
             p.send("Escape")
             p.wait_for(lambda s: s[0].startswith(GUIDE) and b".PN files" not in b"".join(s))
             leave(p)

@@ -1,8 +1,9 @@
 """Setup end to end on a copy of the built binary: F7, the .DBF directory set
-to \\work (stored \\WORK\\), the mode set to M, ^W; the copy started again
-shows the monochrome attributes and the stored directory, and its bytes
-differ from the original only inside the 44-byte settings record. Then a
-typed /tmp/w/ is stored as \\TMP\\W\\, and a relative directory is refused
+to \\tmp\\pwxxxxxxxx (an existing directory, stored \\TMP\\PWXXXXXXXX\\), the mode
+set to M, ^W; the copy started again shows the monochrome attributes and
+the stored directory, and its bytes differ from the original only inside
+the 44-byte settings record. Then the same directory typed with slashes is
+stored in the same form, and a relative or missing directory is refused
 with a message on the top line while Esc always leaves the form. A binary
 with no write bit is refused with the message any user gets."""
 
@@ -50,8 +51,9 @@ def leave_setup(p):
     p.wait_for(lambda s: b"F7:SETUP" not in s[0] and s[0].startswith(GUIDE.encode()))
 
 
-def slashes_and_esc(copy, work, record):
+def slashes_and_esc(copy, work, record, short_dir):
     """/ is a separator; a refused directory never traps the user."""
+    dos = (short_dir + "/").replace("/", "\\").upper().encode()
     with Pano(copy, cwd=work) as p:
         p.wait_for(GUIDE)
 
@@ -82,17 +84,37 @@ def slashes_and_esc(copy, work, record):
         assert p.screen()[1:] == painted
         before = open(copy, "rb").read()
 
-        # /tmp/w/ is stored as \TMP\W\ and shown so in the form.
+        # A path longer than the input is refused; the rest of it does not
+        # reach the .DBF input below.
         p.send("F7")
         p.wait_for("F7:SETUP")
-        p.send("/tmp/w/", "Enter")
-        p.wait_for(lambda s: s[2][58:65] == b"\\TMP\\W\\")
+        # (The 21st character is the key that ends the refusal's message.)
+        p.send("/tmp/x/proj/forms/and/more")
+        p.wait_for(lambda s: b"No room" not in s[0] and s[2][58:63] == b"/MORE")
+        assert p.screen()[3][58:78] == dos.ljust(20), p.screen()[3]
+        p.send("Escape")
+        leave_setup(p)
+
+        # A directory that is not there is refused like a relative one.
+        p.send("F7")
+        p.wait_for("F7:SETUP")
+        p.send("/no/such/dir", "Enter")
+        p.wait_for("Not a directory: /NO/SUCH/DIR, please re-specify. (any key to continue)")
+        p.send("x")
+        p.send("Escape")
+        leave_setup(p)
+
+        # /tmp/pw.../ is stored as \TMP\PW...\ and shown so in the form.
+        p.send("F7")
+        p.wait_for("F7:SETUP")
+        p.send(short_dir + "/", "Enter")
+        p.wait_for(lambda s: s[2][58:58 + len(dos)] == dos)
         p.send("C-w")
         leave_setup(p)
         quit_pano(p)
     patched = open(copy, "rb").read()
     assert patched != before
-    assert patched[record:record + 8] == b"\\TMP\\W\\\0", patched[record:record + 21]
+    assert patched[record:record + len(dos) + 1] == dos + b"\0", patched[record:record + 21]
 
 
 def read_only_binary(copy, work):
@@ -117,6 +139,8 @@ def read_only_binary(copy, work):
 
 def main(binary):
     work = tempfile.mkdtemp(prefix="panosetup.")
+    short_dir = tempfile.mkdtemp(prefix="pw", dir="/tmp")  # 15 characters: fits the input
+    dos = (short_dir + "/").replace("/", "\\").upper().encode()
     try:
         copy = os.path.join(work, "pano")
         shutil.copy2(binary, copy)
@@ -136,7 +160,7 @@ def main(binary):
             assert rows[4][33:57] == b"Color/Monochrome (C/M): ", rows[4]
             assert rows[5][33:59] == b"(^W to save, Esc to abort)", rows[5]
             assert rows[4][58:59] == b"C"
-            p.send("Enter", "\\work", "Enter", "m", "C-w")
+            p.send("Enter", short_dir.replace("/", "\\"), "Enter", "m", "C-w")
             p.wait_for(lambda s: b"F7:SETUP" not in s[0] and s[0].startswith(GUIDE.encode()))
             # Monochrome at once, without a restart.
             assert p.cell(1, 2)[1] == 0x09, "monochrome top line right after setup"
@@ -149,7 +173,7 @@ def main(binary):
         assert all(record <= i < record + RECORD_BYTES for i in changed), \
             "bytes outside the record changed: %r" % changed[:8]
         stored = patched[record:record + RECORD_BYTES]
-        assert stored[21:28] == b"\\WORK\\\0", stored
+        assert stored[21:21 + len(dos) + 1] == dos + b"\0", stored
         assert stored[42:44] == b"M\0", stored
         assert stat.S_IMODE(os.stat(copy).st_mode) == 0o755
 
@@ -159,7 +183,7 @@ def main(binary):
             p.send("F7")
             p.wait_for("F7:SETUP")
             rows = p.screen()
-            assert rows[3][58:64] == b"\\WORK\\", rows[3]
+            assert rows[3][58:58 + len(dos)] == dos, rows[3]
             assert rows[4][58:59] == b"M", rows[4]
             attrs = p.attrs()
             assert attrs[0][31] == 0x07, "monochrome frame %#x" % attrs[0][31]
@@ -169,10 +193,11 @@ def main(binary):
             quit_pano(p)
         assert open(copy, "rb").read() == patched, "Esc must not rewrite the binary"
 
-        slashes_and_esc(copy, work, record)
+        slashes_and_esc(copy, work, record, short_dir)
         read_only_binary(copy, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
+        shutil.rmtree(short_dir, ignore_errors=True)
     print("ok")
 
 

@@ -100,13 +100,14 @@ def line_editors_type_text():
         p.send("Escape")
         p.wait_for(guide_shown)
 
-        # A paste into the prompt types its first line only.
+        # A paste into the prompt types its first line only (shown as typed;
+        # the DOS name it is becomes PASTED.PN when the prompt ends).
         p.send("F2")
         p.wait_for("F2:MAIN MENU")
         p.send("S")
         p.wait_for("What file to save in?")
         p.paste("pasted\nsecond line")
-        p.wait_for(lambda rows: b"What file to save in?" in rows[0] and b"PASTED" in rows[0]
+        p.wait_for(lambda rows: b"What file to save in?" in rows[0] and b"pasted" in rows[0]
                    and b"second" not in rows[0].lower())
         p.send("Enter")
         p.wait_for(guide_shown)
