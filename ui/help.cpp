@@ -26,7 +26,12 @@ const HelpDef generalHelp{
      "",
      "  Insert:    insert space at cursor, shift line to the right",
      "  Delete:    delete character at cursor, shift line to the left",
-     "  Backspace: erase character at cursor and move one space to the left"}};
+     "  Backspace: erase character at cursor and move one space to the left",
+     "",
+     "  Alt-I / Alt-O: insert / delete a row at the cursor",
+     "  Alt-K / Alt-L: insert / delete a column at the cursor",
+     "  Alt-1 .. Alt-0: the same as F1 .. F10",
+     "  Mouse: click to place the cursor, drag to draw or move a box"}};
 
 namespace {
 

@@ -38,13 +38,18 @@ HELP_LINES = [
     b"  Insert:    insert space at cursor, shift line to the right",
     b"  Delete:    delete character at cursor, shift line to the left",
     b"  Backspace: erase character at cursor and move one space to the left",
+    b"",
+    b"  Alt-I / Alt-O: insert / delete a row at the cursor",
+    b"  Alt-K / Alt-L: insert / delete a column at the cursor",
+    b"  Alt-1 .. Alt-0: the same as F1 .. F10",
+    b"  Mouse: click to place the cursor, drag to draw or move a box",
 ]
 
 
 def expected_window():
     rows = [top_border()]
     rows += [b"\xb3" + line.ljust(WIDTH - 2) + b"\xb3" for line in HELP_LINES]
-    rows += [framed("")] * 5                                   # rows 18..22
+    rows += [framed("")] * (21 - len(HELP_LINES))              # up to row 22
     rows.append(b"\xc3" + b"\xc4" * (WIDTH - 2) + b"\xb4")     # row 23
     rows.append(framed(" Any key to continue"))                # row 24
     rows.append(b"\xc0" + b"\xc4" * (WIDTH - 2) + b"\xd9")     # row 25
@@ -88,6 +93,7 @@ def main(binary):
         check_help(p, before, before_attrs, before_cursor, "F1", "x")
         check_help(p, before, before_attrs, before_cursor, "M-h", "F2")
         check_help(p, before, before_attrs, before_cursor, "F1", "Escape")
+        check_help(p, before, before_attrs, before_cursor, "M-1", "x")
 
         # The closing keys were swallowed: nothing was typed, no menu opened.
         p.send("Z")
