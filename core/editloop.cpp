@@ -16,6 +16,7 @@
 #include "core/screensave.h"
 #include "core/undo.h"
 #include "design/boxes.h"
+#include "design/rowscols.h"
 #include "design/tryform.h"
 #include "ui/settings.h"
 
@@ -213,6 +214,9 @@ bool DISPATCHKEY(int key) {
     case KEY_F6: DRAWMENU(1); break;
     case KEY_ALT_D: DRAWMENU(0); break;
     case KEY_ALT_T: TRYFORM(); break;
+    case KEY_ALT_I: case KEY_ALT_O: case KEY_ALT_K: case KEY_ALT_L:
+      ROWCOLCMD(ROWCOLKEY(key), curRow - 1, curCol - 1);
+      break;
     case KEY_F7: case KEY_ALT_S:
       SETUP();
       SETCOLORS();

@@ -25,10 +25,14 @@ enum : KeyCode {
   KEY_ALT_R = 0x93,
   KEY_ALT_T = 0x94,
   KEY_ALT_U = 0x96,
+  KEY_ALT_I = 0x97,  // insert a row
+  KEY_ALT_O = 0x98,  // delete a row
   KEY_ALT_S = 0x9F,
   KEY_ALT_D = 0xA0,
   KEY_ALT_F = 0xA1,
   KEY_ALT_H = 0xA3,
+  KEY_ALT_K = 0xA5,  // insert a column (Alt-Tab shares the PC code)
+  KEY_ALT_L = 0xA6,  // delete a column
   KEY_ALT_B = 0xB0,
   KEY_ALT_M = 0xB2,
 
@@ -60,9 +64,13 @@ enum : KeyCode {
   KEY_CTRL_HOME = 0xF7,
 };
 
-// Undo, redo and try mode share their Alt keys' codes with letters a UTF-8
-// terminal sends as text (û, ô, ö): typed as text, these stay letters in
+// Undo, redo, try mode and the row and column commands share their Alt
+// keys' codes with letters a UTF-8 terminal sends as text (û, ô, ö, ù, ÿ, Ñ,
+// ª): typed as text, these stay letters in
 // the editing loop, and a recording marks them so that a replay agrees.
-constexpr bool TYPEDLETTER(KeyCode k) { return k == KEY_ALT_U || k == KEY_ALT_R || k == KEY_ALT_T; }
+constexpr bool TYPEDLETTER(KeyCode k) {
+  return k == KEY_ALT_U || k == KEY_ALT_R || k == KEY_ALT_T || k == KEY_ALT_I || k == KEY_ALT_O ||
+         k == KEY_ALT_K || k == KEY_ALT_L;
+}
 
 }  // namespace pano
