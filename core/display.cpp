@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/fittext.h"
+#include "core/mouse.h"
 #include "platform/backend.h"
 #include "ui/settings.h"
 
@@ -214,11 +215,17 @@ void BELL() { backend().bell(); }
 KeyCode READKEY() {
   SHOWCUR();
   Backend& keys = backend();
-  int k;
-  do k = keys.readKey();
-  while (k <= 0 || k > 0xFF);
-  lastKeyTyped = k >= 0x80 && keys.lastKeyTyped();
-  return static_cast<KeyCode>(k);
+  for (;;) {
+    if (MOUSEKEYWAITING()) {  // the keys a mouse gesture stands for come first
+      lastKeyTyped = false;
+      return MOUSENEXTKEY();
+    }
+    int k = keys.readKey();
+    if (k == KEY_MOUSE) MOUSEINPUT(keys.lastMouse());
+    if (k <= 0 || k > 0xFF) continue;
+    lastKeyTyped = k >= 0x80 && keys.lastKeyTyped();
+    return static_cast<KeyCode>(k);
+  }
 }
 
 void SETCOLORS() {

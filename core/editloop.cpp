@@ -11,6 +11,7 @@
 #include "core/dispatch.h"
 #include "core/display.h"
 #include "core/keys.h"
+#include "core/mouse.h"
 #include "core/planes.h"
 #include "core/pool.h"
 #include "core/screensave.h"
@@ -92,6 +93,12 @@ void typeKey(int key) {
   } else {
     PUTCELL(ch);
   }
+}
+
+// The loop's own key reads are where a click places the cursor.
+int loopKey() {
+  MouseScope mouse(EDITLOOPMOUSE);
+  return GETKEY();
 }
 
 void helpCommand() {
@@ -301,7 +308,7 @@ void EDITLOOP() {
   }
   SHOWTITLE();
   SETPOS(FIRST_ROW, 1);
-  int key = GETKEY();
+  int key = loopKey();
   SETPOS(SCREEN_ROWS, 1);
   SAVEATTR();
   NORMATTR();
@@ -310,7 +317,7 @@ void EDITLOOP() {
   SETPOS(FIRST_ROW, 1);
   while (DISPATCHKEY(key)) {
     SHOWPOS();
-    key = GETKEY();
+    key = loopKey();
   }
   RELEASESP();
 }

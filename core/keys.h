@@ -62,6 +62,10 @@ enum : KeyCode {
   KEY_CTRL_RIGHT = 0xF4,
   KEY_CTRL_END = 0xF5,
   KEY_CTRL_HOME = 0xF7,
+
+  // A mouse report waits (the backend's lastMouse): no key of its own, the
+  // mouse layer turns it into the keys it stands for.
+  KEY_MOUSE = 0x4000,
 };
 
 // Undo, redo, try mode and the row and column commands share their Alt

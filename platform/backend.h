@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/limits.h"
+#include "platform/mousereport.h"
 
 namespace pano {
 
@@ -24,6 +25,8 @@ class Backend {
   // sends the letter û), not as the key with the same code (Alt-U, 0x96).
   // Each readKey sets it; a plain member, since every key asks.
   bool lastKeyTyped() const { return keyTyped; }
+  // The report behind the KEY_MOUSE that readKey gave last.
+  const MouseReport& lastMouse() const { return mouse; }
   // True when a key can be read without waiting.
   virtual bool keyWaiting() = 0;
   // Takes in what was typed meanwhile, so that each key keeps the moment it
@@ -44,6 +47,7 @@ class Backend {
 
  protected:
   bool keyTyped = false;
+  MouseReport mouse;
 };
 
 Backend& backend();

@@ -22,6 +22,10 @@ int HeadlessBackend::readKey() {
   keys.pop_front();
   keyTyped = (k & TYPED) != 0;
   k &= ~TYPED;  // a negative script mark stays negative
+  if (k == MOUSE_KEY && !mice.empty()) {
+    mouse = mice.front();
+    mice.pop_front();
+  }
   ++keysRead;
   clock += 1;
   return k;

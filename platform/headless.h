@@ -35,14 +35,22 @@ class HeadlessBackend : public Backend {
   void pushTyped(int key) { keys.push_back(key | TYPED); }
   void push(std::initializer_list<int> ks) { for (int k : ks) keys.push_back(k); }
   void type(const std::string& text) { for (unsigned char c : text) keys.push_back(c); }
+  // A mouse report, read as KEY_MOUSE with lastMouse set.
+  void pushMouse(const MouseReport& m) {
+    mice.push_back(m);
+    keys.push_back(MOUSE_KEY);
+  }
   void clear() {
     keys.clear();
+    mice.clear();
     beeps = bells = flushes = 0;
     keyTyped = false;
   }
 
   static constexpr int TYPED = 0x10000;  // added to a scripted key by pushTyped
+  static constexpr int MOUSE_KEY = 0x4000;  // KEY_MOUSE
   std::deque<int> keys;
+  std::deque<MouseReport> mice;
   int beeps = 0, bells = 0, flushes = 0, keysRead = 0;
   int cursorRow = 0, cursorCol = 0;
   int64_t clock = 0;

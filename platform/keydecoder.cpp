@@ -240,6 +240,10 @@ KeyCode KeyDecoder::NextKey() {
   KeyCode k = keys.front();
   keys.pop_front();
   lastTyped = (k & TYPED) != 0;
+  if (k == KEY_MOUSE) {
+    lastMouse = mice.front();
+    mice.pop_front();
+  }
   return static_cast<KeyCode>(k & ~TYPED);
 }
 
@@ -377,6 +381,12 @@ void KeyDecoder::feedEscape(unsigned char byte) {
 // CSI code;mods u (Esc is CSI 27 u) and xterm's CSI 27;mods;code ~.
 bool KeyDecoder::emitReported(const std::string& seq) {
   if (seq[1] != '[') return false;
+  MouseReport m;
+  if (MOUSEREPORT(seq, m)) {
+    mice.push_back(m);
+    emit(KEY_MOUSE);
+    return true;
+  }
   std::vector<uint32_t> f;
   if (!csiFields(seq, f)) return false;
   char final = seq.back();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/keys.h"
+#include "platform/mousereport.h"
 
 namespace pano {
 
@@ -52,6 +53,8 @@ class KeyDecoder {
   // report of a character), not as the key with the same code: a typed û
   // and Alt-U are both 0x96.
   bool LastKeyTyped() const { return lastTyped; }
+  // The report of the KEY_MOUSE that NextKey gave last.
+  const MouseReport& LastMouse() const { return lastMouse; }
 
  private:
   enum class Match { COMPLETE, PARTIAL, NOT_MINE };
@@ -90,6 +93,8 @@ class KeyDecoder {
   static constexpr KeyCode TYPED = 0x8000;
   std::deque<KeyCode> keys;
   bool lastTyped = false;
+  std::deque<MouseReport> mice;  // one for each KEY_MOUSE in keys
+  MouseReport lastMouse;
 };
 
 }  // namespace pano

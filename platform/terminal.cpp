@@ -282,6 +282,7 @@ void TerminalBackend::dropKeysWhileTooSmall() {
 int TerminalBackend::nextKey() {
   KeyCode k = decoder.NextKey();
   keyTyped = decoder.LastKeyTyped();
+  if (k == KEY_MOUSE) mouse = decoder.LastMouse();
   return k;
 }
 

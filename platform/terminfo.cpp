@@ -3,6 +3,7 @@
 // Our own headers come first: term.h's macros must not reach them.
 #include "platform/terminal.h"
 #include "platform/keymodes.h"
+#include "platform/mousereport.h"
 
 #include <curses.h>
 #include <term.h>
@@ -84,6 +85,12 @@ bool LOADTERMINFO(const char* term, int fd, TerminalSetup& setup, std::string& e
     if (!setup.smcup.empty()) {
       setup.keysOn = KEYREPORTON();
       setup.keysOff = KEYREPORTOFF();
+      // The mouse rides on the same requests, so that every way out that
+      // takes the key reports back takes the mouse tracking back too.
+      if (MOUSEWANTED(std::getenv("PANO_MOUSE"), present(tigetstr(const_cast<char*>("kmous"))))) {
+        setup.keysOn += MOUSEON();
+        setup.keysOff = MOUSEOFF() + setup.keysOff;
+      }
     }
   }
   del_curterm(cur_term);

@@ -91,7 +91,7 @@ const std::vector<Recorded> anyTerminal = {
     {"Alt-U and Alt-R", "\x1bu\x1bR", {KEY_ALT_U, KEY_ALT_R}},
     {"Esc Esc is two Escs", "\x1b\x1b", {KEY_ESC, KEY_ESC}},
     {"Esc then a control character", "\x1b\x03", {KEY_ESC, 0x03}},
-    {"unknown CSI swallowed whole", "\x1b[99~x\x1b[<0;12;5Mz\x1b[1;2Ay", {'x', 'z', 'y'}},
+    {"unknown CSI swallowed whole", "\x1b[99~x\x1b[>0;12;5cz\x1b[1;2Ay", {'x', 'z', 'y'}},
     {"unknown SS3 swallowed", "\x1bOxq\x1bO2Qr", {'q', 'r'}},
     {"Shift-Tab", "\x1b[Z", {KEY_SHIFT_TAB}},
 };

@@ -1,0 +1,48 @@
+// The mouse as keys: every gesture becomes the keys it stands for (a click
+// the cursor moves, a drag on a box's border F5 M and the move keys), which
+// READKEY hands out before it reads the terminal again, so that undo,
+// recording and replay see only keys. Whoever reads keys names the handler
+// for the reports that come meanwhile; a drag, once started, goes on
+// wherever the keys it gave lead (a box move's own loop included).
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "core/keys.h"
+#include "platform/mousereport.h"
+
+namespace pano {
+
+void resetMouse();
+
+using MouseHandler = std::function<void(const MouseReport&)>;
+
+// The handler for the reports that come while the scope lives (the one
+// before it is back afterwards).
+class MouseScope {
+ public:
+  explicit MouseScope(MouseHandler h);
+  ~MouseScope();
+  MouseScope(const MouseScope&) = delete;
+  MouseScope& operator=(const MouseScope&) = delete;
+
+ private:
+  MouseHandler previous;
+};
+
+// Keys that a gesture stands for, handed out by READKEY in this order.
+void MOUSEKEYS(const std::vector<KeyCode>& keys);
+bool MOUSEKEYWAITING();
+KeyCode MOUSENEXTKEY();
+// A report from the terminal (READKEY calls it for KEY_MOUSE).
+void MOUSEINPUT(const MouseReport& report);
+
+// The arrow keys that take a cursor from one cell to another, rows first.
+std::vector<KeyCode> ARROWSTO(int fromRow, int fromCol, int toRow, int toCol);
+
+// The editing loop's handler: a click places the cursor, a drag in draw
+// mode draws, a drag on a box's border moves it and on its lower right
+// corner reshapes it.
+void EDITLOOPMOUSE(const MouseReport& report);
+
+}  // namespace pano

@@ -1,0 +1,147 @@
+"""The mouse in a real terminal, sent as SGR reports (tmux send-keys -H): a
+click places the cursor, a drag on a box's border moves it exactly as F5 M
+with the same moves does (the screen files equal byte for byte), a drag on
+its lower right corner reshapes it as F5 C does, a click on a menu item
+chooses it and one outside closes the menu, a drag in draw mode draws. The
+recording of the mouse session replays to the same design with no mouse.
+Tracking is asked for only where the terminal knows the mouse, not with
+PANO_MOUSE=0, and is taken back at the exit.
+
+Usage: python3 test_mouse.py <path-to-pano>
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+
+from panotest import (Pano, box_command, go, keys, leave, position, read_file,
+                      same_bytes, save_as, wait_guide)
+
+
+def report(button, row, col, release=False):
+    return ("\x1b[<%d;%d;%d%s" % (button, col, row, "m" if release else "M")).encode("ascii")
+
+
+def click(p, row, col):
+    p.send_bytes(report(0, row, col) + report(0, row, col, release=True))
+
+
+def drag(p, path):
+    """Left button down on the first cell, through the others, up on the last."""
+    (r0, c0), rest = path[0], path[1:]
+    data = report(0, r0, c0)
+    for r, c in rest:
+        data += report(32, r, c)
+    r, c = path[-1]
+    p.send_bytes(data + report(0, r, c, release=True))
+
+
+def tracking(p):
+    return p._display("#{mouse_button_flag}#{mouse_sgr_flag}")
+
+
+def a_box(p):
+    """A single-line box over rows 5..8, columns 5..14, "hi" inside."""
+    box_command(p, (5, 5), "S", ("Down", 3), ("Right", 9))
+    go(p, 6, 6)
+    keys(p, "hi")
+
+
+def with_mouse(p):
+    a_box(p)
+    click(p, 10, 20)
+    p.wait_for(lambda rows: position(p) == (10, 20))
+    keys(p, "x")
+    assert p.row(10)[19:21] == b"x "
+    # The top border at column 8, dragged two rows down and four right.
+    drag(p, [(5, 8), (6, 9), (7, 10), (7, 12)])
+    p.wait_for(lambda rows: rows[6][8:18] == b"\xda" + b"\xc4" * 8 + b"\xbf")
+    wait_guide(p)
+    # Its lower right corner, now at (10, 18), dragged one row down.
+    drag(p, [(10, 18), (11, 18)])
+    p.wait_for(lambda rows: rows[10][8:18] == b"\xc0" + b"\xc4" * 8 + b"\xd9")
+    wait_guide(p)
+
+
+def with_keys(p):
+    a_box(p)
+    go(p, 10, 20)
+    keys(p, "x")
+    box_command(p, (5, 8), "M", ("Down", 2), ("Right", 4))
+    box_command(p, (10, 18), "C", ("Down", 1))
+
+
+def saved(binary, work, steps, args=()):
+    with Pano(binary, args=list(args), cwd=work) as p:
+        wait_guide(p)
+        steps(p)
+        save_as(p, "t")
+        wait_guide(p)
+        leave(p)
+    return read_file(work, "T.PN")
+
+
+def host_file(directory, name):
+    for entry in os.listdir(directory):
+        if entry.upper() == name.upper():
+            return read_file(directory, entry)
+    raise AssertionError("no %s in %s" % (name, os.listdir(directory)))
+
+
+def drag_equals_keys(binary, tmp):
+    dirs = [os.path.join(tmp, d) for d in ("mouse", "keys", "replay")]
+    for d in dirs:
+        os.mkdir(d)
+    by_mouse = saved(binary, dirs[0], with_mouse, ["TO", "m.mov"])
+    by_keys = saved(binary, dirs[1], with_keys)
+    diff = same_bytes(by_mouse, by_keys)
+    assert diff is None, "the drags differ from F5 M and F5 C: %s" % diff
+    movie = host_file(dirs[0], "m.mov")
+    with open(os.path.join(dirs[2], "m.mov"), "wb") as f:
+        f.write(movie)
+    with Pano(binary, args=["FROM", "m.mov"], cwd=dirs[2], env={"PANO_MOUSE": "0"}) as p:
+        assert p.wait_exit(10) == 0
+    diff = same_bytes(host_file(dirs[2], "T.PN"), by_mouse)
+    assert diff is None, "the replay differs: %s" % diff
+
+
+def menus_and_drawing(binary):
+    with Pano(binary) as p:
+        wait_guide(p)
+        assert tracking(p) == "11", tracking(p)
+        p.send("F2")
+        p.wait_for("F2:MAIN MENU")
+        click(p, 20, 70)  # outside the menu: Esc
+        wait_guide(p)
+        p.send("F6")
+        p.wait_for("F6:DRAW")
+        click(p, 3, 30)  # "S:Single line" at row 3 of the window
+        p.wait_for(lambda rows: rows[0].startswith(b"SINGLE LINES:"))
+        drag(p, [(20, 5), (20, 6), (20, 8), (20, 10)])
+        p.wait_for(lambda rows: rows[19][4:10] == b"\xc4" * 5 + b" ")
+        p.send("Escape")
+        wait_guide(p)
+        leave(p)
+        assert tracking(p) == "00", "tracking taken back at the exit: %s" % tracking(p)
+
+
+def no_mouse_where_not_wanted(binary):
+    for term, env in (("vt100", {}), (None, {"PANO_MOUSE": "0"})):
+        with Pano(binary, term=term, env=env) as p:
+            p.wait_for("F1:Help")
+            assert tracking(p) == "00", "%s %s asks for the mouse" % (term, env)
+            leave(p)
+
+
+def main(binary):
+    tmp = tempfile.mkdtemp(prefix="panomouse")
+    drag_equals_keys(binary, tmp)
+    menus_and_drawing(binary)
+    no_mouse_where_not_wanted(binary)
+    shutil.rmtree(tmp, ignore_errors=True)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
