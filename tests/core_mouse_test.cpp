@@ -1,0 +1,116 @@
+// Mouse gestures as keys on the headless backend: what each gesture of the
+// editing loop and of a menu stands for, and that the keys, not the mouse,
+// reach the program (and so a recording).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/display.h"
+#include "core/editloop.h"
+#include "core/keys.h"
+#include "core/mouse.h"
+#include "design/boxes.h"
+#include "design/draw.h"
+#include "design_testkit.h"
+#include "support/testscreen.h"
+#include "ui/menus.h"
+
+namespace pano {
+namespace {
+
+MouseReport at(MouseReport::Kind kind, int row, int col, int button = 0) {
+  MouseReport m;
+  m.kind = kind;
+  m.button = button;
+  m.row = row;
+  m.col = col;
+  return m;
+}
+
+std::vector<KeyCode> keysFor(const std::vector<MouseReport>& reports) {
+  MouseScope scope(EDITLOOPMOUSE);
+  for (const MouseReport& m : reports) MOUSEINPUT(m);
+  std::vector<KeyCode> k;
+  while (MOUSEKEYWAITING()) k.push_back(MOUSENEXTKEY());
+  return k;
+}
+
+using K = MouseReport::Kind;
+
+TEST(Mouse, EditingLoopGesturesAreKeys) {
+  auto& b = test::freshEditor();
+  test::newBox(b, STYLE_SINGLE, 5, 5, 4, 10);  // rows 5..8, columns 5..14
+  SETPOS(3, 3);
+  const struct {
+    const char* what;
+    std::vector<MouseReport> reports;
+    std::vector<KeyCode> keys;
+  } cases[] = {
+      {"a click", {at(K::PRESS, 4, 5), at(K::RELEASE, 4, 5)}, {KEY_DOWN, KEY_RIGHT, KEY_RIGHT}},
+      {"a click on the top line", {at(K::PRESS, 1, 5)}, {}},
+      {"the right button", {at(K::PRESS, 4, 5, 2)}, {}},
+      {"a drag on plain text moves only the cursor", {at(K::PRESS, 3, 4), at(K::DRAG, 3, 6)}, {KEY_RIGHT}},
+      {"a drag on the border moves the box",
+       {at(K::PRESS, 5, 3 + 5), at(K::DRAG, 6, 9), at(K::DRAG, 6, 7), at(K::RELEASE, 6, 7)},
+       {KEY_DOWN, KEY_DOWN, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_F5, 'M', KEY_DOWN,
+        KEY_RIGHT, KEY_LEFT, KEY_LEFT, KEY_ESC}},
+      {"a drag on the lower right corner reshapes it",
+       {at(K::PRESS, 8, 14), at(K::DRAG, 9, 14), at(K::RELEASE, 9, 14)},
+       {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT,
+        KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_F5, 'C', KEY_DOWN, KEY_ESC}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(keysFor(c.reports), c.keys) << c.what;
+  keysFor({at(K::RELEASE, 9, 14)});
+}
+
+TEST(Mouse, DrawModeLeavesItToMoveThenDrawsAlongTheDrag) {
+  test::freshEditor();
+  SETPOS(2, 1);
+  drawMode = STYLE_DOUBLE;
+  EXPECT_EQ(keysFor({at(K::PRESS, 3, 2), at(K::DRAG, 3, 4), at(K::DRAG, 4, 4)}),
+            (std::vector<KeyCode>{KEY_ESC, KEY_DOWN, KEY_RIGHT, KEY_F6, 'D', KEY_RIGHT, KEY_RIGHT, KEY_DOWN}));
+  keysFor({at(K::RELEASE, 4, 4)});
+  EXPECT_EQ(keysFor({at(K::PRESS, 2, 1), at(K::DRAG, 2, 2)}), std::vector<KeyCode>{KEY_RIGHT})
+      << "a press on the cursor draws from there";
+}
+
+TEST(Mouse, AClickThroughTheLoopTypesWhereItLands) {
+  auto& b = test::freshEditor();
+  b.pushMouse(at(K::PRESS, 10, 20));
+  b.pushMouse(at(K::RELEASE, 10, 20));
+  b.push('x');
+  EXPECT_THROW(
+      {
+        for (;;) {
+          MouseScope scope(EDITLOOPMOUSE);
+          int key = GETKEY();
+          DISPATCHKEY(key);
+        }
+      },
+      ScriptEnd);
+  EXPECT_EQ(test::charAt(10, 20), 'x');
+}
+
+TEST(Mouse, MenuClicksChooseAndCloseTheWheelSteps) {
+  const struct {
+    const char* what;
+    std::vector<MouseReport> reports;
+    int result;
+  } cases[] = {
+      {"a click on the fourth item", {at(K::PRESS, 8, 30)}, 3},
+      {"a click on a heading", {at(K::PRESS, 6, 30), at(K::PRESS, 20, 5)}, -1},
+      {"a click outside", {at(K::PRESS, 20, 5)}, -1},
+      {"a click on the frame, then the wheel and Enter", {at(K::PRESS, 1, 30), at(K::WHEEL_DOWN, 5, 30)}, 1},
+  };
+  for (const auto& c : cases) {
+    auto& b = test::freshEditor();
+    for (const MouseReport& m : c.reports) b.pushMouse(m);
+    if (c.result == 1) b.push(KEY_ENTER);
+    int got = -2;
+    EXPECT_TRUE(test::runOp([&] { got = PULLDOWN(boxMenu); })) << c.what;
+    EXPECT_EQ(got, c.result) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace pano
