@@ -98,7 +98,9 @@ void typeKey(int key) {
 // The loop's own key reads are where a click places the cursor.
 int loopKey() {
   MouseScope mouse(EDITLOOPMOUSE);
-  return GETKEY();
+  int key = GETKEY();
+  MOUSELOOPKEY(key);
+  return key;
 }
 
 void helpCommand() {

@@ -10,18 +10,33 @@
 #include "core/display.h"
 #include "core/planes.h"
 #include "design/boxes.h"
+#include "platform/backend.h"
 
 namespace pano {
 
 namespace {
 
-enum class Gesture { NONE, DRAW, BOX };
+enum class Gesture { NONE, DRAW, BOX, AREA };
+
+// A rectangle of cells, 1-based, corners in any order.
+struct Rect {
+  int r0 = 0, c0 = 0, r1 = 0, c1 = 0;
+  int top() const { return r0 < r1 ? r0 : r1; }
+  int left() const { return c0 < c1 ? c0 : c1; }
+  int height() const { return (r0 < r1 ? r1 - r0 : r0 - r1) + 1; }
+  int width() const { return (c0 < c1 ? c1 - c0 : c0 - c1) + 1; }
+};
 
 struct MouseState {
   std::deque<KeyCode> pending;
   MouseHandler handler;
   Gesture gesture = Gesture::NONE;
   int row = 0, col = 0;  // the cell the gesture's keys have reached
+  // The area marked with the mouse: shown in reverse on the display only,
+  // waiting for the area edit that the next command key may start.
+  Rect area;
+  bool marked = false;
+  size_t keysBeforeMark = 0;  // the cursor keys that take the cursor to it
 };
 
 MouseState state;
@@ -55,6 +70,44 @@ const Box* borderAt(int row, int col) {
   return nullptr;
 }
 
+constexpr uint16_t MARK_ATTR = 0x7000;
+
+void showArea(const Rect& a) {
+  for (int r = a.top(); r < a.top() + a.height(); ++r)
+    for (int c = a.left(); c < a.left() + a.width(); ++c) {
+      uint16_t& cell = videoMem[(r - 1) * SCREEN_COLS + (c - 1)];
+      cell = static_cast<uint16_t>((cell & 0xFF) | MARK_ATTR);
+    }
+}
+
+void hideArea(const Rect& a) {
+  SAVEATTR();
+  REPAINT(a.top() - 1, a.left() - 1, a.height(), a.width(), COUNTPL());
+  RESTATTR();
+}
+
+void dropMark() {
+  if (state.marked) hideArea(state.area);
+  state.marked = false;
+}
+
+void markTo(const MouseReport& m) {
+  hideArea(state.area);
+  state.area.r1 = clampTo(m.row, FIRST_ROW, SCREEN_ROWS);
+  state.area.c1 = clampTo(m.col, 1, SCREEN_COLS);
+  showArea(state.area);
+}
+
+// At the release the cursor goes to the area's upper left cell.
+void endMarking() {
+  std::vector<KeyCode> moves = ARROWSTO(curRow, curCol, state.area.top(), state.area.left());
+  state.marked = true;
+  state.keysBeforeMark = moves.size();
+  MOUSEKEYS(moves);
+}
+
+bool marksArea(const MouseReport& m) { return m.button == 2 || (m.button == 0 && (m.shift || m.ctrl)); }
+
 }  // namespace
 
 void resetMouse() { state = MouseState{}; }
@@ -81,20 +134,38 @@ std::vector<KeyCode> ARROWSTO(int fromRow, int fromCol, int toRow, int toCol) {
 }
 
 void MOUSEINPUT(const MouseReport& m) {
+  if (state.gesture == Gesture::AREA && m.kind == MouseReport::DRAG) {
+    markTo(m);
+    return;
+  }
+  if (state.gesture == Gesture::AREA && m.kind == MouseReport::RELEASE) {
+    state.gesture = Gesture::NONE;
+    endMarking();
+    return;
+  }
   if (state.gesture != Gesture::NONE && m.kind == MouseReport::DRAG) {
     follow(m);
     return;
   }
   if (state.gesture != Gesture::NONE && m.kind != MouseReport::PRESS && m.kind != MouseReport::RELEASE) return;
   if (state.gesture == Gesture::BOX) MOUSEKEYS({KEY_ESC});  // the box's loop ends with Esc
+  if (state.gesture == Gesture::AREA) hideArea(state.area);
   state.gesture = Gesture::NONE;
   if (m.kind == MouseReport::RELEASE) return;
   if (state.handler) state.handler(m);
 }
 
 void EDITLOOPMOUSE(const MouseReport& m) {
-  if (m.kind != MouseReport::PRESS || m.button != 0 || m.shift || m.ctrl || m.alt) return;
+  if (m.kind != MouseReport::PRESS) return;
   if (m.row < FIRST_ROW || m.row > SCREEN_ROWS || m.col < 1 || m.col > SCREEN_COLS) return;
+  dropMark();
+  if (drawMode == 0 && marksArea(m)) {
+    state.gesture = Gesture::AREA;
+    state.area = Rect{m.row, m.col, m.row, m.col};
+    showArea(state.area);
+    return;
+  }
+  if (m.button != 0 || m.shift || m.ctrl || m.alt) return;
   const std::vector<KeyCode> moves = ARROWSTO(curRow, curCol, m.row, m.col);
   state.row = m.row;
   state.col = m.col;
@@ -116,6 +187,27 @@ void EDITLOOPMOUSE(const MouseReport& m) {
     MOUSEKEYS({KEY_F5, static_cast<KeyCode>(corner ? 'C' : 'M')});
     state.gesture = Gesture::BOX;
   }
+}
+
+}  // namespace pano
+
+namespace pano {
+
+void MOUSELOOPKEY(int key) {
+  if (!state.marked) return;
+  if (state.keysBeforeMark > 0) {
+    --state.keysBeforeMark;
+    return;
+  }
+  if (key != KEY_F3 && key != KEY_ALT_E) dropMark();
+}
+
+void MOUSEAREAKEYS() {
+  if (!state.marked || state.keysBeforeMark > 0) return;
+  state.marked = false;
+  if (curRow != state.area.top() || curCol != state.area.left()) return;
+  MOUSEKEYS(ARROWSTO(1, 1, state.area.height(), state.area.width()));
+  MOUSEKEYS({KEY_ESC});
 }
 
 }  // namespace pano

@@ -42,7 +42,15 @@ std::vector<KeyCode> ARROWSTO(int fromRow, int fromCol, int toRow, int toCol);
 
 // The editing loop's handler: a click places the cursor, a drag in draw
 // mode draws, a drag on a box's border moves it and on its lower right
-// corner reshapes it.
+// corner reshapes it, a right drag (or Shift or Ctrl with the left
+// button) marks an area for the next area edit.
 void EDITLOOPMOUSE(const MouseReport& report);
+
+// The editing loop tells each key it takes: the keys that take the cursor to
+// a marked area, then F3 or Alt-E, keep the mark; any other drops it.
+void MOUSELOOPKEY(int key);
+// The area edit, before the marking: an area marked with the mouse at the
+// cursor gives the marking keys that drag its corner there.
+void MOUSEAREAKEYS();
 
 }  // namespace pano

@@ -91,6 +91,59 @@ TEST(Mouse, AClickThroughTheLoopTypesWhereItLands) {
   EXPECT_EQ(test::charAt(10, 20), 'x');
 }
 
+void runLoop() {
+  EXPECT_THROW(
+      {
+        for (;;) {
+          MouseScope scope(EDITLOOPMOUSE);
+          int key = GETKEY();
+          MOUSELOOPKEY(key);
+          DISPATCHKEY(key);
+        }
+      },
+      ScriptEnd);
+}
+
+MouseReport withMods(MouseReport m, bool shift, bool ctrl) {
+  m.shift = shift;
+  m.ctrl = ctrl;
+  return m;
+}
+
+TEST(Mouse, AMarkedAreaIsWhatTheNextAreaEditTakes) {
+  const struct {
+    const char* what;
+    MouseReport press;
+    std::vector<int> between;  // keys after the marking, before F3 D
+    const char* row5;
+  } cases[] = {
+      {"right button", at(K::PRESS, 5, 4, 2), {}, "AB  EFGH"},
+      {"Shift and the left button", withMods(at(K::PRESS, 5, 4), true, false), {}, "AB  EFGH"},
+      {"Ctrl and the left button", withMods(at(K::PRESS, 5, 4), false, true), {}, "AB  EFGH"},
+      // A key between drops the mark: F3 D then marks one cell at the cursor.
+      {"a key in between", at(K::PRESS, 5, 4, 2), {KEY_LEFT, KEY_RIGHT}, "AB DEFGH"},
+  };
+  for (const auto& c : cases) {
+    auto& b = test::freshEditor();
+    SETPOS(5, 1);
+    for (char ch : std::string("ABCDEFGH")) PUTCELL(ch);
+    SETPOS(2, 1);
+    MouseReport drag = c.press, release = c.press;
+    drag.kind = K::DRAG;
+    drag.col = 3;
+    release.kind = K::RELEASE;
+    release.col = 3;
+    b.pushMouse(c.press);
+    b.pushMouse(drag);
+    b.pushMouse(release);
+    for (int k : c.between) b.push(k);
+    b.push({KEY_F3, 'D', KEY_ESC});  // Esc ends a marking made with the keys
+    runLoop();
+    EXPECT_EQ(test::rowText(5).substr(0, 8), c.row5) << c.what;
+    EXPECT_EQ(test::attrAt(5, 4), 0x07) << c.what << ": the mark is gone from the screen";
+  }
+}
+
 TEST(Mouse, MenuClicksChooseAndCloseTheWheelSteps) {
   const struct {
     const char* what;

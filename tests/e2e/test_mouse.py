@@ -62,6 +62,18 @@ def with_mouse(p):
     drag(p, [(10, 18), (11, 18)])
     p.wait_for(lambda rows: rows[10][8:18] == b"\xc0" + b"\xc4" * 8 + b"\xd9")
     wait_guide(p)
+    # B to D of row 15 and the row below marked with the right button, then
+    # deleted with F3 D.
+    go(p, 15, 1)
+    keys(p, "ABCDEF", "Enter", "abcdef")
+    p.send_bytes(report(2, 15, 2) + report(34, 16, 3) + report(34, 16, 4) + report(2, 16, 4, release=True))
+    p.wait_for(lambda rows: position(p) == (15, 2))
+    assert p.attrs()[14][1] == 0x70, "the marked area shows in reverse"
+    p.send("F3")
+    p.wait_for("F3:EDIT")
+    keys(p, "D")
+    p.wait_for(lambda rows: rows[14][:6] == b"A   EF" and rows[15][:6] == b"a   ef")
+    wait_guide(p)
 
 
 def with_keys(p):
@@ -70,6 +82,13 @@ def with_keys(p):
     keys(p, "x")
     box_command(p, (5, 8), "M", ("Down", 2), ("Right", 4))
     box_command(p, (10, 18), "C", ("Down", 1))
+    go(p, 15, 1)
+    keys(p, "ABCDEF", "Enter", "abcdef")
+    go(p, 15, 2)
+    p.send("F3")
+    p.wait_for("F3:EDIT")
+    p.send("D", "Down", "Right", "Right")
+    keys(p, "Escape")
 
 
 def saved(binary, work, steps, args=()):
