@@ -3,6 +3,8 @@
 // reach the program (and so a recording).
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/display.h"
@@ -13,6 +15,9 @@
 #include "design/draw.h"
 #include "design_testkit.h"
 #include "support/testscreen.h"
+#include "ui/colordlg.h"
+#include "ui/lineedit.h"
+#include "ui/listchooser.h"
 #include "ui/menus.h"
 
 namespace pano {
@@ -162,6 +167,64 @@ TEST(Mouse, MenuClicksChooseAndCloseTheWheelSteps) {
     int got = -2;
     EXPECT_TRUE(test::runOp([&] { got = PULLDOWN(boxMenu); })) << c.what;
     EXPECT_EQ(got, c.result) << c.what;
+  }
+}
+
+TEST(Mouse, ListClicksChooseAndCloseTheWheelSteps) {
+  // The special characters: 12 cells of 4 columns a row from row 2, column 31.
+  const struct {
+    const char* what;
+    std::vector<MouseReport> reports;
+    int result;
+  } cases[] = {
+      {"a click on the third cell of the second row", {at(K::PRESS, 3, 39)}, 14},
+      {"a click outside", {at(K::PRESS, 2, 5)}, -1},
+      {"the wheel down a row, then Enter", {at(K::WHEEL_DOWN, 3, 39)}, 12},
+  };
+  for (const auto& c : cases) {
+    auto& b = test::freshEditor();
+    for (const MouseReport& m : c.reports) b.pushMouse(m);
+    if (c.result == 12) b.push(KEY_ENTER);
+    int got = -2;
+    EXPECT_TRUE(test::runOp([&] { got = PICKLIST(specialList); })) << c.what;
+    EXPECT_EQ(got, c.result) << c.what;
+  }
+}
+
+TEST(Mouse, ColourClicksTakeTheColourAndAClickOutsideAcceptsIt) {
+  auto& b = test::freshEditor();
+  b.pushMouse(at(K::PRESS, 13, 54));  // HI RED in the foreground column
+  b.pushMouse(at(K::PRESS, 7, 69));   // WHITE in the background column
+  b.pushMouse(at(K::PRESS, 21, 70));  // the blink line
+  b.pushMouse(at(K::PRESS, 3, 10));   // outside the dialog
+  AttrWord got = 0;
+  EXPECT_TRUE(test::runOp([&] { got = PICKCOLOR("T", 0x0700, nullptr, 1); }));
+  EXPECT_EQ(got, 0xFC00);
+}
+
+TEST(Mouse, AClickInAnInputPutsTheCursorThere) {
+  const struct {
+    const char* what;
+    char type;
+    const char* picture;
+    int clickCol;
+    const char* want;
+  } cases[] = {
+      {"a text", 'C', nullptr, 14, "abcdXfghij"},
+      {"past a literal of the template", 'C', "XX-XXXXXXX", 14, "ab-dXfghij"},
+      {"on a literal: the position before it", 'C', "XX-XXXXXXX", 12, "aX-defghij"},
+  };
+  for (const auto& c : cases) {
+    auto& b = test::freshEditor();
+    char value[11] = "abcdefghij";
+    if (c.picture) std::memcpy(value, "ab-defghij", 10);
+    b.push({'Z', KEY_LEFT});  // the first position typed over, and back to it
+    b.pushMouse(at(K::PRESS, 5, c.clickCol));
+    b.push({'X', KEY_ENTER});
+    EXPECT_TRUE(test::runOp([&] { GETFIELD(value, 10, c.type, 5, 10, c.picture, false); })) << c.what;
+    std::string want = c.want;
+    want[0] = 'Z';
+    EXPECT_EQ(std::string(value, 10), want) << c.what;
   }
 }
 

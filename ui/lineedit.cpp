@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/display.h"
+#include "core/mouse.h"
 
 namespace pano {
 
@@ -199,6 +201,18 @@ bool endsByRule(const Edit& e, int k) {
   return false;
 }
 
+// A click in the input is the Right or Left keys to the template position
+// at or before the cell, short of a key that would end the edit.
+std::vector<KeyCode> clickKeys(const Edit& e, const MouseReport& m) {
+  if (m.kind != MouseReport::PRESS || m.button != 0 || m.row != e.row) return {};
+  const int target = m.col - e.col;
+  if (target < 0 || target >= e.width) return {};
+  std::vector<KeyCode> keys;
+  for (int p = e.pos, n; p < target && (n = nextPos(e, p)) <= target && n < e.width; p = n) keys.push_back(KEY_RIGHT);
+  for (int p = e.pos, n; p > target && (n = prevPos(e, p)) >= 0; p = n) keys.push_back(KEY_LEFT);
+  return keys;
+}
+
 enum Step { GO_ON, END_EDIT };
 
 // One key of the edit; END_EDIT when the key ends it.
@@ -359,6 +373,11 @@ int GETFIELD(void* value, int width, char type, int row, int col, const char* pi
   redrawFrom(e, 0);
   int key = 0;
   bool first = startsAfresh(type);
+  // A number's first Left ends the edit: no click may stand for it.
+  MouseScope mouse([&e, &first](const MouseReport& m) {
+    std::vector<KeyCode> keys = clickKeys(e, m);
+    if (!(first && !keys.empty() && keys[0] == KEY_LEFT)) MOUSEKEYS(keys);
+  });
   for (;;) {
     SETPOS(row, col + e.pos);
     key = GETKEY();
