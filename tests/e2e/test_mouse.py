@@ -145,6 +145,63 @@ def menus_and_drawing(binary):
         assert tracking(p) == "00", "tracking taken back at the exit: %s" % tracking(p)
 
 
+def find(p, text):
+    """(row, col), 1-based, of the first place the text shows."""
+    for r, row in enumerate(p.screen()):
+        c = row.find(text)
+        if c >= 0:
+            return r + 1, c + 1
+    raise AssertionError("%r not on the screen" % text)
+
+
+def dialogs(binary):
+    work = tempfile.mkdtemp(prefix="panomousedlg")
+    with Pano(binary, cwd=work) as p:
+        wait_guide(p)
+        keys(p, "a")
+        # The special-character list: its second row's third cell is the
+        # fifteenth character (0x10; 0x0A is left out).
+        p.send("F6")
+        p.wait_for("F6:DRAW")
+        p.send("X")
+        p.wait_for("SPECIAL CHARACTER")
+        row, col = find(p, b" \x01 ")
+        click(p, row + 1, col + 8)
+        p.wait_for(lambda rows: b"SPECIAL CHARACTER" not in b"".join(rows))
+        keys(p, "Right")
+        assert p.row(2)[1:3] == b"\x10 ", p.row(2)
+        keys(p, "Escape")
+        wait_guide(p)
+        # The screen colour: HI RED taken by a click, a click outside accepts.
+        p.send("F2")
+        p.wait_for("F2:MAIN MENU")
+        p.send("C")
+        p.wait_for("Foreground")
+        row, col = find(p, b"HI RED")
+        click(p, row, col + 2)
+        p.wait_for(lambda rows: p.attrs()[1][0] & 0x0F == 0x0C)
+        click(p, 12, 5)
+        p.wait_for(lambda rows: b"Foreground" not in b"".join(rows))
+        wait_guide(p)
+        assert p.attrs()[1][0] & 0x0F == 0x0C, "the screen text in HI RED"
+        # A click in the name input puts the cursor on its second letter.
+        p.send("F2")
+        p.wait_for("F2:MAIN MENU")
+        p.send("S")
+        p.wait_for("What file to save in?")
+        p.send("abcd")
+        p.wait_for(lambda rows: b"abcd" in rows[0].lower())
+        row, col = find(p, b"ABCD") if b"ABCD" in p.row(1) else find(p, b"abcd")
+        click(p, 1, col + 1)
+        p.wait_for(lambda rows: p.cursor() == (1, col + 1))
+        p.send("X", "Enter")
+        wait_guide(p)
+        leave(p)
+    names = os.listdir(work)
+    assert [n.upper() for n in names] == ["AXCD.PN"], names
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def no_mouse_where_not_wanted(binary):
     for term, env in (("vt100", {}), (None, {"PANO_MOUSE": "0"})):
         with Pano(binary, term=term, env=env) as p:
@@ -157,6 +214,7 @@ def main(binary):
     tmp = tempfile.mkdtemp(prefix="panomouse")
     drag_equals_keys(binary, tmp)
     menus_and_drawing(binary)
+    dialogs(binary)
     no_mouse_where_not_wanted(binary)
     shutil.rmtree(tmp, ignore_errors=True)
     print("ok")
