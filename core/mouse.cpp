@@ -32,6 +32,7 @@ struct MouseState {
   MouseHandler handler;
   Gesture gesture = Gesture::NONE;
   int row = 0, col = 0;  // the cell the gesture's keys have reached
+  KeyCode boxLetter = 0;  // F5's M or C, given at the first drag step (a click only places the cursor)
   // The area marked with the mouse: shown in reverse on the display only,
   // waiting for the area edit that the next command key may start.
   Rect area;
@@ -144,11 +145,14 @@ void MOUSEINPUT(const MouseReport& m) {
     return;
   }
   if (state.gesture != Gesture::NONE && m.kind == MouseReport::DRAG) {
+    if (state.boxLetter) MOUSEKEYS({KEY_F5, state.boxLetter});
+    state.boxLetter = 0;
     follow(m);
     return;
   }
   if (state.gesture != Gesture::NONE && m.kind != MouseReport::PRESS && m.kind != MouseReport::RELEASE) return;
-  if (state.gesture == Gesture::BOX) MOUSEKEYS({KEY_ESC});  // the box's loop ends with Esc
+  if (state.gesture == Gesture::BOX && !state.boxLetter) MOUSEKEYS({KEY_ESC});  // the box's loop ends with Esc
+  state.boxLetter = 0;
   if (state.gesture == Gesture::AREA) hideArea(state.area);
   state.gesture = Gesture::NONE;
   if (m.kind == MouseReport::RELEASE) return;
@@ -184,7 +188,7 @@ void EDITLOOPMOUSE(const MouseReport& m) {
   if (const Box* b = borderAt(m.row, m.col)) {
     const Plane& p = *b->inside;
     bool corner = m.row == p.top + p.height && m.col == p.left + p.width;
-    MOUSEKEYS({KEY_F5, static_cast<KeyCode>(corner ? 'C' : 'M')});
+    state.boxLetter = corner ? 'C' : 'M';
     state.gesture = Gesture::BOX;
   }
 }

@@ -22,7 +22,7 @@ int HeadlessBackend::readKey() {
   keys.pop_front();
   keyTyped = (k & TYPED) != 0;
   k &= ~TYPED;  // a negative script mark stays negative
-  if (k == MOUSE_KEY && !mice.empty()) {
+  if (k == KEY_MOUSE && !mice.empty()) {
     mouse = mice.front();
     mice.pop_front();
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/keys.h"
 #include "platform/backend.h"
 
 namespace pano {
@@ -38,7 +39,7 @@ class HeadlessBackend : public Backend {
   // A mouse report, read as KEY_MOUSE with lastMouse set.
   void pushMouse(const MouseReport& m) {
     mice.push_back(m);
-    keys.push_back(MOUSE_KEY);
+    keys.push_back(KEY_MOUSE);
   }
   void clear() {
     keys.clear();
@@ -48,7 +49,6 @@ class HeadlessBackend : public Backend {
   }
 
   static constexpr int TYPED = 0x10000;  // added to a scripted key by pushTyped
-  static constexpr int MOUSE_KEY = 0x4000;  // KEY_MOUSE
   std::deque<int> keys;
   std::deque<MouseReport> mice;
   int beeps = 0, bells = 0, flushes = 0, keysRead = 0;

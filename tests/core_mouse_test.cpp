@@ -59,6 +59,8 @@ TEST(Mouse, EditingLoopGesturesAreKeys) {
        {at(K::PRESS, 5, 3 + 5), at(K::DRAG, 6, 9), at(K::DRAG, 6, 7), at(K::RELEASE, 6, 7)},
        {KEY_DOWN, KEY_DOWN, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_F5, 'M', KEY_DOWN,
         KEY_RIGHT, KEY_LEFT, KEY_LEFT, KEY_ESC}},
+      {"a click on the border only places the cursor", {at(K::PRESS, 5, 3 + 5), at(K::RELEASE, 5, 8)},
+       {KEY_DOWN, KEY_DOWN, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT}},
       {"a drag on the lower right corner reshapes it",
        {at(K::PRESS, 8, 14), at(K::DRAG, 9, 14), at(K::RELEASE, 9, 14)},
        {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT,

@@ -12,6 +12,7 @@ Usage: python3 test_mouse.py <path-to-pano>
 
 import os
 import shutil
+import signal
 import sys
 import tempfile
 
@@ -202,6 +203,16 @@ def dialogs(binary):
     shutil.rmtree(work, ignore_errors=True)
 
 
+def restored_after_a_signal(binary):
+    with Pano(binary) as p:
+        wait_guide(p)
+        assert tracking(p) == "11"
+        p.kill(signal.SIGTERM)
+        p.wait_exit(5)
+        assert tracking(p) == "00", "tracking taken back on the emergency way out"
+        assert p.tty_restored()
+
+
 def no_mouse_where_not_wanted(binary):
     for term, env in (("vt100", {}), (None, {"PANO_MOUSE": "0"})):
         with Pano(binary, term=term, env=env) as p:
@@ -215,6 +226,7 @@ def main(binary):
     drag_equals_keys(binary, tmp)
     menus_and_drawing(binary)
     dialogs(binary)
+    restored_after_a_signal(binary)
     no_mouse_where_not_wanted(binary)
     shutil.rmtree(tmp, ignore_errors=True)
     print("ok")
