@@ -28,8 +28,17 @@ struct Rect {
 };
 
 struct MouseState {
-  std::deque<KeyCode> pending;
-  MouseHandler handler;
+  // Keys to hand out, and reports to take again once the keys before them
+  // are out (a click on another input of a form, after the keys to it).
+  struct Item {
+    KeyCode key = 0;
+    bool again = false;
+    MouseReport report;
+  };
+  std::deque<Item> pending;
+  std::vector<MouseHandler> handlers;  // innermost last
+  int asking = -1;                     // the handler a report is with
+  bool replaying = false;
   Gesture gesture = Gesture::NONE;
   int row = 0, col = 0;  // the cell the gesture's keys have reached
   KeyCode boxLetter = 0;  // F5's M or C, given at the first drag step (a click only places the cursor)
@@ -113,14 +122,40 @@ bool marksArea(const MouseReport& m) { return m.button == 2 || (m.button == 0 &&
 
 void resetMouse() { state = MouseState{}; }
 
-MouseScope::MouseScope(MouseHandler h) : previous(std::move(state.handler)) { state.handler = std::move(h); }
-MouseScope::~MouseScope() { state.handler = std::move(previous); }
+MouseScope::MouseScope(MouseHandler h) { state.handlers.push_back(std::move(h)); }
+MouseScope::~MouseScope() {
+  if (!state.handlers.empty()) state.handlers.pop_back();
+}
 
-void MOUSEKEYS(const std::vector<KeyCode>& keys) { state.pending.insert(state.pending.end(), keys.begin(), keys.end()); }
-bool MOUSEKEYWAITING() { return !state.pending.empty(); }
+void MOUSEKEYS(const std::vector<KeyCode>& keys) {
+  for (KeyCode k : keys) state.pending.push_back({k, false, {}});
+}
+
+void MOUSEAGAIN(const MouseReport& m) {
+  if (!state.replaying) state.pending.push_back({0, true, m});
+}
+
+void MOUSEPASS(const MouseReport& m) {
+  int outer = state.asking - 1;
+  if (outer < 0 || outer >= static_cast<int>(state.handlers.size())) return;
+  state.asking = outer;
+  MouseHandler h = state.handlers[static_cast<size_t>(outer)];
+  h(m);
+}
+
+bool MOUSEKEYWAITING() {
+  while (!state.pending.empty() && state.pending.front().again) {
+    MouseReport m = state.pending.front().report;
+    state.pending.pop_front();
+    state.replaying = true;
+    MOUSEINPUT(m);
+    state.replaying = false;
+  }
+  return !state.pending.empty();
+}
 
 KeyCode MOUSENEXTKEY() {
-  KeyCode k = state.pending.front();
+  KeyCode k = state.pending.front().key;
   state.pending.pop_front();
   return k;
 }
@@ -156,7 +191,11 @@ void MOUSEINPUT(const MouseReport& m) {
   if (state.gesture == Gesture::AREA) hideArea(state.area);
   state.gesture = Gesture::NONE;
   if (m.kind == MouseReport::RELEASE) return;
-  if (state.handler) state.handler(m);
+  if (state.handlers.empty()) return;
+  state.asking = static_cast<int>(state.handlers.size()) - 1;
+  MouseHandler h = state.handlers.back();  // a copy: the handler may open scopes of its own
+  h(m);
+  state.asking = -1;
 }
 
 void EDITLOOPMOUSE(const MouseReport& m) {

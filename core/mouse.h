@@ -25,10 +25,14 @@ class MouseScope {
   ~MouseScope();
   MouseScope(const MouseScope&) = delete;
   MouseScope& operator=(const MouseScope&) = delete;
-
- private:
-  MouseHandler previous;
 };
+
+// From inside a handler: the report is not its own, the handler of the
+// scope around it takes it (a form's, around its line editor).
+void MOUSEPASS(const MouseReport& report);
+// From inside a handler: the report is taken again, once, after the keys
+// given so far (it lands where those keys lead).
+void MOUSEAGAIN(const MouseReport& report);
 
 // Keys that a gesture stands for, handed out by READKEY in this order.
 void MOUSEKEYS(const std::vector<KeyCode>& keys);

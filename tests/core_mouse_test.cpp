@@ -16,6 +16,7 @@
 #include "design_testkit.h"
 #include "support/testscreen.h"
 #include "ui/colordlg.h"
+#include "ui/forms.h"
 #include "ui/lineedit.h"
 #include "ui/listchooser.h"
 #include "ui/menus.h"
@@ -227,6 +228,36 @@ TEST(Mouse, AClickInAnInputPutsTheCursorThere) {
     std::string want = c.want;
     want[0] = 'Z';
     EXPECT_EQ(std::string(value, 10), want) << c.what;
+  }
+}
+
+TEST(Mouse, AClickOnAnotherInputOfAFormGoesThere) {
+  const struct {
+    const char* what;
+    int from;  // the input the click is made in (after Downs there)
+    int clickRow, clickCol;
+    const char* first;
+    const char* third;
+  } cases[] = {
+      {"from the first down to the third", 0, 9, 12, "abcde", "abXde"},
+      {"from the third up to the first", 2, 5, 14, "abcdX", "abcde"},
+      {"on a prompt: nothing", 0, 9, 2, "Xbcde", "abcde"},
+  };
+  for (const auto& c : cases) {
+    auto& b = test::freshEditor();
+    char values[3][6] = {"abcde", "abcde", "abcde"};
+    FormInput inputs[3] = {{5, 10, 5, 'C', 0, values[0], nullptr, nullptr},
+                           {7, 10, 5, 'C', 0, values[1], nullptr, nullptr},
+                           {9, 10, 5, 'C', 0, values[2], nullptr, nullptr}};
+    for (int i = 0; i < c.from; ++i) b.push(KEY_DOWN);
+    b.pushMouse(at(K::PRESS, c.clickRow, c.clickCol));
+    b.push({'X', KEY_CTRL_W});
+    int got = -1;
+    EXPECT_TRUE(test::runOp([&] { got = DOFORM(nullptr, 0, inputs, 3); })) << c.what;
+    EXPECT_EQ(got, 1) << c.what;
+    EXPECT_STREQ(values[0], c.first) << c.what;
+    EXPECT_STREQ(values[1], "abcde") << c.what;
+    EXPECT_STREQ(values[2], c.third) << c.what;
   }
 }
 

@@ -203,10 +203,13 @@ bool endsByRule(const Edit& e, int k) {
 
 // A click in the input is the Right or Left keys to the template position
 // at or before the cell, short of a key that would end the edit.
+// Any other report goes to the handler around the edit (a form's).
 std::vector<KeyCode> clickKeys(const Edit& e, const MouseReport& m) {
-  if (m.kind != MouseReport::PRESS || m.button != 0 || m.row != e.row) return {};
   const int target = m.col - e.col;
-  if (target < 0 || target >= e.width) return {};
+  if (m.kind != MouseReport::PRESS || m.button != 0 || m.row != e.row || target < 0 || target >= e.width) {
+    MOUSEPASS(m);
+    return {};
+  }
   std::vector<KeyCode> keys;
   for (int p = e.pos, n; p < target && (n = nextPos(e, p)) <= target && n < e.width; p = n) keys.push_back(KEY_RIGHT);
   for (int p = e.pos, n; p > target && (n = prevPos(e, p)) >= 0; p = n) keys.push_back(KEY_LEFT);
