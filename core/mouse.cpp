@@ -232,10 +232,6 @@ void EDITLOOPMOUSE(const MouseReport& m) {
   }
 }
 
-}  // namespace pano
-
-namespace pano {
-
 void MOUSELOOPKEY(int key) {
   if (!state.marked) return;
   if (state.keysBeforeMark > 0) {
