@@ -140,7 +140,7 @@ void MOUSEPASS(const MouseReport& m) {
   if (outer < 0 || outer >= static_cast<int>(state.handlers.size())) return;
   state.asking = outer;
   MouseHandler h = state.handlers[static_cast<size_t>(outer)];
-  h(m);
+  if (h) h(m);
 }
 
 bool MOUSEKEYWAITING() {
@@ -194,7 +194,7 @@ void MOUSEINPUT(const MouseReport& m) {
   if (state.handlers.empty()) return;
   state.asking = static_cast<int>(state.handlers.size()) - 1;
   MouseHandler h = state.handlers.back();  // a copy: the handler may open scopes of its own
-  h(m);
+  if (h) h(m);
   state.asking = -1;
 }
 

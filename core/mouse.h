@@ -18,7 +18,7 @@ void resetMouse();
 using MouseHandler = std::function<void(const MouseReport&)>;
 
 // The handler for the reports that come while the scope lives (the one
-// before it is back afterwards).
+// before it is back afterwards); an empty one lets every report pass unheard.
 class MouseScope {
  public:
   explicit MouseScope(MouseHandler h);

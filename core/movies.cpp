@@ -7,6 +7,7 @@
 #include "core/dispatch.h"
 #include "core/display.h"
 #include "core/fittext.h"
+#include "core/mouse.h"
 #include "core/screensave.h"
 #include "files/filelayer.h"
 #include "files/mainmenu.h"
@@ -180,6 +181,7 @@ void endOfMovie() {
 // A key read at a wait (single step, pause point) is thrown away; F8 there
 // opens the menu.
 void waitForKey() {
+  MouseScope unheard(nullptr);  // a click here would move the cursor once the movie is over
   if (READKEY() == KEY_F8) MOVIEMENU();
 }
 
