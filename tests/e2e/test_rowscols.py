@@ -73,6 +73,18 @@ def deleted_again(p):
     assert p.row(4)[:5] == b" Name"
 
 
+def letters_stay_letters(binary):
+    """ù, ÿ, Ñ and ª share the codes of Alt-I, Alt-O, Alt-K and Alt-L: typed
+    as text they are letters."""
+    with Pano(binary) as p:
+        wait_guide(p)
+        keys(p, "Name", "Enter")
+        p.send("\u00f9\u00ff\u00d1\u00aa")
+        p.wait_for(lambda rows: rows[2][:5] == b"\x97\x98\xa5\xa6 ")
+        assert p.row(2)[:5] == b"Name "
+        leave(p)
+
+
 def main(binary):
     tmp = tempfile.mkdtemp(prefix="panorowscols")
     dirs = [os.path.join(tmp, d) for d in ("a", "b", "c", "d")]
@@ -85,6 +97,7 @@ def main(binary):
     c = saved(binary, dirs[2], deleted_again)
     d = saved(binary, dirs[3], moved)
     assert same_bytes(c, d) is None
+    letters_stay_letters(binary)
     shutil.rmtree(tmp, ignore_errors=True)
     print("ok")
 
