@@ -70,8 +70,8 @@ enum : KeyCode {
 
 // Undo, redo, try mode and the row and column commands share their Alt
 // keys' codes with letters a UTF-8 terminal sends as text (û, ô, ö, ù, ÿ, Ñ,
-// ª): typed as text, these stay letters in
-// the editing loop, and a recording marks them so that a replay agrees.
+// ª): typed as text, these stay letters in the editing loop, and a
+// recording marks them so that a replay agrees.
 constexpr bool TYPEDLETTER(KeyCode k) {
   return k == KEY_ALT_U || k == KEY_ALT_R || k == KEY_ALT_T || k == KEY_ALT_I || k == KEY_ALT_O ||
          k == KEY_ALT_K || k == KEY_ALT_L;
