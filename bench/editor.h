@@ -7,6 +7,8 @@
 #include "core/planes.h"
 #include "core/pool.h"
 #include "core/session.h"
+#include "core/undo.h"
+#include "platform/backend.h"
 
 namespace pano::bench {
 
@@ -15,6 +17,13 @@ inline void startEditor() {
   VIDEOINIT();
   SETCOLORS();
   STARTEDITOR();
+}
+
+// What the loop does while it waits for its next key (the terminal backend
+// runs it before it blocks), for benchmarks that time a key from its arrival.
+inline void idle() {
+  SETIDLEWORK(UNDOIDLE);
+  RUNIDLEWORK();
 }
 
 // One turn of the loop; false when the exit question was answered yes.

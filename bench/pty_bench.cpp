@@ -7,15 +7,19 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "bench/editor.h"
+#include "bench/fullest_design.h"
+#include "core/undo.h"
 #include "platform/terminal.h"
 
 namespace pano {
@@ -46,9 +50,10 @@ struct Pty {
   }
 };
 
-bool openTerminal(benchmark::State& state, Pty& pty, TerminalSetup& setup) {
+bool openTerminal(benchmark::State& state, Pty& pty, TerminalSetup& setup,
+                  const char* term = "xterm-256color") {
   std::string error;
-  if (pty.master < 0 || !LOADTERMINFO("xterm-256color", pty.slave, setup, error)) {
+  if (pty.master < 0 || !LOADTERMINFO(term, pty.slave, setup, error)) {
     state.SkipWithError(("no pseudo-terminal or terminfo: " + error).c_str());
     return false;
   }
@@ -197,11 +202,16 @@ void BM_BulkTypingThroughPty(benchmark::State& state) {
 BENCHMARK(BM_BulkTypingThroughPty)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 // From a fresh process's video memory to the editor's first screen: taking
-// the terminal over and the first flush, as the program starts.
+// the terminal over and the first flush, as the program starts. Arg: the
+// terminal type, an index into frameTerms (tmux's entries lack bce; what
+// screen-256color gets depends on running inside tmux, $TMUX).
+const char* const frameTerms[] = {"xterm-256color", "tmux-256color", "screen-256color"};
 void BM_FirstFrame(benchmark::State& state) {
   Pty pty;
   TerminalSetup setup;
-  if (!openTerminal(state, pty, setup)) return;
+  const char* name = frameTerms[state.range(0)];
+  state.SetLabel(name);
+  if (!openTerminal(state, pty, setup, name)) return;
   uint64_t bytes = 0, frames = 0;
   for (auto _ : state) {
     std::fill(std::begin(videoMem), std::end(videoMem), 0);
@@ -221,7 +231,7 @@ void BM_FirstFrame(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(frames);
 }
-BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FirstFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // F2 opens the menu; Esc closes it. Timed from writing the Esc to the first
 // byte of the closed screen at the terminal's end, and the bytes until the
@@ -265,6 +275,102 @@ void BM_MenuCloseByEsc(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MenuCloseByEsc)->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// A key typed at human pace, timed at the terminal's end from writing the
+// key to the first byte that answers it: arg 0 is the floor, a raw echo of
+// the byte on the same kind of pty; arg 1 is the editor typing it (the
+// character and the position indicator). The difference is what the editor
+// costs above the floor.
+void BM_TypedKeyLatency(benchmark::State& state) {
+  Pty pty;
+  TerminalSetup setup;
+  if (!openTerminal(state, pty, setup)) return;
+  const bool editor = state.range(0) != 0;
+  std::unique_ptr<TerminalOnPty> onPty;
+  if (editor) {
+    onPty = std::make_unique<TerminalOnPty>(pty, setup);
+    startEditorOn(onPty->term, pty);
+  } else {
+    struct termios raw;
+    tcgetattr(pty.slave, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(pty.slave, TCSANOW, &raw);
+  }
+  using Clock = std::chrono::steady_clock;
+  double totalUs = 0;
+  int keys = 0;
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+  for (auto _ : state) {
+    const char key = letters[static_cast<size_t>(keys) % letters.size()];
+    std::thread terminalSide([&] {
+      Clock::time_point t0 = Clock::now();
+      if (write(pty.master, &key, 1) != 1) return;
+      pty.drain(1000);
+      totalUs += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+      while (pty.drain(1) > 0) {
+      }
+      ++keys;
+    });
+    if (editor) {
+      bench::loopStep();
+      onPty->term.flush();
+    } else {
+      char c;
+      pollfd p{pty.slave, POLLIN, 0};
+      poll(&p, 1, 1000);
+      if (read(pty.slave, &c, 1) == 1 && write(pty.slave, &c, 1) != 1) break;
+    }
+    terminalSide.join();
+  }
+  if (keys) state.counters["latency_us"] = totalUs / keys;
+}
+BENCHMARK(BM_TypedKeyLatency)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// Undo and redo through the pty: a typed key makes a step, then Alt-U and
+// Alt-R take it back and make it again, each timed from writing the key to
+// the first byte of the changed screen, on an empty design (arg 0) and on
+// the fullest one (arg 1).
+void BM_UndoRedoThroughPty(benchmark::State& state) {
+  Pty pty;
+  TerminalSetup setup;
+  if (!openTerminal(state, pty, setup)) return;
+  TerminalOnPty onPty(pty, setup);
+  TerminalBackend& term = onPty.term;
+  startEditorOn(term, pty);
+  if (state.range(0) && INSTALLPANEL(bench::fullestDesign(), 1) != 0) {
+    state.SkipWithError("the design does not fit the pool");
+    return;
+  }
+  term.flush();
+  pty.drain(20);
+  if (write(pty.master, "x", 1) != 1) return;
+  bench::loopStep();
+  term.flush();
+  pty.drain(20);
+  using Clock = std::chrono::steady_clock;
+  double totalMs = 0;
+  int rounds = 0;
+  bool undo = true;
+  for (auto _ : state) {
+    const char* key = undo ? "\x1bu" : "\x1br";
+    std::thread terminalSide([&] {
+      Clock::time_point t0 = Clock::now();
+      if (write(pty.master, key, 2) != 2) return;
+      pty.drain(1000);
+      totalMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      while (pty.drain(5) > 0) {
+      }
+      ++rounds;
+    });
+    bench::loopStep();
+    term.flush();
+    terminalSide.join();
+    undo = !undo;
+  }
+  if (rounds) state.counters["key_ms"] = totalMs / rounds;
+  if (UNDOCOUNT() + REDOCOUNT() != 1) state.SkipWithError("no step was undone and redone");
+}
+BENCHMARK(BM_UndoRedoThroughPty)->Arg(0)->Arg(1)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pano

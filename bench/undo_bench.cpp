@@ -3,6 +3,7 @@
 // puts the whole design back and repaints the painted area.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "bench/editor.h"
@@ -17,15 +18,22 @@ namespace {
 
 // One typed key on the fullest design makes the step; then each iteration
 // undoes or redoes it through the loop's own keys.
-void BM_UndoRedoFullestDesign(benchmark::State& state) {
+// A fresh editor on the headless backend holding the fullest design; false
+// (the benchmark skipped) when the design does not fit the pool.
+bool startOnFullestDesign(benchmark::State& state) {
   setBackend(nullptr);
   bench::startEditor();
   if (INSTALLPANEL(bench::fullestDesign(), 1) != 0) {
     state.SkipWithError("the design does not fit the pool");
-    return;
+    return false;
   }
+  headless().clear();
+  return true;
+}
+
+void BM_UndoRedoFullestDesign(benchmark::State& state) {
+  if (!startOnFullestDesign(state)) return;
   HeadlessBackend& b = headless();
-  b.clear();
   b.push('x');
   bench::loopStep();
   bool undo = true;
@@ -39,6 +47,28 @@ void BM_UndoRedoFullestDesign(benchmark::State& state) {
   RELEASESP();
 }
 BENCHMARK(BM_UndoRedoFullestDesign)->Unit(benchmark::kMicrosecond);
+
+// A typed key on the fullest design, timed alone from its arrival after a
+// pause: arg 1, the first key of a run (Home has just ended the one before,
+// so the key opens a step); arg 0, a key inside a run.
+void BM_TypedKeyFullestDesign(benchmark::State& state) {
+  if (!startOnFullestDesign(state)) return;
+  HeadlessBackend& b = headless();
+  const bool first = state.range(0) != 0;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    b.push(first ? KEY_HOME : KEY_LEFT);
+    bench::loopStep();
+    bench::idle();  // the pause before the key, as at a terminal
+    b.push('x');
+    Clock::time_point t0 = Clock::now();
+    bench::loopStep();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+  }
+  benchmark::DoNotOptimize(videoMem[0]);
+  RELEASESP();
+}
+BENCHMARK(BM_TypedKeyFullestDesign)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pano

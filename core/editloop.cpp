@@ -16,6 +16,7 @@
 #include "core/pool.h"
 #include "core/screensave.h"
 #include "core/undo.h"
+#include "platform/backend.h"
 #include "design/boxes.h"
 #include "design/rowscols.h"
 #include "design/tryform.h"
@@ -319,7 +320,9 @@ void EDITLOOP() {
   SETPOS(FIRST_ROW, 1);
   while (DISPATCHKEY(key)) {
     SHOWPOS();
+    SETIDLEWORK(UNDOIDLE);
     key = loopKey();
+    SETIDLEWORK(nullptr);
   }
   RELEASESP();
 }

@@ -24,6 +24,7 @@ void INITSP(uint32_t size, int slotCount) {
   pool.lengths.assign(slotCount, 0);
   pool.size = pool.freeBytes = pool.contiguous = size;
   pool.top = 0;
+  pool.freeFrom = 0;
   pool.collections = 0;
 }
 
@@ -35,9 +36,10 @@ Handle GETSP(uint32_t n) {
   if (n == 0) return NULL_HANDLE;
   if (n > pool.freeBytes) FATAL("GETSP: not enough remaining space");
   if (n > pool.contiguous) COLLECTSP();
-  auto slot = std::find(pool.pointers.begin(), pool.pointers.end(), 0u);
+  auto slot = std::find(pool.pointers.begin() + pool.freeFrom, pool.pointers.end(), 0u);
   if (slot == pool.pointers.end()) FATAL("GETSP: pointer table full, death");
   size_t i = static_cast<size_t>(slot - pool.pointers.begin());
+  pool.freeFrom = static_cast<uint32_t>(i + 1);
   pool.lengths[i] = n;
   pool.pointers[i] = pool.top + 1;
   pool.top += n;
@@ -46,14 +48,11 @@ Handle GETSP(uint32_t n) {
   return static_cast<Handle>(i + 1);
 }
 
-bool SPLIVE(Handle h) {
-  return h != NULL_HANDLE && h <= pool.pointers.size() && pool.pointers[h - 1] != 0 &&
-         pool.pointers[h - 1] - 1 < pool.size;
-}
 
 int FREESP(Handle h) {
   if (!SPLIVE(h)) FATAL("FREESP: bad ptr, death");
   pool.pointers[h - 1] = 0;
+  pool.freeFrom = std::min<uint32_t>(pool.freeFrom, h - 1u);
   pool.freeBytes += pool.lengths[h - 1];
   pool.lengths[h - 1] = 0;
   return 1;
@@ -81,12 +80,5 @@ void COLLECTSP() {
   pool.top = dest;
   pool.freeBytes = pool.contiguous = pool.size - dest;
 }
-
-uint8_t* SPADDR(Handle h) {
-  if (!SPLIVE(h)) FATAL("SPADDR: bad handle, death");
-  return &pool.memory[pool.pointers[h - 1] - 1];
-}
-
-uint32_t SPLEN(Handle h) { return SPLIVE(h) ? pool.lengths[h - 1] : 0; }
 
 }  // namespace pano

@@ -22,6 +22,9 @@ struct Pool {
   std::vector<uint32_t> pointers;  // offset + 1 of the slot's block, 0 when free
   std::vector<uint32_t> lengths;
   uint32_t size = 0, top = 0, freeBytes = 0, contiguous = 0;
+  // No slot below this one is free: the search for a free slot starts here,
+  // and still finds the lowest free one.
+  uint32_t freeFrom = 0;
   int collections = 0;
 };
 extern Pool pool;
@@ -30,13 +33,20 @@ void INITSP(uint32_t size, int slotCount);
 Handle GETSP(uint32_t n);
 int FREESP(Handle h);
 void COLLECTSP();
-// Current address and length of a live block (re-read after any GETSP).
-uint8_t* SPADDR(Handle h);
-uint32_t SPLEN(Handle h);
-bool SPLIVE(Handle h);
+[[noreturn]] void FATAL(const char* message);
+
+// Whether h names a live block; its current address and length (re-read
+// after any GETSP). Inline: every cell of the design is reached through them.
+inline bool SPLIVE(Handle h) {
+  return h != NULL_HANDLE && h <= pool.pointers.size() && pool.pointers[h - 1] != 0 &&
+         pool.pointers[h - 1] - 1 < pool.size;
+}
+inline uint8_t* SPADDR(Handle h) {
+  if (!SPLIVE(h)) FATAL("SPADDR: bad handle, death");
+  return &pool.memory[pool.pointers[h - 1] - 1];
+}
+inline uint32_t SPLEN(Handle h) { return SPLIVE(h) ? pool.lengths[h - 1] : 0; }
 // Returns the pool's memory and tables (end of the editing loop).
 void RELEASESP();
-
-[[noreturn]] void FATAL(const char* message);
 
 }  // namespace pano

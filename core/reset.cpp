@@ -9,6 +9,7 @@
 #include "core/screensave.h"
 #include "core/session.h"
 #include "core/undo.h"
+#include "platform/backend.h"
 
 namespace pano {
 
@@ -22,6 +23,7 @@ void resetCoreState() {
   resetMouse();
   resetInFlight();
   resetUndo();
+  SETIDLEWORK(nullptr);
 }
 
 }  // namespace pano

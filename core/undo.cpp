@@ -9,6 +9,7 @@
 // characters.
 #include "core/undo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "core/display.h"
 #include "core/keys.h"
 #include "core/planes.h"
+#include "core/pool.h"
 #include "design/fields.h"
 #include "files/screenfile.h"
 
@@ -39,16 +41,26 @@ enum class KeyKind {
   ASIDE,     // try mode: leaves the design and the run under way alone
 };
 
-// The design as the screen file holds it, with each row (and the field
-// table as a whole) held once and shared by every snapshot in which it is
-// the same: a step costs only what it changed.
+// The design as the screen file holds it, with each row, each plane's set
+// of rows and the field table held once and shared by every snapshot in
+// which they are the same: a step costs only what it changed.
 using Blob = std::shared_ptr<const Bytes>;
-using FieldTable = std::shared_ptr<const std::vector<PanelField>>;
+struct RowSet {
+  Blob rows[SCREEN_ROWS];  // null: the row is not allocated
+};
+using Rows = std::shared_ptr<const RowSet>;
+// The table as the file holds it, and the pool bytes it was read from, by
+// which a later look tells at once whether the fields are still the same.
+struct FieldShot {
+  std::vector<PanelField> table;
+  Bytes raw;
+};
+using FieldTable = std::shared_ptr<const FieldShot>;
 
 struct PlaneShot {
   uint16_t tag = 0, top = 0, left = 0, height = 0, width = 0, attr = 0;
   uint8_t fill = 0;
-  Blob rows[SCREEN_ROWS];  // null: the row is not allocated
+  Rows rows;  // never null
 };
 
 // The design with the field display that its fieldPlane shows; bytes is
@@ -91,9 +103,12 @@ constexpr size_t BLOCK_OVERHEAD = 16;
 
 size_t blobBytes(const Bytes& b) { return sizeof(Bytes) + b.capacity() + 2 * BLOCK_OVERHEAD; }
 
-size_t tableBytes(const std::vector<PanelField>& fields) {
-  size_t n = fields.capacity() * sizeof(PanelField) + 2 * BLOCK_OVERHEAD;
-  for (const PanelField& f : fields)
+size_t rowSetBytes() { return sizeof(RowSet) + 2 * BLOCK_OVERHEAD; }
+
+size_t tableBytes(const FieldShot& shot) {
+  size_t n = sizeof(FieldShot) + shot.table.capacity() * sizeof(PanelField) + shot.raw.capacity() +
+             4 * BLOCK_OVERHEAD;
+  for (const PanelField& f : shot.table)
     for (const auto& t : f.texts)
       if (t) n += t->capacity() + BLOCK_OVERHEAD;
   return n;
@@ -106,10 +121,70 @@ size_t frameBytes(const Snapshot& s) {
 // Everything a snapshot holds, shared or not.
 size_t fullBytes(const Snapshot& s) {
   size_t n = frameBytes(s) + tableBytes(*s.fields);
-  for (const PlaneShot& p : s.planes)
-    for (const Blob& r : p.rows)
+  for (const PlaneShot& p : s.planes) {
+    n += rowSetBytes();
+    for (const Blob& r : p.rows->rows)
       if (r) n += blobBytes(*r);
+  }
   return n;
+}
+
+// The pool bytes of the field table: each record as the pool holds it
+// (which includes the Handles of its texts), then for each of its four
+// texts 0 for none, else 1, the text and its terminator (a text holds no 0
+// before it), so that no two tables give the same bytes. fieldBytes makes
+// them; sameFieldBytes compares the live table with them in place.
+constexpr int TEXT_WORDS[] = {4, 5, 6, 7};  // extraText1, picture, extraText2, extraText3
+
+// The text of a record word as [begin, end) without its terminator; false for none.
+bool textOf(const uint8_t* record, int word, const uint8_t*& begin, const uint8_t*& end) {
+  const uint8_t* w = record + FIELDDEF_WORDS_AT + 2 * word;
+  const Handle h = static_cast<Handle>(w[0] | w[1] << 8);
+  if (h == NULL_HANDLE || !SPLIVE(h)) return false;
+  begin = SPADDR(h);
+  end = std::find(begin, begin + SPLEN(h), 0);
+  return true;
+}
+
+void fieldBytes(Bytes& out) {
+  out.clear();
+  const int n = std::min(fieldCount, MAX_FIELDS);
+  for (int i = 0; i < n; ++i) {
+    const uint8_t* record = SPADDR(fields[i]);
+    out.insert(out.end(), record, record + FIELDDEF_BYTES);
+    for (int w : TEXT_WORDS) {
+      const uint8_t *b, *e;
+      if (!textOf(record, w, b, e)) {
+        out.push_back(0);
+        continue;
+      }
+      out.push_back(1);
+      out.insert(out.end(), b, e);
+      out.push_back(0);
+    }
+  }
+}
+
+bool sameFieldBytes(const Bytes& raw) {
+  const uint8_t* p = raw.data();
+  const uint8_t* end = p + raw.size();
+  const int n = std::min(fieldCount, MAX_FIELDS);
+  for (int i = 0; i < n; ++i) {
+    const uint8_t* record = SPADDR(fields[i]);
+    if (static_cast<size_t>(end - p) < FIELDDEF_BYTES || std::memcmp(p, record, FIELDDEF_BYTES) != 0)
+      return false;
+    p += FIELDDEF_BYTES;
+    for (int w : TEXT_WORDS) {
+      const uint8_t *b, *e;
+      const bool has = textOf(record, w, b, e);
+      if (p == end || *p++ != (has ? 1 : 0)) return false;
+      if (!has) continue;
+      const size_t len = static_cast<size_t>(e - b);
+      if (static_cast<size_t>(end - p) < len + 1 || std::memcmp(p, b, len) != 0 || p[len] != 0) return false;
+      p += len + 1;
+    }
+  }
+  return p == end;
 }
 
 bool sameRow(const std::optional<Bytes>& row, const Blob& blob) {
@@ -129,15 +204,24 @@ void copyFrame(const From& from, To& to) {
   to.fill = from.fill;
 }
 
+template <class A, class B>
+bool sameFrame(const A& a, const B& b) {
+  return a.tag == b.tag && a.top == b.top && a.left == b.left && a.height == b.height &&
+         a.width == b.width && a.attr == b.attr && a.fill == b.fill;
+}
+
 // The design from the scratch image, sharing what is the same in base
 // (null: nothing to share).
 std::shared_ptr<Snapshot> shoot(const PanelImage& image, const Snapshot* base) {
   auto s = std::make_shared<Snapshot>();
   s->bytes = frameBytes(*s);
-  if (base && *base->fields == image.fields) {
+  if (base && base->fields->table == image.fields) {
     s->fields = base->fields;
   } else {
-    s->fields = std::make_shared<const std::vector<PanelField>>(image.fields);
+    auto table = std::make_shared<FieldShot>();
+    table->table = image.fields;
+    fieldBytes(table->raw);
+    s->fields = table;
     s->bytes += tableBytes(*s->fields);
   }
   s->planes.resize(image.planes.size());
@@ -146,21 +230,97 @@ std::shared_ptr<Snapshot> shoot(const PanelImage& image, const Snapshot* base) {
     const PanelPlane& from = image.planes[i];
     PlaneShot& to = s->planes[i];
     copyFrame(from, to);
-    const PlaneShot* old = base && i < base->planes.size() ? &base->planes[i] : nullptr;
+    const RowSet* old = base && i < base->planes.size() ? base->planes[i].rows.get() : nullptr;
+    auto rows = std::make_shared<RowSet>();
+    bool shared = old != nullptr;
     for (int r = 0; r < SCREEN_ROWS; ++r) {
-      if (!from.rows[r]) continue;
       if (old && sameRow(from.rows[r], old->rows[r])) {
-        to.rows[r] = old->rows[r];
+        rows->rows[r] = old->rows[r];
       } else {
-        to.rows[r] = std::make_shared<const Bytes>(*from.rows[r]);
-        s->bytes += blobBytes(*to.rows[r]);
+        shared = false;
+        if (!from.rows[r]) continue;
+        rows->rows[r] = std::make_shared<const Bytes>(*from.rows[r]);
+        s->bytes += blobBytes(*rows->rows[r]);
       }
+    }
+    if (shared) {
+      to.rows = base->planes[i].rows;
+    } else {
+      to.rows = std::move(rows);
+      s->bytes += rowSetBytes();
     }
   }
   return s;
 }
 
+// Where row r of a plane keeps the bytes a PlaneShot holds for it (null
+// when the plane has no such row).
+uint8_t* planeRow(const Plane* p, int r) {
+  if (r >= p->height) return nullptr;
+  uint8_t* row = ROWPTR(p, p->relative ? r : p->top + r);
+  return row && !p->relative ? row + p->left : row;
+}
+
+bool rowIs(const uint8_t* live, int width, const Blob& blob) {
+  if (!live) return !blob;
+  return blob && blob->size() == static_cast<size_t>(width) &&
+         std::memcmp(blob->data(), live, static_cast<size_t>(width)) == 0;
+}
+
+// The design taken straight from the planes and the pool against base, when
+// it has the same planes in the same places and the same fields: only the
+// rows that differ are copied, a plane whose rows are all the same shares
+// base's set, and when nothing differs at all base itself is the design.
+// Null when the quick look does not apply (then the design is taken whole).
+SnapPtr takeAgainst(const SnapPtr& base) {
+  const int n = COUNTPL();
+  if (static_cast<size_t>(n) != base->planes.size() || showNames != base->showNames ||
+      std::strcmp(fieldModeLine, base->modeLine) != 0)
+    return nullptr;
+  if (!sameFieldBytes(base->fields->raw)) return nullptr;
+  std::shared_ptr<Snapshot> s;
+  for (int i = 0; i < n; ++i) {
+    const Plane* p = smx[i];
+    const PlaneShot& old = base->planes[i];
+    const int tag = PLANETAG(p);
+    PlaneShot live;
+    live.tag = static_cast<uint16_t>(tag);
+    live.top = static_cast<uint16_t>(p->top);
+    live.left = static_cast<uint16_t>(p->left);
+    live.height = p->height;
+    live.width = p->width;
+    live.attr = p->attr;
+    live.fill = p->fill;
+    if (tag < 0 || !sameFrame(live, old)) return nullptr;
+    std::shared_ptr<RowSet> rows;
+    for (int r = 0; r < SCREEN_ROWS; ++r) {
+      const uint8_t* row = planeRow(p, r);
+      if (rowIs(row, p->width, old.rows->rows[r])) continue;
+      if (!s) {
+        s = std::make_shared<Snapshot>(*base);
+        s->bytes = frameBytes(*s);
+      }
+      if (!rows) {
+        rows = std::make_shared<RowSet>(*old.rows);
+        s->bytes += rowSetBytes();
+      }
+      rows->rows[r] = row ? std::make_shared<const Bytes>(row, row + p->width) : nullptr;
+      if (row) s->bytes += blobBytes(*rows->rows[r]);
+    }
+    if (rows) s->planes[i].rows = std::move(rows);
+  }
+  if (!s) return base;
+  return s;
+}
+
 SnapPtr take() {
+  if (history.latest) {
+    SnapPtr quick = takeAgainst(history.latest);
+    if (quick) {
+      history.latest = quick;
+      return quick;
+    }
+  }
   if (!SNAPSHOTDESIGN(history.scratch)) return nullptr;
   std::shared_ptr<Snapshot> s = shoot(history.scratch, history.latest.get());
   s->showNames = showNames;
@@ -170,18 +330,19 @@ SnapPtr take() {
 }
 
 bool samePlane(const PlaneShot& a, const PlaneShot& b) {
-  if (a.tag != b.tag || a.top != b.top || a.left != b.left || a.height != b.height ||
-      a.width != b.width || a.attr != b.attr || a.fill != b.fill)
-    return false;
-  for (int r = 0; r < SCREEN_ROWS; ++r)
-    if (a.rows[r] != b.rows[r] && (!a.rows[r] || !b.rows[r] || *a.rows[r] != *b.rows[r]))
-      return false;
+  if (!sameFrame(a, b)) return false;
+  if (a.rows == b.rows) return true;
+  for (int r = 0; r < SCREEN_ROWS; ++r) {
+    const Blob& x = a.rows->rows[r];
+    const Blob& y = b.rows->rows[r];
+    if (x != y && (!x || !y || *x != *y)) return false;
+  }
   return true;
 }
 
 bool same(const Snapshot& a, const Snapshot& b) {
   if (a.showNames != b.showNames || std::strcmp(a.modeLine, b.modeLine) != 0) return false;
-  if (a.fields != b.fields && *a.fields != *b.fields) return false;
+  if (a.fields != b.fields && a.fields->table != b.fields->table) return false;
   if (a.planes.size() != b.planes.size()) return false;
   for (size_t i = 0; i < a.planes.size(); ++i)
     if (!samePlane(a.planes[i], b.planes[i])) return false;
@@ -190,19 +351,70 @@ bool same(const Snapshot& a, const Snapshot& b) {
 
 PanelImage imageOf(const Snapshot& s) {
   PanelImage image;
-  image.fields = *s.fields;
+  image.fields = s.fields->table;
   image.planes.resize(s.planes.size());
   for (size_t i = 0; i < s.planes.size(); ++i) {
     const PlaneShot& from = s.planes[i];
     PanelPlane& to = image.planes[i];
     copyFrame(from, to);
     for (int r = 0; r < SCREEN_ROWS; ++r)
-      if (from.rows[r]) to.rows[r] = *from.rows[r];
+      if (from.rows->rows[r]) to.rows[r] = *from.rows->rows[r];
   }
   return image;
 }
 
+// Whether the design, as live holds it, differs from target in its rows'
+// bytes only: the same planes in the same places and colours with the same
+// rows allocated, the same fields and field display.
+bool onlyRowsDiffer(const Snapshot& target, const Snapshot& live) {
+  if (target.showNames != live.showNames || std::strcmp(target.modeLine, live.modeLine) != 0) return false;
+  if (target.fields != live.fields && target.fields->table != live.fields->table) return false;
+  if (target.planes.size() != live.planes.size() || static_cast<int>(live.planes.size()) != COUNTPL())
+    return false;
+  for (size_t i = 0; i < target.planes.size(); ++i) {
+    const PlaneShot& a = target.planes[i];
+    const PlaneShot& b = live.planes[i];
+    if (!sameFrame(a, b)) return false;
+    if (a.rows == b.rows) continue;
+    for (int r = 0; r < SCREEN_ROWS; ++r) {
+      const Blob& x = a.rows->rows[r];
+      const Blob& y = b.rows->rows[r];
+      if (!x != !y || (x && x->size() != y->size())) return false;
+      if (x && !planeRow(smx[i], r)) return false;
+    }
+  }
+  return true;
+}
+
+// Puts target back over live (equal to the design) by writing only the
+// rows that differ and repainting only the screen rows they cover. False,
+// with nothing changed, when more than rows differ.
+bool patchRows(const Snapshot& target, const Snapshot& live) {
+  if (!onlyRowsDiffer(target, live)) return false;
+  bool repaint[SCREEN_ROWS] = {};
+  for (size_t i = 0; i < target.planes.size(); ++i) {
+    const PlaneShot& t = target.planes[i];
+    const PlaneShot& l = live.planes[i];
+    if (t.rows == l.rows) continue;
+    for (int r = 0; r < SCREEN_ROWS; ++r) {
+      const Blob& x = t.rows->rows[r];
+      const Blob& y = l.rows->rows[r];
+      if (x == y || *x == *y) continue;
+      std::memcpy(planeRow(smx[i], r), x->data(), x->size());
+      if (t.top + r < SCREEN_ROWS) repaint[t.top + r] = true;
+    }
+  }
+  REPAINT(1, 0, 0, 0, 0);  // the bright attribute a repaint leaves, even with no row to paint
+  for (int row = 1; row < SCREEN_ROWS; ++row)
+    if (repaint[row]) REPAINT(row, 0, 1, SCREEN_COLS, COUNTPL());
+  return true;
+}
+
 bool install(const SnapPtr& s) {
+  if (history.current && patchRows(*s, *history.current)) {
+    history.latest = s;
+    return true;
+  }
   if (INSTALLPANEL(imageOf(*s), 1) < 0) return false;
   showNames = s->showNames;
   std::memcpy(fieldModeLine, s->modeLine, sizeof fieldModeLine);
@@ -406,6 +618,13 @@ void NAMESTEP(const char* name, const char* file) {
   if (!history.hasOpen || history.key != KeyKind::COMMAND) return;
   history.open.name = name;
   if (file) history.open.name.append(" ").append(baseName(file));
+}
+
+void UNDOIDLE() {
+  // Only between runs: inside one the next key adds to the open step, and
+  // the design is taken only when it ends.
+  if (history.current || !history.hasOpen || history.run != KeyKind::NONE) return;
+  history.current = take();
 }
 
 int UNDO() {

@@ -24,6 +24,11 @@ void UNDOKEYDONE();
 // no step, whatever its name.
 void NAMESTEP(const char* name, const char* file = nullptr);
 
+// The loop waits for its next key: when the next change will need the
+// design as it is now (a run or a command has just ended), it is taken now,
+// while nobody waits for it, instead of when the key comes.
+void UNDOIDLE();
+
 // Alt-U / Alt-Backspace and Alt-R: put the design back as it was before the
 // last step, or as it was after the step last undone. 0 when there is none.
 int UNDO();

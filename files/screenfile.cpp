@@ -489,6 +489,8 @@ bool SNAPSHOTDESIGN(PanelImage& image) {
   return true;
 }
 
+int PLANETAG(const Plane* plane) { return tagOf(plane); }
+
 std::string SNAPSHOTPANEL(PanelImage& image) {
   if (!SNAPSHOTDESIGN(image)) return "a plane belongs to no box";
   for (const PanelPlane& p : image.planes) {

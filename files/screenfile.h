@@ -69,6 +69,10 @@ std::string SNAPSHOTPANEL(PanelImage& image);
 // work). The image's own storage is reused, so that taking the design again
 // and again into one image hardly allocates.
 bool SNAPSHOTDESIGN(PanelImage& image);
+// The tag a plane of the stack has in the file (TAG_FIELDPLANE,
+// TAG_SCREENPLANE, TAG_INSIDE or the border of its box); -1 when it belongs
+// to no box.
+int PLANETAG(const Plane* plane);
 // The same for a design caught in the middle of a command (the terminal was
 // lost): planes that belong to no box, and records outside the limits, are
 // left out, and a tint cell starting a row is stored as a blank, so that the

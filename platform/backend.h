@@ -53,6 +53,15 @@ class Backend {
 Backend& backend();
 void setBackend(Backend* b);  // nullptr selects the built-in headless backend
 
+// Work the program can do while it waits for a key, once the screen is
+// current: the editing loop names it before it reads its next key, the
+// backend runs it once, just before it would block (the headless backend,
+// whose keys are all there already, before it hands out the next one), and
+// the loop clears it when the key has come.
+using IdleWork = void (*)();
+void SETIDLEWORK(IdleWork work);
+void RUNIDLEWORK();  // runs the work named, if any, and clears it
+
 // An internal error ends the program: FATAL writes its text on the screen and
 // throws this; the front end restores the terminal, prints it and exits.
 struct FatalError : std::runtime_error {

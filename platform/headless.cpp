@@ -8,7 +8,16 @@ uint16_t videoMem[SCREEN_CELLS];
 namespace {
 HeadlessBackend defaultBackend;
 Backend* current = &defaultBackend;
+IdleWork idleWork = nullptr;
 }  // namespace
+
+void SETIDLEWORK(IdleWork work) { idleWork = work; }
+
+void RUNIDLEWORK() {
+  IdleWork work = idleWork;
+  idleWork = nullptr;
+  if (work) work();
+}
 
 HeadlessBackend& headless() { return defaultBackend; }
 
@@ -17,6 +26,7 @@ Backend& backend() { return *current; }
 void setBackend(Backend* b) { current = b ? b : &defaultBackend; }
 
 int HeadlessBackend::readKey() {
+  RUNIDLEWORK();
   if (keys.empty()) throw ScriptEnd();
   int k = keys.front();
   keys.pop_front();

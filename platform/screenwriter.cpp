@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/cp437.h"
 
@@ -35,6 +36,16 @@ const GlyphTable glyphs;
 int ansiColour(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); }
 
 bool isBlank(unsigned char c) { return c == 0x00 || c == 0x20 || c == 0xFF; }
+
+// Cells compared at once against what the last update saw, as four words.
+constexpr int STRETCH = 16;
+bool sameStretch(const uint16_t* a, const uint16_t* b) {
+  uint64_t x[4], y[4];
+  std::memcpy(x, a, sizeof x);
+  std::memcpy(y, b, sizeof y);
+  return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
+static_assert(sizeof(uint64_t[4]) == STRETCH * sizeof(uint16_t), "a stretch is four words");
 
 // What the cell looks like: a blank shows only its background, so blanks
 // that differ in foreground or blink look the same and need no resend.
@@ -154,10 +165,12 @@ void ScreenWriter::setSize(int cols, int rows) {
   tc.cols = cols;
   tc.rows = rows;
   st.slotKnown = false;  // a smaller terminal may have moved the saved position
+  seenValid = false;     // which cell is the terminal's last has changed
 }
 
 void ScreenWriter::invalidate() {
   std::fill(std::begin(shadow), std::end(shadow), UNKNOWN_CELL);
+  seenValid = false;
   st = State{};
 }
 
@@ -166,6 +179,7 @@ void ScreenWriter::invalidate() {
 void ScreenWriter::clearScreen(std::string& out) {
   out += "\x1b[m\x1b[H\x1b[2J";
   std::fill(std::begin(shadow), std::end(shadow), CLEARED_CELL);
+  seenValid = false;
   st = State{};
   st.penKnown = true;
   st.crow = st.ccol = 0;
@@ -453,18 +467,24 @@ std::string ScreenWriter::planTopLineFirst(State& s, const uint16_t* mem, int ro
 
 int ScreenWriter::update(const uint16_t* mem, int cursorRow, int cursorCol, std::string& out) {
   changedCount = 0;
-  for (int i = 0; i < SCREEN_CELLS; ++i) {
-    uint32_t v = visual(mem[i]);
-    if (shadow[i] == v) continue;
-    if (shadow[i] == CLEARED_CELL && isBlank(mem[i] & 0xFF)) {
-      Pen p = penFor(mem[i]);
-      if (p.bg == DEFAULT && !p.reverse) continue;  // still as the clear left it
+  static_assert(SCREEN_CELLS % STRETCH == 0, "the screen is whole stretches");
+  for (int from = 0; from < SCREEN_CELLS; from += STRETCH) {
+    if (seenValid && sameStretch(mem + from, seen + from)) continue;
+    std::memcpy(seen + from, mem + from, sizeof seen[0] * STRETCH);
+    for (int i = from; i < from + STRETCH; ++i) {
+      uint32_t v = visual(mem[i]);
+      if (shadow[i] == v) continue;
+      if (shadow[i] == CLEARED_CELL && isBlank(mem[i] & 0xFF)) {
+        Pen p = penFor(mem[i]);
+        if (p.bg == DEFAULT && !p.reverse) continue;  // still as the clear left it
+      }
+      shadow[i] = v;
+      // Without pending wrap, writing the terminal's last cell would scroll it.
+      bool lastCell = i / SCREEN_COLS == tc.rows - 1 && i % SCREEN_COLS == tc.cols - 1;
+      if (!(lastCell && !tc.wrapPending)) changed[changedCount++] = i;
     }
-    shadow[i] = v;
-    // Without pending wrap, writing the terminal's last cell would scroll it.
-    bool lastCell = i / SCREEN_COLS == tc.rows - 1 && i % SCREEN_COLS == tc.cols - 1;
-    if (!(lastCell && !tc.wrapPending)) changed[changedCount++] = i;
   }
+  seenValid = true;
   tailStart = -1;
   int row = std::clamp(cursorRow, 0, SCREEN_ROWS - 1), col = std::clamp(cursorCol, 0, SCREEN_COLS - 1);
   const uint16_t atCursor = mem[row * SCREEN_COLS + col];

@@ -85,6 +85,10 @@ class ScreenWriter {
 
   TerminalCaps tc;
   uint32_t shadow[SCREEN_CELLS];
+  // The video memory as the last update saw it, while shadow follows from
+  // it: a stretch equal to it needs no look cell by cell.
+  uint16_t seen[SCREEN_CELLS];
+  bool seenValid = false;
   int changed[SCREEN_CELLS];  // indices of the cells the current update sends
   int changedCount = 0;
   // Where the run of like blanks that ends the screen starts; worked out

@@ -243,6 +243,7 @@ void TerminalBackend::handleEvents() {
   }
   if (TAKERESIZE()) redraw = true;
   if (redraw) {
+    inputReady = false;  // while stopped the shell may have read what was waiting
     drainWake();
     applySize();
   }
@@ -252,8 +253,12 @@ void TerminalBackend::pumpInput() {
   lastInputMs = nowMs();
   unsigned char buf[READ_CHUNK];
   for (int round = 0; round < 16; ++round) {
+    // After a wait that saw input the read cannot block: one system call
+    // less for every key typed at human pace.
+    const bool known = round == 0 && inputReady;
+    inputReady = false;
     pollfd p{in, POLLIN, 0};
-    if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) return;
+    if (!known && (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR)))) return;
     ssize_t n = read(in, buf, sizeof buf);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) terminalLost(EXITSIGNAL() ? EXITSIGNAL() : SIGHUP);
@@ -268,7 +273,8 @@ bool TerminalBackend::waitFor(int timeoutMs, bool withInput) {
   pollfd p[2] = {{wakeFds[0], POLLIN, 0}, {in, POLLIN, 0}};
   int n = poll(p, withInput ? 2 : 1, timeoutMs);
   if (n > 0 && (p[0].revents & POLLIN)) drainWake();
-  return n > 0 && withInput && (p[1].revents & (POLLIN | POLLHUP | POLLERR));
+  inputReady = n > 0 && withInput && (p[1].revents & (POLLIN | POLLHUP | POLLERR));
+  return inputReady;
 }
 
 // While the terminal is too small the user cannot see what a key would do:
@@ -295,8 +301,10 @@ int TerminalBackend::readKey() {
     decoder.Timeout(nowMs());
     dropKeysWhileTooSmall();
     if (decoder.HasKey()) return nextKey();
-    // Nothing to hand out: the screen must be right before we block.
+    // Nothing to hand out: the screen must be right before we block; then
+    // the wait is the program's own time.
     flushScreen();
+    RUNIDLEWORK();
     int timeout = -1;
     if (decoder.Pending()) timeout = static_cast<int>(std::max<int64_t>(0, decoder.Deadline() - nowMs()));
     waitFor(timeout, true);

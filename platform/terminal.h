@@ -89,6 +89,7 @@ class TerminalBackend : public Backend {
   uint64_t written = 0, cellsTotal = 0, flushesTotal = 0;
   int cellsLast = 0;
   int64_t lastInputMs = 0;  // when the terminal was last read
+  bool inputReady = false;  // the last wait saw input: the next read needs no poll first
 };
 
 }  // namespace pano

@@ -2,6 +2,7 @@
 // apart because term.h defines macros for every capability name.
 // Our own headers come first: term.h's macros must not reach them.
 #include "platform/terminal.h"
+#include "platform/erasecolour.h"
 #include "platform/keymodes.h"
 #include "platform/mousereport.h"
 
@@ -69,7 +70,8 @@ bool LOADTERMINFO(const char* term, int fd, TerminalSetup& setup, std::string& e
     setup.caps.eraseDown = capString("ed") == "\x1b[J";
     setup.caps.eraseLine = capString("el") == "\x1b[K";
     setup.caps.eraseChars = capString("ech") == "\x1b[%p1%dX";
-    setup.caps.bce = tigetflag(const_cast<char*>("bce")) > 0;
+    setup.caps.bce = tigetflag(const_cast<char*>("bce")) > 0 ||
+                     ERASEKEEPSBACKGROUND(name, std::getenv("TMUX"), std::getenv("STY"));
     setup.keys = BUILDKEYTABLE([](const char* cap) -> const char* {
       const char* s = tigetstr(const_cast<char*>(cap));
       return present(s) ? s : nullptr;

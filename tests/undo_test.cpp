@@ -4,6 +4,7 @@
 // dropped by a change, the memory bound, the cursor, the notes).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,6 +40,15 @@ Bytes exactBytes() {
   return ENCODEPANEL(image);
 }
 
+// Whether the painted area shows what the plane stack composes: an undo or
+// redo that repaints only the rows it wrote must leave the screen as a
+// repaint of the whole area would.
+bool paintedAreaIsTheStack() {
+  std::vector<uint16_t> shown(videoMem + SCREEN_COLS, videoMem + SCREEN_CELLS);
+  REPAINT(1, 0, SCREEN_ROWS - 1, SCREEN_COLS, COUNTPL());
+  return std::equal(shown.begin(), shown.end(), videoMem + SCREEN_COLS);
+}
+
 std::string topLine() {
   std::string row = rowText(1).substr(0, 74);
   return row.erase(row.find_last_not_of(' ') + 1);
@@ -57,14 +67,22 @@ class Undo : public ::testing::Test {
   }
   void TearDown() override { RESETSESSION(); }
 
+  // With pauses, the loop does what it does while it waits for a key before
+  // every key (the history takes the design ahead of the next step), as
+  // at a terminal where keys come one by one; without, keys come in a burst.
+  bool pauses = false;
+
   // Runs the scripted keys through the loop; false when the keys ran out
   // inside a command, or the program was ended.
   bool run() {
     for (;;) {
       int k;
       try {
+        if (pauses) SETIDLEWORK(UNDOIDLE);
         k = GETKEY();
+        SETIDLEWORK(nullptr);
       } catch (const ScriptEnd&) {
+        SETIDLEWORK(nullptr);
         return true;
       }
       try {
@@ -192,6 +210,7 @@ TEST_F(Undo, RandomSessionsUndoToTheFirstByteAndRedoToTheLast) {
   test::writeBytes("LINUX.PRG", "@ 4,2 SAY \"\u2554\u2550\u2557 Caf\u00e9\"\n@ 6,2 SAY \"\u2192 \u00dcber\"\n");
   for (unsigned seed = 1; seed <= 12; ++seed) {
     fresh();
+    pauses = seed % 2 == 0;
     Session session(seed);
     const Bytes start = exactBytes();
     for (int block = 0; block < 60; ++block) {
@@ -203,13 +222,48 @@ TEST_F(Undo, RandomSessionsUndoToTheFirstByteAndRedoToTheLast) {
     const int steps = UNDOCOUNT();
     const int undoneAtEnd = REDOCOUNT();  // the session's own undo keys
     EXPECT_GT(steps, 10) << "seed " << seed;
-    for (int i = 0; i < steps; ++i) ASSERT_TRUE(keys({i % 2 ? KEY_ALT_U : KEY_ALT_BS}));
+    for (int i = 0; i < steps; ++i) {
+      ASSERT_TRUE(keys({i % 2 ? KEY_ALT_U : KEY_ALT_BS}));
+      ASSERT_TRUE(paintedAreaIsTheStack()) << "seed " << seed << " undo " << i;
+    }
     EXPECT_EQ(UNDOCOUNT(), 0) << "seed " << seed;
     EXPECT_EQ(exactBytes(), start) << "seed " << seed;
     EXPECT_EQ(REDOCOUNT(), steps + undoneAtEnd) << "seed " << seed;
-    for (int i = 0; i < steps; ++i) ASSERT_TRUE(keys({KEY_ALT_R}));
+    for (int i = 0; i < steps; ++i) {
+      ASSERT_TRUE(keys({KEY_ALT_R}));
+      ASSERT_TRUE(paintedAreaIsTheStack()) << "seed " << seed << " redo " << i;
+    }
     EXPECT_EQ(exactBytes(), end) << "seed " << seed;
     EXPECT_EQ(REDOCOUNT(), undoneAtEnd) << "seed " << seed;
+  }
+}
+
+// The design taken while the loop waits makes the same steps as the design
+// taken when the next key comes: a session typed key by key undoes through
+// the same states as the same session in one burst.
+TEST_F(Undo, PausesBetweenKeysMakeTheSameSteps) {
+  test::writeFile("FORM.PN", test::fixture("sample.pn"));
+  test::writeBytes("TEXT.TXT", "Imported line one\r\n  and the second\r\n\x1a");
+  test::writeBytes("LINUX.PRG", "@ 4,2 SAY \"\u2554\u2550\u2557 Caf\u00e9\"\n@ 6,2 SAY \"\u2192 \u00dcber\"\n");
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    std::vector<Bytes> states[2];
+    for (int paused = 0; paused < 2; ++paused) {
+      fresh();
+      pauses = paused != 0;
+      Session session(seed);
+      for (int block = 0; block < 40; ++block) {
+        std::vector<int> k = session.next();
+        for (int key : k) b->push(key);
+        ASSERT_TRUE(run()) << "seed " << seed << " block " << block << " paused " << paused;
+      }
+      states[paused].push_back(exactBytes());
+      while (UNDOCOUNT() > 0) {
+        ASSERT_TRUE(keys({KEY_ALT_U}));
+        states[paused].push_back(exactBytes());
+      }
+    }
+    EXPECT_GT(states[0].size(), 5u) << "seed " << seed;
+    EXPECT_EQ(states[0], states[1]) << "seed " << seed;
   }
 }
 

@@ -18,6 +18,9 @@ API
         p.attrs()       -> 25 lists of 80 PC attribute bytes (read from colours;
                            a blank shows only its background, so its
                            foreground bits read back as those of its pen)
+        p.shown_attrs() -> the same as an attached terminal shows them (blanks
+                           erased at a line's end included, which attrs()
+                           cannot read back)
         p.cell(r, c)    -> (char byte, attribute byte), 1-based
         p.cursor()      -> (row, col) of the terminal cursor, 1-based
         p.resize(w, h)  -> resize the tmux window
@@ -254,6 +257,42 @@ class Pano:
         lines += [""] * (ROWS - len(lines))
         # tmux writes each colour change once: a line that goes on in the
         # colours the one before it ended in starts without any.
+        pen = _Pen()
+        return [_parse_attr_line(line, pen) for line in lines]
+
+    def shown_attrs(self):
+        """attrs() as a terminal attached to the pane shows them. tmux keeps
+        blanks erased at a line's end in the pen's background, and draws
+        them so, but capture-pane does not give them back; a second tmux
+        attached to this one draws the pane with written blanks (its
+        terminal has no bce), and its capture is read instead."""
+        socket = self.socket + "-view"
+        env = dict(os.environ)
+        env.setdefault("TERM", "xterm-256color")
+        env.pop("TMUX", None)
+        view = ["tmux", "-L", socket, "-f", os.devnull]
+        attach = "env -u TMUX tmux -L %s attach -r -t pano" % shlex.quote(self.socket)
+        subprocess.run(view + ["new-session", "-d", "-x", str(COLS), "-y", str(ROWS), attach],
+                       env=env, check=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            subprocess.run(view + ["set", "-g", "status", "off"], env=env,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            want, out, end = self.text(), None, time.time() + 5
+            while time.time() < end:
+                shown = subprocess.run(view + ["capture-pane", "-p", "-N"], env=env,
+                                       stdout=subprocess.PIPE).stdout.decode("utf-8", "replace")
+                lines = [(r + " " * COLS)[:COLS] for r in shown.split("\n")[:ROWS]]
+                if lines == want:
+                    out = subprocess.run(view + ["capture-pane", "-p", "-e", "-N"], env=env,
+                                         stdout=subprocess.PIPE).stdout.decode("utf-8", "replace")
+                    break
+                time.sleep(0.05)
+            if out is None:
+                raise AssertionError("the attached view never showed the pane")
+        finally:
+            subprocess.run(view + ["kill-server"], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        lines = out.split("\n")[:ROWS]
+        lines += [""] * (ROWS - len(lines))
         pen = _Pen()
         return [_parse_attr_line(line, pen) for line in lines]
 

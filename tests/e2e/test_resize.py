@@ -32,7 +32,7 @@ class Resize(unittest.TestCase):
         self.p.wait_for("@ 3, 6")
         self.p.send("Escape")
         self.p.wait_for("EXIT: Are you sure?")
-        self.before = (self.p.screen(), self.p.attrs(), self.p.cursor())
+        self.before = (self.p.screen(), self.p.shown_attrs(), self.p.cursor())
 
     def wait_message(self, w, h):
         p = self.p
@@ -52,7 +52,7 @@ class Resize(unittest.TestCase):
     def expect_restored(self):
         p = self.p
         p.wait_for(lambda rows: rows == self.before[0])
-        self.assertEqual((p.screen(), p.attrs(), p.cursor()), self.before)
+        self.assertEqual((p.screen(), p.shown_attrs(), p.cursor()), self.before)
 
     def test_smaller_shows_a_message_then_the_screen_comes_back(self):
         for w, h in [(80, 24), (79, 25), (40, 10)]:
