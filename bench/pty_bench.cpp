@@ -82,6 +82,22 @@ void startEditorOn(TerminalBackend& term, Pty& pty) {
   pty.drain(20);
 }
 
+// A fresh editor on the real terminal backend on a pty, its first frame
+// read away; ok is false (and the benchmark skipped) without a pty or
+// terminfo.
+struct EditorOnPty {
+  Pty pty;
+  TerminalSetup setup;
+  std::unique_ptr<TerminalOnPty> on;
+  bool ok = false;
+  explicit EditorOnPty(benchmark::State& state) {
+    if (!openTerminal(state, pty, setup)) return;
+    on = std::make_unique<TerminalOnPty>(pty, setup);
+    startEditorOn(on->term, pty);
+    ok = true;
+  }
+};
+
 // The bytes a user types: lines of text, each ended by Enter, restarting at
 // the top with a new text when the screen is full.
 std::string humanText(size_t keys) {
@@ -96,12 +112,10 @@ std::string humanText(size_t keys) {
 }
 
 void BM_TypingAtHumanPace(benchmark::State& state) {
-  Pty pty;
-  TerminalSetup setup;
-  if (!openTerminal(state, pty, setup)) return;
-  TerminalOnPty onPty(pty, setup);
-  TerminalBackend& term = onPty.term;
-  startEditorOn(term, pty);
+  EditorOnPty editor(state);
+  if (!editor.ok) return;
+  Pty& pty = editor.pty;
+  TerminalBackend& term = editor.on->term;
   const std::string text = humanText(4000);
   size_t bytes = 0, keys = 0, cells = 0;
   for (auto _ : state) {
@@ -238,12 +252,10 @@ BENCHMARK(BM_FirstFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Itera
 // screen is quiet. Arg 0: a plain Esc byte, which waits out the escape
 // grace; arg 1: Esc as a terminal that reports keys unambiguously sends it.
 void BM_MenuCloseByEsc(benchmark::State& state) {
-  Pty pty;
-  TerminalSetup setup;
-  if (!openTerminal(state, pty, setup)) return;
-  TerminalOnPty onPty(pty, setup);
-  TerminalBackend& term = onPty.term;
-  startEditorOn(term, pty);
+  EditorOnPty editor(state);
+  if (!editor.ok) return;
+  Pty& pty = editor.pty;
+  TerminalBackend& term = editor.on->term;
   const std::string esc = state.range(0) ? "\x1b[27u" : "\x1b";
   using Clock = std::chrono::steady_clock;
   double latencyMs = 0, closeBytes = 0, worstMs = 0;
@@ -331,12 +343,10 @@ BENCHMARK(BM_TypedKeyLatency)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::
 // the first byte of the changed screen, on an empty design (arg 0) and on
 // the fullest one (arg 1).
 void BM_UndoRedoThroughPty(benchmark::State& state) {
-  Pty pty;
-  TerminalSetup setup;
-  if (!openTerminal(state, pty, setup)) return;
-  TerminalOnPty onPty(pty, setup);
-  TerminalBackend& term = onPty.term;
-  startEditorOn(term, pty);
+  EditorOnPty editor(state);
+  if (!editor.ok) return;
+  Pty& pty = editor.pty;
+  TerminalBackend& term = editor.on->term;
   if (state.range(0) && INSTALLPANEL(bench::fullestDesign(), 1) != 0) {
     state.SkipWithError("the design does not fit the pool");
     return;

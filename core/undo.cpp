@@ -283,15 +283,10 @@ SnapPtr takeAgainst(const SnapPtr& base) {
     const Plane* p = smx[i];
     const PlaneShot& old = base->planes[i];
     const int tag = PLANETAG(p);
-    PlaneShot live;
-    live.tag = static_cast<uint16_t>(tag);
-    live.top = static_cast<uint16_t>(p->top);
-    live.left = static_cast<uint16_t>(p->left);
-    live.height = p->height;
-    live.width = p->width;
-    live.attr = p->attr;
-    live.fill = p->fill;
-    if (tag < 0 || !sameFrame(live, old)) return nullptr;
+    if (tag < 0 || tag != old.tag || static_cast<uint16_t>(p->top) != old.top ||
+        static_cast<uint16_t>(p->left) != old.left || p->height != old.height || p->width != old.width ||
+        p->attr != old.attr || p->fill != old.fill)
+      return nullptr;
     std::shared_ptr<RowSet> rows;
     for (int r = 0; r < SCREEN_ROWS; ++r) {
       const uint8_t* row = planeRow(p, r);
