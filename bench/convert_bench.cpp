@@ -1,9 +1,14 @@
 // Cost of pano-convert on a build script's load: 1000 screen files turned
-// into code (or web pages) in one call, each output beside its input.
+// into code (or web pages) in one call, each output beside its input; and
+// the same against the floor of writing those bytes safely.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -60,5 +65,77 @@ void BM_Convert1000ScreenFiles(benchmark::State& state) {
   if (std::system(clean.c_str()) != 0) state.SkipWithError("scratch directory left behind");
 }
 BENCHMARK(BM_Convert1000ScreenFiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+double secondsSince(const std::chrono::steady_clock::time_point& start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The floor of a conversion: each input read whole, and the very bytes the
+// converter wrote for it written as the atomic writer must (a temporary
+// file, one write, fsync, close, rename): eight calls a file.
+bool writeFloor(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs,
+                const std::vector<std::string>& bytes) {
+  std::vector<char> buffer(1 << 16);
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    int in = open(inputs[i].c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0 || read(in, buffer.data(), buffer.size()) <= 0) return false;
+    close(in);
+    std::string temp = outputs[i] + ".floor";
+    int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    bool ok = out >= 0 && write(out, bytes[i].data(), bytes[i].size()) == static_cast<ssize_t>(bytes[i].size()) &&
+              fsync(out) == 0;
+    if (out >= 0) ok = close(out) == 0 && ok;
+    if (!ok || rename(temp.c_str(), outputs[i].c_str()) != 0) return false;
+  }
+  return true;
+}
+
+// The converter against its floor in the same run, turn about, so that the
+// machine's load weighs on both alike: the time is the converter's, and
+// "ratio" is its time over the floor's. Run it again with fsync made a no-op
+// (LD_PRELOAD=bench/libpano_nosync.so) for the figure without the disc.
+void BM_ConvertAgainstFloor(benchmark::State& state) {
+  const char* format = state.range(0) == 0 ? "prg" : "html";
+  char dir[] = "/tmp/panoconvfloor.XXXXXX";
+  if (!mkdtemp(dir)) {
+    state.SkipWithError("no scratch directory");
+    return;
+  }
+  std::string design = designBytes();
+  std::vector<std::string> words{"pano-convert", "--no-backup", "-t", format}, inputs, outputs;
+  for (int i = 0; i < FILES; ++i) {
+    inputs.push_back(std::string(dir) + "/S" + std::to_string(i) + ".PN");
+    outputs.push_back(BESIDENAME(inputs.back(), FORMATOFWORD(format)));
+    words.push_back(inputs.back());
+    FILE* f = std::fopen(inputs.back().c_str(), "wb");
+    std::fwrite(design.data(), 1, design.size(), f);
+    std::fclose(f);
+  }
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  if (CONVERTMAIN(static_cast<int>(argv.size()), argv.data()) != 0) state.SkipWithError("conversion failed");
+  std::vector<std::string> bytes;
+  for (const std::string& out : outputs) {
+    std::ifstream f(out, std::ios::binary);
+    bytes.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  double converter = 0, floor = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    if (CONVERTMAIN(static_cast<int>(argv.size()), argv.data()) != 0) state.SkipWithError("conversion failed");
+    double took = secondsSince(start);
+    converter += took;
+    state.SetIterationTime(took);
+    start = std::chrono::steady_clock::now();
+    if (!writeFloor(inputs, outputs, bytes)) state.SkipWithError("floor failed");
+    floor += secondsSince(start);
+  }
+  state.counters["floor_ms"] = benchmark::Counter(floor * 1000 / static_cast<double>(state.iterations()));
+  state.counters["ratio"] = benchmark::Counter(floor > 0 ? converter / floor : 0);
+  RESETSESSION();
+  std::string clean = std::string("rm -rf ") + dir;
+  if (std::system(clean.c_str()) != 0) state.SkipWithError("scratch directory left behind");
+}
+BENCHMARK(BM_ConvertAgainstFloor)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

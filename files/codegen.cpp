@@ -15,6 +15,7 @@
 #include "core/screensave.h"
 #include "design/fields.h"
 #include "files/filelayer.h"
+#include "files/newfile.h"
 #include "files/genform.h"
 #include "files/mainmenu.h"
 #include "files/outputname.h"
@@ -301,8 +302,14 @@ void GENERATE(int kind) {
   if (fileNo < 0) return;
   MESSAGE(0, "    GENERATING ", outName, " ... ");
   writeText(fileNo, GENTEXT(kind));
-  BPUT(fileNo, -1);
-  if (kind == KIND_MRD) WRITESIF();
+  if (kind != KIND_MRD) {
+    BPUT(fileNo, -1);
+    return;
+  }
+  // The code waits at its close for its image: both take their names
+  // together, or neither does.
+  FilePair pair;
+  if (BPUT(fileNo, -1) >= 0) WRITESIF();
 }
 
 void GENMENU(const char* title) {

@@ -5,6 +5,7 @@
 // and the screen image. Files go through the file layer with host names.
 #include "files/convert.h"
 
+#include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -17,6 +18,8 @@
 #include "core/editloop.h"
 #include "core/planes.h"
 #include "core/session.h"
+#include "files/atomicwrite.h"
+#include "files/backupname.h"
 #include "files/codegen.h"
 #include "files/filelayer.h"
 #include "files/importexport.h"
@@ -26,6 +29,7 @@
 #include "files/sif.h"
 #include "files/textdecode.h"
 #include "platform/backend.h"
+#include "platform/emergency.h"
 #include "platform/headless.h"
 #include "ui/settings.h"
 
@@ -138,28 +142,87 @@ std::string importText(const std::string& path, int (*read)(ByteSource&)) {
 
 // ---- writing -----------------------------------------------------------------
 
-// An output file as OPENASKED makes one (without the question): the bytes
-// go to a new file that takes the name only once it is fully written, and
-// an existing file is kept as .BAK at that moment unless asked not to.
-std::string writeFile(const std::string& path, const std::string& bytes, bool backup) {
-  if (backup && EXISTS(path.c_str()) && BACKUPATCLOSE(path.c_str()) < 0)
-    return "cannot make the backup copy (.BAK)";
-  errno = 0;
-  int f = CREATE(path.c_str()) == 0 ? OPEN(path.c_str(), MODE_WRITE) : -1;
-  if (f < 0) return std::string("cannot create: ") + (errno ? std::strerror(errno) : "refused");
-  BPUTN(f, bytes.data(), static_cast<int>(bytes.size()));
-  int error = WRITEFAILED(f);
-  if (BPUT(f, -1) < 0 || error) return std::string("not fully written: ") + std::strerror(error ? error : EIO);
+// Every ending signal waits while an output is written and takes its name:
+// a signal then finds no temporary file to leave behind, and the code and
+// its image are never cut apart.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    ENDINGSIGNALS(&set);
+    sigprocmask(SIG_BLOCK, &set, &saved);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t saved;
+};
+
+// The bytes of an output, in one piece, to a temporary file beside it.
+std::string startOutput(AtomicFile& out, const std::string& path, const std::string& bytes) {
+  if (!out.begin(path)) {
+    int e = out.error();
+    // Only something else than a regular file is refused with EINVAL.
+    if (e == EINVAL) return "not a regular file";
+    return std::string("cannot create: ") + std::strerror(e);
+  }
+  if (!out.write(bytes.data(), bytes.size())) return std::string("not fully written: ") + std::strerror(out.error());
   return {};
 }
 
-// The image goes beside the code under the name the interactive command
-// gives it: the code's name with its last four characters replaced.
-std::string writeImage(const std::string& codePath) {
-  std::string path = codePath.substr(0, codePath.size() - MRD_CUT) + ".SIF";
-  uint8_t image[SIF_BYTES];
-  BUILDSIF(image);
-  return writeFile(path, std::string(reinterpret_cast<char*>(image), SIF_BYTES), false);
+// The backup an output keeps, "" for none; false when a backup is asked for
+// and its name belongs to something else than a regular file.
+bool backupFor(const std::string& path, bool backup, std::string& bak) {
+  bak = backup ? HOSTBACKUPNAME(path) : std::string();
+  struct stat st;
+  return bak.empty() || lstat(bak.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
+std::string commitFailure(const AtomicFile& f) {
+  std::string why = std::string("not fully written: ") + std::strerror(f.error());
+  if (!f.kept().empty()) why += "; the replaced version is kept as " + f.kept();
+  return why;
+}
+
+// An output file as OPENASKED makes one (without the question): the bytes
+// go to a new file that takes the name only once it is fully written, and
+// an existing file is kept as .BAK at that moment unless asked not to. Code
+// for the memory-resident display goes with its screen image: both take
+// their names together or neither does. Problems are reported by name.
+bool writeOutputs(const std::string& path, const std::string& bytes, Format f, bool backup) {
+  std::string bak;
+  if (!backupFor(path, backup, bak)) {
+    complain(path, "cannot make the backup copy (" + bak + "): not a regular file");
+    return false;
+  }
+  SignalsHeld held;
+  AtomicFile code, image;
+  std::string why = startOutput(code, path, bytes);
+  if (!why.empty()) {
+    complain(path, why);
+    return false;
+  }
+  if (f != Format::Mrd) {
+    if (code.commit(bak)) return true;
+    complain(path, commitFailure(code));
+    return false;
+  }
+  // The image goes beside the code under the name the interactive command
+  // gives it: the code's name with its last four characters replaced.
+  std::string imagePath = path.substr(0, path.size() - MRD_CUT) + ".SIF";
+  uint8_t screen[SIF_BYTES];
+  BUILDSIF(screen);
+  why = startOutput(image, imagePath, std::string(reinterpret_cast<char*>(screen), SIF_BYTES));
+  if (!why.empty()) {
+    complain(imagePath, why);
+    return false;
+  }
+  if (code.commitWith(image, bak)) return true;
+  complain(code.error() ? path : imagePath, commitFailure(code.error() ? code : image));
+  return false;
 }
 
 std::string writeStdout(const std::string& bytes) {
@@ -198,9 +261,8 @@ int convertOne(const std::string& in, const std::string& out, Format f, const Op
     complain(in, why);
     return EXIT_REFUSED;
   }
-  if (out == "-") why = writeStdout(bytes);
-  else why = writeFile(out, bytes, opt.backup);
-  if (why.empty() && f == Format::Mrd) why = writeImage(out);
+  if (out != "-") return writeOutputs(out, bytes, f, opt.backup) ? EXIT_OK : EXIT_REFUSED;
+  why = writeStdout(bytes);
   if (!why.empty()) {
     complain(out, why);
     return EXIT_REFUSED;
@@ -370,12 +432,20 @@ int CONVERTMAIN(int argc, char** argv) {
   }
   if (check && names.empty()) return usage("--check needs at least one screen file");
   int status;
+  // The outputs' directories are synced once, at the end of the run.
+  ATOMICGATHERSYNCS(true);
   try {
     status = check ? checkFiles(names) : runConversions(names, opt);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", PROGRAM, e.what());
     status = EXIT_REFUSED;
   }
+  std::string dir;
+  if (int e = ATOMICSYNCDIRECTORIES(&dir)) {
+    complain(dir, std::string("cannot sync the directory: ") + std::strerror(e));
+    status = std::max(status, EXIT_REFUSED);
+  }
+  ATOMICGATHERSYNCS(false);
   resetFileLayer();
   return status;
 }

@@ -18,7 +18,9 @@
 
 #include "core/display.h"
 #include "core/pool.h"
+#include "files/backupname.h"
 #include "files/newfile.h"
+#include "files/writereport.h"
 
 namespace pano {
 
@@ -33,7 +35,6 @@ constexpr uint32_t ALLOC_MAGIC = 0x414C4F43;
 // Room the file lists size their tables from: a name buffer of half of it
 // minus 500 bytes stays within one ALLOC and holds about 5000 names.
 constexpr uint32_t MEMORY_FIGURE = 2 * ALLOC_LIMIT + 500;
-constexpr int TOP_MESSAGE_ROOM = 58;  // row 1 less "(any key to continue)"
 const char* const deviceNames[] = {"CON", "COM1", "COM2", "AUX", "LPT1", "LPT2", "LPT3", "PRN", "NUL"};
 const char* const deviceMessage = " contains a DOS device name -- cannot open. Type any key..";
 
@@ -75,7 +76,6 @@ FileSlot slots[MAX_FILES];
 ReadState readStates[BUFFERED_FILES];
 WriteState writeStates[BUFFERED_FILES];
 int currentReader = -1;
-bool writeReports = true;  // off while there is no screen to show a failure on
 bool hostNames = false;    // names are host paths (HOSTNAMES)
 
 // ---- names -------------------------------------------------------------
@@ -294,21 +294,10 @@ int backupName(const char* name, char* bak, size_t size) {
   return std::memcmp(from.name, to.name, NAME_AND_EXT) != 0 || std::strcmp(from.hostDir, to.hostDir) != 0;
 }
 
-// NAME.EXT to NAME.BAK for a host path: the last extension of the file part
-// replaced; empty when the file is its own backup name.
-std::string hostBackupName(const std::string& name) {
-  size_t fileStart = name.rfind('/');
-  fileStart = fileStart == std::string::npos ? 0 : fileStart + 1;
-  size_t period = name.rfind('.');
-  size_t keep = period != std::string::npos && period > fileStart ? period : name.size();
-  std::string bak = name.substr(0, keep) + ".BAK";
-  return bak == name ? std::string() : bak;
-}
-
 // backupName for either kind of name.
 int backupOf(const char* name, std::string& bak) {
   if (hostNames) {
-    bak = hostBackupName(name);
+    bak = HOSTBACKUPNAME(name);
     return bak.empty() ? 0 : 1;
   }
   char text[FILE_NAME_SIZE + 4];
@@ -359,19 +348,6 @@ ssize_t readAll(int fd, uint8_t* data, size_t n, off_t offset) {
   return static_cast<ssize_t>(done);
 }
 
-// ---- the writer's failure --------------------------------------------------
-
-void reportWriteFailure(const FileSlot& s) {
-  if (!writeReports) return;
-  char text[SCREEN_COLS * 2];
-  if (s.error == ENOSPC || s.error == EDQUOT)
-    std::snprintf(text, sizeof text, "DISC FULL.  %s not fully written. ", s.name);
-  else
-    std::snprintf(text, sizeof text, "%s: %s not fully written. ", std::strerror(s.error), s.name);
-  text[TOP_MESSAGE_ROOM] = 0;
-  MESSAGE(1, text);
-}
-
 // The file ends at the bytes that reached it; the slot stays taken (fd -1)
 // so that the caller's later BPUTs and its close request find it.
 void cutOff(int fileNo, uint32_t written) {
@@ -384,7 +360,7 @@ void cutOff(int fileNo, uint32_t written) {
   }
   s.fd = -1;
   writeStates[fileNo].live = false;
-  reportWriteFailure(s);
+  REPORTWRITEFAILURE(s.error, s.name);
 }
 
 void flush(int fileNo) {
@@ -442,10 +418,11 @@ int commitSlot(int fileNo) {
     dropNewFile(fileNo);
     return -1;
   }
-  int error = commitNewFile(fileNo);
+  const char* failed = s.name;  // the pair's other file, when that one failed
+  int error = commitNewFile(fileNo, &failed);
   if (!error) return 0;
   s.error = error;
-  reportWriteFailure(s);
+  REPORTWRITEFAILURE(error, failed);
   return -1;
 }
 
@@ -497,15 +474,16 @@ int OPEN(const char* name, int mode) {
   }
   if (!exists) return -1;
   // Opened without waiting, so that a FIFO with a matching name cannot
-  // hang the program; the file itself is then used blocking as usual.
+  // hang the program; anything but a regular file (to which the flag means
+  // nothing) is then used blocking as usual.
   int fd = open(path, flags[mode] | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   struct stat st;
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     close(fd);
     return -1;
   }
+  if (!S_ISREG(st.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return takeSlot(fileNo, fd, mode, S_ISREG(st.st_mode), name);
 }
 
@@ -582,16 +560,13 @@ int WRITE(int fileNo, const void* buffer, int n) {
     if (!s->error) s->error = injected;
     return 0;
   }
-  for (; count < n; ++count) {
-    int error = 0;
-    ssize_t put = writeAll(s->fd, in + count * RECORD_SIZE, RECORD_SIZE,
-                           static_cast<off_t>(s->record) * RECORD_SIZE, &error);
-    if (put < RECORD_SIZE) {
-      if (!s->error) s->error = error;
-      break;
-    }
-    ++s->record;
-  }
+  // All records in one call; only whole records count as written.
+  int error = 0;
+  ssize_t put = writeAll(s->fd, in, static_cast<size_t>(n) * RECORD_SIZE,
+                         static_cast<off_t>(s->record) * RECORD_SIZE, &error);
+  count = static_cast<int>(put / RECORD_SIZE);
+  s->record += count;
+  if (count < n && !s->error) s->error = error ? error : ENOSPC;
   return count;
 }
 
@@ -686,8 +661,6 @@ bool EXISTS(const char* name) {
   hostFile(&fcb, path, sizeof path, &exists);
   return exists && !isDirectory(path) && access(path, F_OK) == 0;
 }
-
-void WRITEREPORTS(bool on) { writeReports = on; }
 
 void HOSTNAMES(bool on) { hostNames = on; }
 
@@ -815,7 +788,7 @@ void resetFileLayer() {
   }
   resetNewFiles();
   currentReader = -1;
-  writeReports = true;
+  WRITEREPORTS(true);
   hostNames = false;
 }
 

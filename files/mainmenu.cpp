@@ -129,6 +129,11 @@ int OPENASKED(char* name, bool streamed) {
   // Existence is the file system's answer: a file that cannot be read is
   // still there to be lost.
   if (valid && EXISTS(name)) {
+    // A FIFO or a device (or a link to one) is never replaced: say what it is.
+    if (!REGULARFILE(name)) {
+      MESSAGE(1, " ", name, " is not a regular file, please re-specify. ");
+      return -1;
+    }
     if (!ASKYN("File already exists, overwrite it?")) return -1;
     MESSAGE(0, "Creating backup copy (.BAK)");
     // Without its backup the old file would be lost to the new one. A whole

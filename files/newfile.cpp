@@ -26,6 +26,10 @@ struct NewFile {
 std::vector<NewFile> started;
 NewFile held[MAX_FILES];
 std::string backupFor, backupPath;  // BACKUPATCLOSE's request
+bool pairing = false;   // PAIRNEXTFILES is in force
+NewFile waiting;        // the pair's first file, closed, waiting for the second
+std::string waitingName;
+std::string keptVersion;  // of the last commit
 
 NewFile* heldBy(int fileNo) {
   if (fileNo < 0 || fileNo >= MAX_FILES || !held[fileNo].file) return nullptr;
@@ -77,13 +81,46 @@ void dropNewFile(int fileNo) {
   if (NewFile* f = heldBy(fileNo)) *f = NewFile{};
 }
 
-int commitNewFile(int fileNo) {
+int commitNewFile(int fileNo, const char** failedName) {
   NewFile* f = heldBy(fileNo);
   if (!f) return EBADF;
-  bool ok = f->file->commit(f->backup);
-  int error = ok ? 0 : f->file->error();
+  if (pairing && !waiting.file) {
+    waiting = std::move(*f);
+    waitingName = *failedName;
+    *f = NewFile{};
+    return 0;
+  }
+  int error = 0;
+  if (waiting.file) {
+    if (!waiting.file->commitWith(*f->file, waiting.backup)) {
+      error = waiting.file->error() ? waiting.file->error() : f->file->error();
+      if (waiting.file->error()) *failedName = waitingName.c_str();
+    }
+    keptVersion = waiting.file->kept().empty() ? f->file->kept() : waiting.file->kept();
+    waiting = NewFile{};
+    pairing = false;
+  } else {
+    if (!f->file->commit(f->backup)) error = f->file->error();
+    keptVersion = f->file->kept();
+  }
   *f = NewFile{};
   return error;
+}
+
+std::string TAKEKEPTVERSION() {
+  std::string kept;
+  kept.swap(keptVersion);
+  return kept;
+}
+
+void PAIRNEXTFILES() {
+  pairing = true;
+  waiting = NewFile{};
+}
+
+void ENDPAIR() {
+  pairing = false;
+  waiting = NewFile{};
 }
 
 void resetNewFiles() {
@@ -91,6 +128,9 @@ void resetNewFiles() {
   for (NewFile& f : held) f = NewFile{};
   backupFor.clear();
   backupPath.clear();
+  ENDPAIR();
+  waitingName.clear();
+  keptVersion.clear();
 }
 
 }  // namespace pano

@@ -1,6 +1,6 @@
 // Screen image file (.SIF): video memory as displayed, top line cleared, in
 // eight 512-byte records. No overwrite question: the image always goes with
-// the .MRD code just written.
+// the .MRD code just written, and the two take their names together.
 #include "files/sif.h"
 
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "core/planes.h"
 #include "files/filelayer.h"
 #include "files/mainmenu.h"
+#include "files/newfile.h"
 #include "platform/backend.h"
 
 namespace pano {
@@ -46,6 +47,7 @@ void WRITESIF() {
   std::memcpy(name, imageName.data(), imageName.size());
   int f = CREATE(name) == 0 ? OPEN(name, MODE_WRITE) : -1;
   if (f < 0) {
+    ENDPAIR();  // the code waiting for its image is dropped before the wait
     MESSAGE(1, "Can't create screen image file ", name, ", please re-specify.");
     return;
   }
@@ -56,7 +58,11 @@ void WRITESIF() {
   int written = WRITE(f, image, SIF_BYTES / RECORD_SIZE);
   CLOSE(f);
   // A short image would show a torn screen; say so rather than keep quiet.
-  if (written < SIF_BYTES / RECORD_SIZE) MESSAGE(1, "Can't write screen image file ", name, " ");
+  // Neither the image nor its code takes its name.
+  if (written < SIF_BYTES / RECORD_SIZE) {
+    ENDPAIR();
+    MESSAGE(1, "Can't write screen image file ", name, " ");
+  }
 }
 
 }  // namespace pano

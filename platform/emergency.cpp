@@ -24,8 +24,12 @@ namespace pano {
 
 namespace {
 
-// Signals that end the program through the emergency path.
-const int exitSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2};
+// Signals that end the program through the emergency path: every signal
+// whose default action ends the process and that can be caught, except the
+// crash signals below and the two that are ignored; the realtime signals
+// (ending by default too) are added by forEachExitSignal.
+const int exitSignals[] = {SIGHUP,  SIGTERM,   SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                           SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 const int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 const int noteSignals[] = {SIGWINCH, SIGCONT, SIGTSTP};
 const int ignoredSignals[] = {SIGXFSZ, SIGPIPE};
@@ -48,8 +52,14 @@ void wake() {
   errno = saved;
 }
 
+template <typename Each>
+void forEachExitSignal(Each each) {
+  for (int sig : exitSignals) each(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) each(sig);
+}
+
 void addExitSignals(sigset_t* set) {
-  for (int sig : exitSignals) sigaddset(set, sig);
+  forEachExitSignal([set](int sig) { sigaddset(set, sig); });
 }
 
 // The first terminating signal is the one the program ends with; the mask
@@ -105,6 +115,10 @@ const char* whyEnded(int sig) {
     case SIGPIPE: return "the terminal's output failed";
     case SIGUSR1: return "ended by SIGUSR1";
     case SIGUSR2: return "ended by SIGUSR2";
+    case SIGALRM: return "ended by SIGALRM";
+    case SIGXCPU: return "the processor time limit was reached";
+    case SIGVTALRM: return "ended by SIGVTALRM";
+    case SIGPROF: return "ended by SIGPROF";
     default: return "ended by a signal";
   }
 }
@@ -124,7 +138,7 @@ void ARMSIGNALS(int wakeFd, int in, int out, const std::string& reset, const str
   savedTty = saved;
   ttyKnown = 1;
   for (int sig : crashSignals) install(sig, actionOf(onCrash, SA_RESETHAND));
-  for (int sig : exitSignals) install(sig, exitAction());
+  forEachExitSignal([](int sig) { install(sig, exitAction()); });
   for (int sig : noteSignals) install(sig, actionOf(onNote, SA_RESTART));
   for (int sig : ignoredSignals) install(sig, actionOf(SIG_IGN, 0));
 }
@@ -134,12 +148,14 @@ void DISARMSIGNALS() {
   ttyOut = -1;
   wakeOut = -1;
   for (int sig : crashSignals) sigaction(sig, &oldActions[sig], nullptr);
-  for (int sig : exitSignals) sigaction(sig, &oldActions[sig], nullptr);
+  forEachExitSignal([](int sig) { sigaction(sig, &oldActions[sig], nullptr); });
   for (int sig : noteSignals) sigaction(sig, &oldActions[sig], nullptr);
   for (int sig : ignoredSignals) sigaction(sig, &oldActions[sig], nullptr);
 }
 
 int EXITSIGNAL() { return exitSignal; }
+
+void ENDINGSIGNALS(sigset_t* set) { addExitSignals(set); }
 
 namespace {
 bool take(volatile sig_atomic_t& flag) {

@@ -7,6 +7,8 @@
 // blocked, so that the second hangup of a closed window (the kernel's, then
 // the shell's) cannot cut the recovery file short.
 #pragma once
+#include <signal.h>
+
 #include <functional>
 #include <string>
 
@@ -22,6 +24,10 @@ namespace pano {
 void ARMSIGNALS(int wakeFd, int in, int out, const std::string& reset, const struct termios& saved);
 // Puts back the actions found before ARMSIGNALS.
 void DISARMSIGNALS();
+
+// Adds to set every signal that ends the program through the emergency path
+// (the one list of them, for other programs' handlers too).
+void ENDINGSIGNALS(sigset_t* set);
 
 // The terminating signal recorded first, or 0.
 int EXITSIGNAL();

@@ -3,7 +3,10 @@
 // the text on standard error for each ending signal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,22 @@ TEST_F(EmergencyTest, ANormalEndLeavesTheRecordingToTheProgram) {
   EXPECT_EQ(restored, 0);
 }
 
+// Every signal that ends a process by default and can be caught takes the
+// emergency path, except the crash signals and the two that are ignored.
+TEST(EmergencySignals, EveryCatchableEndingSignalIsOne) {
+  sigset_t set;
+  sigemptyset(&set);
+  ENDINGSIGNALS(&set);
+  const int crashOrIgnored[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGXFSZ, SIGPIPE};
+  const int notEnding[] = {SIGCHLD, SIGCONT, SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU, SIGURG, SIGWINCH, SIGKILL};
+  for (int sig = 1; sig < NSIG; ++sig) {
+    bool excluded = std::find(std::begin(crashOrIgnored), std::end(crashOrIgnored), sig) != std::end(crashOrIgnored) ||
+                    std::find(std::begin(notEnding), std::end(notEnding), sig) != std::end(notEnding) ||
+                    (sig > SIGSYS && sig < SIGRTMIN);  // reserved by the C library
+    EXPECT_EQ(sigismember(&set, sig) == 1, !excluded) << strsignal(sig);
+  }
+}
+
 TEST(EmergencyReport, NamesTheSignalAndTheFileOrWhyNot) {
   struct Case {
     int sig;
@@ -58,6 +77,10 @@ TEST(EmergencyReport, NamesTheSignalAndTheFileOrWhyNot) {
       {SIGUSR2, "", "the design could not be saved: Read-only file system (tried /a)",
        "pano: ended by SIGUSR2; the design could not be saved: Read-only file system (tried /a)\n"},
       {SIGPIPE, "/x", "", "pano: the terminal's output failed; the design was saved in /x\n"},
+      {SIGXCPU, "/x", "", "pano: the processor time limit was reached; the design was saved in /x\n"},
+      {SIGALRM, "/x", "", "pano: ended by SIGALRM; the design was saved in /x\n"},
+      {SIGPROF, "/x", "", "pano: ended by SIGPROF; the design was saved in /x\n"},
+      {SIGRTMIN + 3, "/x", "", "pano: ended by a signal; the design was saved in /x\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(EMERGENCYREPORT(c.sig, c.path, c.why), c.want);
 }

@@ -21,7 +21,9 @@ BINARY = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "build/pano"
 KEY_GUIDE = b" F1:Help  F2:MAIN"
 PROMPT = "shell> "
 ENDING = (signal.SIGHUP, signal.SIGTERM, signal.SIGINT, signal.SIGQUIT,
-          signal.SIGUSR1, signal.SIGUSR2)
+          signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGXCPU,
+          signal.SIGVTALRM, signal.SIGPROF, signal.SIGIO, signal.SIGPWR,
+          signal.SIGRTMIN, signal.SIGRTMAX)
 
 
 def gone(pid):
@@ -118,6 +120,8 @@ class Signals(unittest.TestCase):
         in PANOSAVE.PN, named on standard error."""
         self.assertEqual(p.wait_exit(), 128 + sig, signal.Signals(sig).name)
         self.assertTrue(p.tty_restored(), signal.Signals(sig).name)
+        self.assertFalse(any(b"painted" in r or KEY_GUIDE in r for r in p.screen()),
+                         "%s: the alternate screen was not left" % signal.Signals(sig).name)
         self.assertEqual(os.listdir(p.cwd), ["PANOSAVE.PN"])
         with open(os.path.join(p.cwd, "PANOSAVE.PN"), "rb") as f:
             data = f.read()
