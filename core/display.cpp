@@ -6,7 +6,9 @@
 #include <string>
 
 #include "core/fittext.h"
+#include "core/foreignchar.h"
 #include "core/mouse.h"
+#include "core/paste.h"
 #include "platform/backend.h"
 #include "ui/settings.h"
 
@@ -19,7 +21,6 @@ bool insertMode = false;
 AttrWord frameAttr, textAttr, hiliteAttr, messageAttr, promptAttr;
 uint16_t drawMode = 0;
 char topLineText[5][80];
-bool lastKeyTyped = false;
 
 namespace {
 AttrWord savedAttr = 0x0700;
@@ -73,7 +74,6 @@ void resetDisplay() {
   curAttr = savedAttr = 0x0700;
   insertMode = false;
   infoNoteShown = false;
-  lastKeyTyped = false;
   drawMode = 0;
   setMonochrome();
   std::strcpy(topLineText[0], GUIDE_NORMAL);
@@ -212,19 +212,36 @@ void FARCOPY(void* destination, int offset, int count) {
 void BEEP() { backend().beep(); }
 void BELL() { backend().bell(); }
 
+namespace {
+// The keys that bring a text: a paste leaves it in pasteText; a character
+// without a code page 437 glyph is refused here, for every reader alike
+// (0: read on). A mouse report goes to the mouse layer, which gives the keys
+// it stands for. Kept out of the loop that every key takes.
+[[gnu::noinline]] int keyWithText(Backend& keys, int k) {
+  if (k == KEY_MOUSE) {
+    MOUSEINPUT(keys.lastMouse());
+    return 0;
+  }
+  if (k == KEY_PASTE) {
+    pasteText = keys.keyText();
+    return KEY_PASTE;
+  }
+  if (k == KEY_FOREIGN) {
+    REFUSEFOREIGN(keys.keyText());
+    SHOWCUR();
+  }
+  return 0;
+}
+}  // namespace
+
 KeyCode READKEY() {
   SHOWCUR();
   Backend& keys = backend();
   for (;;) {
-    if (MOUSEKEYWAITING()) {  // the keys a mouse gesture stands for come first
-      lastKeyTyped = false;
-      return MOUSENEXTKEY();
-    }
-    int k = keys.readKey();
-    if (k == KEY_MOUSE) MOUSEINPUT(keys.lastMouse());
-    if (k <= 0 || k > 0xFF) continue;
-    lastKeyTyped = k >= 0x80 && keys.lastKeyTyped();
-    return static_cast<KeyCode>(k);
+    if (MOUSEKEYWAITING()) return MOUSENEXTKEY();  // the keys a mouse gesture stands for come first
+    const int k = keys.readKey();
+    if (k > 0 && (k <= 0xFF || ISTEXT(k))) return static_cast<KeyCode>(k);
+    if (const int t = keyWithText(keys, k)) return static_cast<KeyCode>(t);
   }
 }
 
@@ -417,7 +434,7 @@ int UPCASE(int ch) { return (ch >= 'a' && ch <= 'z') ? ch - 32 : ch; }
 int LASTPOS(const char* s, int ch) {
   int found = 0;
   for (int i = 0; s[i]; ++i)
-    if (static_cast<unsigned char>(s[i]) == (ch & 0xFF)) found = i + 1;
+    if (static_cast<unsigned char>(s[i]) == ch) found = i + 1;  // a marked character never
   return found;
 }
 

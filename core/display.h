@@ -63,11 +63,10 @@ void FARCOPY(void* destination, int offset, int count);
 
 void BEEP();
 void BELL();  // the console bell (list chooser, under-construction notice)
+// A character of text comes marked (TEXTKEY, core/keys.h); KEY_PASTE
+// leaves the pasted text in pasteText (core/paste.h).
 KeyCode READKEY();
 KeyCode GETKEY();  // the program's key reader (movies extend it)
-// The key READKEY or GETKEY gave last is a character 0x80..0xFF that came
-// as text (a UTF-8 terminal's û), not the key with the same code (Alt-U).
-extern bool lastKeyTyped;
 
 void SETCOLORS();
 void TOPLINE();

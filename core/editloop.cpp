@@ -12,6 +12,7 @@
 #include "core/display.h"
 #include "core/keys.h"
 #include "core/mouse.h"
+#include "core/paste.h"
 #include "core/planes.h"
 #include "core/pool.h"
 #include "core/screensave.h"
@@ -45,10 +46,6 @@ bool namesScreenFile(const char* arg) {
 
 constexpr int FIRST_ROW = 2;  // the painted area is rows 2..25
 
-// Marks a letter typed as text whose code is also a command's Alt key: past
-// 0xFF no command matches it, so it is typed (typeKey keeps the low byte).
-constexpr int TYPED_LETTER = 0x100;
-
 // The word jumps stop at these two cells; a cursor left outside the painted
 // area by some command counts as past them, so a jump can never run away.
 bool atScreenEnd() {
@@ -79,21 +76,18 @@ void drawStep(int ch, int drow, int dcol) {
   SETPOS(row + drow, col + dcol);
 }
 
+// A key's code or a marked character's glyph. 0xFF is the tint value of the
+// plane stack and cannot be stored as a visible character; the Ctrl-J key
+// is refused too, while the glyph 0x0A typed as text is typed.
 void typeKey(int key) {
-  int ch = key & 0xFF;
-  // 0xFF is the tint value of the plane stack and a line feed would break
-  // the line on the display: neither can be stored as a visible character.
-  if (ch == CELL_TINT || ch == 0x0A || ch == 0 || atScreenEnd()) {
+  const int ch = KEYCHAR(key);
+  if (ch == CELL_TINT || key == KEY_CTRL_J || ch == 0 || atScreenEnd()) {
     BEEP();
     return;
   }
-  if (curCol >= SCREEN_COLS) {
-    int row = curRow;
-    PUTCELL(ch);
-    SETPOS(row + 1, 1);
-  } else {
-    PUTCELL(ch);
-  }
+  const int row = curRow;
+  PUTGLYPH(ch);
+  if (curCol > SCREEN_COLS) SETPOS(row + 1, 1);
 }
 
 // The loop's own key reads are where a click places the cursor.
@@ -198,7 +192,6 @@ void WORDLEFT() {
 
 bool DISPATCHKEY(int key) {
   ENDNOTE();
-  if (lastKeyTyped && TYPEDLETTER(static_cast<KeyCode>(key))) key |= TYPED_LETTER;
   if (UNDOKEY(key)) return true;
   const bool drawing = drawMode != 0;
   switch (key) {
@@ -286,6 +279,7 @@ bool DISPATCHKEY(int key) {
       break;
     case KEY_INS: INSERTCH(); break;
     case KEY_DEL: DELETECH(); break;
+    case KEY_PASTE: PASTEBLOCK(); break;
     default: typeKey(key); break;
   }
   UNDOKEYDONE();

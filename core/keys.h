@@ -68,13 +68,45 @@ enum : KeyCode {
   KEY_MOUSE = 0x4000,
 };
 
-// Undo, redo, try mode and the row and column commands share their Alt
-// keys' codes with letters a UTF-8 terminal sends as text (û, ô, ö, ù, ÿ, Ñ,
-// ª): typed as text, these stay letters in the editing loop, and a
-// recording marks them so that a replay agrees.
-constexpr bool TYPEDLETTER(KeyCode k) {
-  return k == KEY_ALT_U || k == KEY_ALT_R || k == KEY_ALT_T || k == KEY_ALT_I || k == KEY_ALT_O ||
-         k == KEY_ALT_K || k == KEY_ALT_L;
+// Which codes are keys and which are text. A terminal sends keys as escape
+// sequences and control bytes, and text as characters; a character of text
+// (UTF-8, a byte of an 8-bit terminal, a key report of text) comes through
+// GETKEY as its code page 437 code with KEY_TEXT added, unless it is
+// printable ASCII, which no key shares. Past 0xFF no command's code matches
+// a marked character: where text can be typed it types its glyph, anywhere
+// else it is a key the dialog does not take.
+constexpr KeyCode KEY_TEXT = 0x100;
+// A paste arrived whole (bracketed by the terminal); pasteText holds it, at
+// most PASTE_MAX_BYTES of it (the rest is dropped).
+constexpr KeyCode KEY_PASTE = 0x200;
+constexpr unsigned PASTE_MAX_BYTES = 1u << 20;
+// A character of text that has no code page 437 glyph: the backend's
+// keyText() holds its UTF-8; the key reader refuses it.
+constexpr KeyCode KEY_FOREIGN = 0x201;
+
+constexpr KeyCode TEXTKEY(unsigned char c) {
+  return static_cast<KeyCode>(c >= 0x20 && c < 0x7F ? c : KEY_TEXT | c);
+}
+constexpr bool ISTEXT(int k) { return (k & 0xFF00) == KEY_TEXT; }
+// The character a key types: a marked character's glyph, a key's own code.
+constexpr int KEYCHAR(int k) { return k & 0xFF; }
+
+// The codes the program's commands act on (the keys above): a character of
+// text with one of these codes is recorded in a movie behind a mark, so that
+// its replay types it instead of running the command.
+constexpr bool ISCOMMANDCODE(int c) {
+  c &= 0xFF;
+  if (c < 0x20 || c == KEY_ALT_BS) return true;
+  constexpr KeyCode codes[] = {KEY_SHIFT_TAB, KEY_ALT_E, KEY_ALT_R, KEY_ALT_T, KEY_ALT_U, KEY_ALT_S,
+                               KEY_ALT_I, KEY_ALT_O, KEY_ALT_K, KEY_ALT_L,
+                               KEY_ALT_D, KEY_ALT_F, KEY_ALT_H, KEY_ALT_B, KEY_ALT_M, KEY_F1, KEY_F2,
+                               KEY_F3, KEY_F4, KEY_F5, KEY_F6, KEY_F7, KEY_F8, KEY_F9, KEY_F10,
+                               KEY_HOME, KEY_UP, KEY_PGUP, KEY_LEFT, KEY_RIGHT, KEY_END, KEY_DOWN,
+                               KEY_PGDN, KEY_INS, KEY_DEL, KEY_CTRL_LEFT, KEY_CTRL_RIGHT,
+                               KEY_CTRL_END, KEY_CTRL_HOME};
+  for (KeyCode k : codes)
+    if (k == c) return true;
+  return false;
 }
 
 }  // namespace pano

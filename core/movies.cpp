@@ -8,6 +8,7 @@
 #include "core/display.h"
 #include "core/fittext.h"
 #include "core/mouse.h"
+#include "core/paste.h"
 #include "core/screensave.h"
 #include "files/filelayer.h"
 #include "files/mainmenu.h"
@@ -21,6 +22,8 @@ namespace {
 
 // Replayed keys since the terminal was last asked for keys typed meanwhile.
 int keysSinceInputLook = 0;
+// The bytes of a paste the movie holds, until GETKEY gives it.
+std::string playedPaste;
 constexpr int INPUT_LOOK_KEYS = 32;
 constexpr int COMMENT = '~';
 constexpr int LINE_FEED = 0x0A;
@@ -29,51 +32,87 @@ constexpr const char* LINE_BREAK = "~\r\n~";
 // An empty comment: the byte after a comment is a key whatever its value,
 // so a typed "~" or Ctrl-J is stored behind one.
 constexpr const char* ESCAPE = "~~";
-// The comment before a letter typed as text whose code is also an Alt key.
+// The comment before a character typed as text whose code is a command's.
 constexpr const char* TYPED_MARK = "~C~";
+// The comment that opens a paste: "~P", the number of its bytes, "~".
+constexpr char PASTE_MARK = 'P';
+// Comments longer than this are only skipped.
+constexpr size_t COMMENT_READ = 12;
 
 bool endsMovie(int b) { return b == -1 || b == 0 || b == END_MARK; }
+
+// The length a paste comment gives, or -1 when the comment is another.
+long pasteLength(const char* body, size_t size) {
+  if (size < 2 || body[0] != PASTE_MARK) return -1;
+  long n = 0;
+  for (size_t i = 1; i < size; ++i) {
+    if (body[i] < '0' || body[i] > '9') return -1;
+    n = n * 10 + (body[i] - '0');
+  }
+  return n <= static_cast<long>(PASTE_MAX_BYTES) ? n : -1;
+}
+
+// What follows a "~": the rest of the comment, then the key after it (a
+// paste's bytes after its comment). Off the path of plain keys.
+template <class NextByte>
+[[gnu::noinline]] int afterComment(NextByte& nextByte, std::string& paste) {
+  char body[COMMENT_READ];
+  size_t length = 0;
+  int b;
+  for (b = nextByte(); b != COMMENT && !endsMovie(b); b = nextByte())
+    if (length++ < COMMENT_READ) body[length - 1] = static_cast<char>(b);
+  if (b != COMMENT) return -1;
+  const long pasteBytes = length <= COMMENT_READ ? pasteLength(body, length) : -1;
+  if (pasteBytes >= 0) {
+    paste.clear();
+    for (long n = 0; n < pasteBytes && (b = nextByte()) >= 0; ++n) paste.push_back(static_cast<char>(b));
+    return KEY_PASTE;
+  }
+  b = nextByte();
+  // Behind the mark even Ctrl-Z is the character: the arrow of its glyph.
+  const bool typed = length == 1 && body[0] == TYPED_MARK[1];
+  if (typed) return b > 0 ? TEXTKEY(static_cast<unsigned char>(b)) : -1;
+  return endsMovie(b) ? -1 : b;
+}
 
 // MOVIEKEY with the byte source as a template, so that playback calls its
 // reader directly instead of through a std::function for every byte.
 template <class NextByte>
-int readMovieKey(NextByte&& nextByte, bool& typed) {
+int readMovieKey(NextByte&& nextByte, std::string& paste) {
   int b;
   do b = nextByte();
   while (b == LINE_FEED);
-  bool marked = false;
-  if (b == COMMENT) {
-    int length = 0;
-    do {
-      b = nextByte();
-      if (length++ == 0) marked = b == TYPED_MARK[1];
-    } while (b != COMMENT && !endsMovie(b));
-    marked = marked && length == 2;  // the letter and the closing mark
-    if (b == COMMENT) b = nextByte();
-  }
-  typed = marked && !endsMovie(b);
-  return endsMovie(b) ? -1 : b;
+  if (b != COMMENT) return endsMovie(b) ? -1 : b;
+  return afterComment(nextByte, paste);
 }
 }  // namespace
 
-int MOVIEKEY(const std::function<int()>& nextByte, bool* typed) {
-  bool marked = false;
-  const int key = readMovieKey(nextByte, marked);
-  if (typed) *typed = marked;
+int MOVIEKEY(const std::function<int()>& nextByte, std::string* paste) {
+  std::string text;
+  const int key = readMovieKey(nextByte, text);
+  if (paste) *paste = std::move(text);
   return key;
 }
 
-std::string MOVIEBYTES(KeyCode key, int& lineCount, bool typed) {
-  const int byte = key & 0xFF;
-  if (endsMovie(byte)) return {};
+std::string MOVIEBYTES(KeyCode key, int& lineCount, const std::string& paste) {
+  const int byte = KEYCHAR(key);
+  const bool marked = key == KEY_PASTE || (ISTEXT(key) && ISCOMMANDCODE(byte));
+  if (endsMovie(byte) && !marked) return {};
   std::string out;
-  const bool marked = typed && TYPEDLETTER(key);
   if (key == KEY_ENTER) lineCount = 0;
   // Only one comment may stand before a key: a due line break waits for
   // the next key that needs no mark.
   if (lineCount >= MOVIE_LINE_KEYS && !marked) {
     out += LINE_BREAK;  // ends in a comment, so the key needs no escape
     lineCount = 1;
+  } else if (key == KEY_PASTE) {
+    out += COMMENT;
+    out += PASTE_MARK;
+    out += std::to_string(paste.size());
+    out += COMMENT;
+    out += paste;
+    ++lineCount;
+    return out;
   } else if (marked) {
     out += TYPED_MARK;
   } else if (byte == COMMENT || byte == LINE_FEED) {
@@ -192,8 +231,7 @@ int movieKey() {
     backend().takeInput();
   }
   const int fileNo = playFile;
-  bool typed = false;
-  int key = readMovieKey([fileNo] { return BGET(fileNo); }, typed);
+  int key = readMovieKey([fileNo] { return BGET(fileNo); }, playedPaste);
   if (key < 0) {
     endOfMovie();
     return -1;
@@ -202,7 +240,7 @@ int movieKey() {
     MESSAGE(0, "   SINGLE STEP PLAYBACK: Any key to proceed, F8 for movie menu");
     waitForKey();
   }
-  lastKeyTyped = typed;  // after the wait, which read a key of its own
+  if (key == KEY_PASTE) pasteText.swap(playedPaste);  // after the wait, which may read a paste
   return key;
 }
 
@@ -232,6 +270,7 @@ void resetMovies() {
   singleStep = false;
   recordLineCount = 0;
   keysSinceInputLook = 0;
+  playedPaste.clear();
   fromMark = toMark = menuOpen = false;
 }
 
@@ -239,7 +278,7 @@ KeyCode GETKEY() {
   for (;;) {
     int key = playSlot != -1 ? movieKey() : keyboardKey();
     if (key < 0) continue;
-    if (recordState == REC_ON) RECORDKEY(static_cast<KeyCode>(key), lastKeyTyped);
+    if (recordState == REC_ON) RECORDKEY(static_cast<KeyCode>(key));
     if (key == KEY_F9) {
       if (playSlot != -1) waitForKey();
       continue;
@@ -252,8 +291,8 @@ KeyCode GETKEY() {
   }
 }
 
-void RECORDKEY(KeyCode key, bool typed) {
-  std::string bytes = MOVIEBYTES(key, recordLineCount, typed);
+void RECORDKEY(KeyCode key) {
+  std::string bytes = MOVIEBYTES(key, recordLineCount, pasteText);  // the text only for a paste
   if (bytes.empty()) {
     NOTE("  Ctrl-Z cannot be stored in movie file ", recordName, ", key left out");
     return;

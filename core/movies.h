@@ -38,15 +38,19 @@ extern int recordLineCount;
 void resetMovies();
 
 // The movie format, apart from any file. nextByte gives 0..255, or -1 at the
-// end of the file. Returns the next KeyCode, or -1 at the end of the movie;
-// *typed tells whether the key was recorded as a letter typed as text.
-int MOVIEKEY(const std::function<int()>& nextByte, bool* typed = nullptr);
+// end of the file. Returns the next KeyCode, or -1 at the end of the movie:
+// a character recorded as typed text comes marked (TEXTKEY), and a paste as
+// KEY_PASTE with its bytes in *paste.
+int MOVIEKEY(const std::function<int()>& nextByte, std::string* paste = nullptr);
 // The bytes that record one key, updating the line counter; empty for a key
-// the format cannot hold (Ctrl-Z). A TYPEDLETTER typed as text goes behind
-// the comment "~C~", which players that do not know it skip.
-std::string MOVIEBYTES(KeyCode key, int& lineCount, bool typed = false);
+// the format cannot hold (Ctrl-Z). A character typed as text whose code is a
+// command's (ISCOMMANDCODE) goes behind the comment "~C~", and a paste is the
+// comment "~P" length "~" and its bytes: players that do not know them skip
+// the comments and type what follows.
+std::string MOVIEBYTES(KeyCode key, int& lineCount, const std::string& paste = {});
 
-void RECORDKEY(KeyCode key, bool typed = false);
+// A paste is recorded with pasteText (core/paste.h).
+void RECORDKEY(KeyCode key);
 void MOVIEMENU();
 
 // Closes an open recording (active, paused, or held by an open movie menu)

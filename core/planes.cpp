@@ -170,6 +170,15 @@ void PUTCELL(int ch) {
   PUTCHR(ch);
 }
 
+// PUTCHR would break the line (and scroll the screen on row 25).
+void PUTLINEFEEDGLYPH() {
+  constexpr uint8_t LINE_FEED = 0x0A;
+  *GETCELL(curRow - 1, curCol - 1, 1) = LINE_FEED;
+  curAttr = cellAttr;
+  POKECHR(LINE_FEED);
+  SETPOS(curRow, curCol + 1);
+}
+
 void PAINTPL(const Plane* p, int row, int col, int height, int width, uint16_t* buffer) {
   const uint16_t a = p->attr & 0xFF00;
   const uint8_t f = p->fill;

@@ -41,6 +41,15 @@ Plane* BELOWPL(const Plane* plane);
 Plane* OWNERPL(int row, int col);
 uint8_t* GETCELL(int row, int col, int create);
 void PUTCELL(int ch);
+// PUTCELL that shows 0x0A as its glyph instead of breaking the line there:
+// for a character typed as text.
+void PUTLINEFEEDGLYPH();
+inline void PUTGLYPH(int ch) {
+  if (ch == 0x0A)
+    PUTLINEFEEDGLYPH();
+  else
+    PUTCELL(ch);
+}
 void PAINTPL(const Plane* plane, int row, int col, int height, int width, uint16_t* buffer);
 void REPAINT(int row, int col, int height, int width, int from);
 Handle NEWROW(int width, int fillchar);

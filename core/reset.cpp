@@ -4,6 +4,7 @@
 #include "core/inflight.h"
 #include "core/mouse.h"
 #include "core/movies.h"
+#include "core/paste.h"
 #include "core/planes.h"
 #include "core/pool.h"
 #include "core/screensave.h"
@@ -23,6 +24,7 @@ void resetCoreState() {
   resetMouse();
   resetInFlight();
   resetUndo();
+  resetPaste();
   SETIDLEWORK(nullptr);
 }
 

@@ -31,6 +31,7 @@
 #include "platform/backend.h"
 #include "platform/emergency.h"
 #include "platform/headless.h"
+#include "platform/textchars.h"
 #include "ui/settings.h"
 
 namespace pano {
@@ -136,7 +137,9 @@ std::string loadPanel(const std::string& path) {
 std::string importText(const std::string& path, int (*read)(ByteSource&)) {
   std::vector<uint8_t> file;
   if (!readWhole(path, file)) return openFailure();
-  IMPORTTEXT(file, read);
+  int foreign = 0;
+  IMPORTTEXT(file, read, &foreign);
+  if (foreign) complain(path, FOREIGNCOUNTTEXT(foreign));  // a note: the import went on
   return {};
 }
 

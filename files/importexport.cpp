@@ -16,6 +16,7 @@
 #include "files/outputname.h"
 #include "files/textdecode.h"
 #include "platform/backend.h"
+#include "platform/textchars.h"
 #include "ui/settings.h"
 
 namespace pano {
@@ -268,10 +269,12 @@ void importFile(const char* prompt, const char* ext, const char* progress, Reade
   std::vector<uint8_t> file;
   for (int b; (b = BGET(fileNo)) >= 0;) file.push_back(static_cast<uint8_t>(b));
   BGETEND(fileNo);
-  int replaced = IMPORTTEXT(file, read);
+  int foreign = 0;
+  int replaced = IMPORTTEXT(file, read, &foreign);
   CLOSE(fileNo);
   REPAINT(1, 0, 24, 80, COUNTPL());
   noteReplaced(replaced);
+  if (foreign) NOTE(FOREIGNCOUNTTEXT(foreign).c_str());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Random terminal input into the key decoder: every byte string, with
 // clock ticks and read boundaries taken from the input, must decode without
-// faults and every emitted key must be a valid KeyCode (or a mouse report
-// of a real cell).
+// faults and every emitted key must be a valid KeyCode (a key, a character
+// marked as text, a paste, a refused character with its UTF-8, or a mouse
+// report of a real cell).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (m.row < 1 || m.col < 1 || m.button < 0 || m.button > 3) std::abort();
         continue;
       }
-      if (k == 0 || k > 0xFF) std::abort();
+      const bool withText = k == pano::KEY_PASTE || k == pano::KEY_FOREIGN;
+      if (k == 0 || (k > 0xFF && !pano::ISTEXT(k) && !withText)) std::abort();
+      if (k == pano::KEY_FOREIGN && decoder.KeyText().empty()) std::abort();
     }
   };
   auto endRead = [&] {

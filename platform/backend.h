@@ -21,10 +21,10 @@ class Backend {
   // Waits for the next KeyCode. Called with the display already current in
   // videoMem; the backend mirrors it before it blocks.
   virtual int readKey() = 0;
-  // The key readKey gave last came as a character of text (a UTF-8 terminal
-  // sends the letter û), not as the key with the same code (Alt-U, 0x96).
-  // Each readKey sets it; a plain member, since every key asks.
-  bool lastKeyTyped() const { return keyTyped; }
+  // A character of text comes marked (TEXTKEY, core/keys.h): a typed û is
+  // KEY_TEXT|0x96, Alt-U 0x96. What came with the KEY_PASTE or KEY_FOREIGN
+  // that readKey gave last: the pasted bytes, or the character's UTF-8.
+  const std::string& keyText() const { return text; }
   // The report behind the KEY_MOUSE that readKey gave last.
   const MouseReport& lastMouse() const { return mouse; }
   // True when a key can be read without waiting.
@@ -46,7 +46,7 @@ class Backend {
   virtual int clockSecond() = 0;
 
  protected:
-  bool keyTyped = false;
+  std::string text;
   MouseReport mouse;
 };
 

@@ -25,13 +25,18 @@ Backend& backend() { return *current; }
 
 void setBackend(Backend* b) { current = b ? b : &defaultBackend; }
 
+void HeadlessBackend::takeText() {
+  if (texts.empty()) return;
+  text = std::move(texts.front());
+  texts.pop_front();
+}
+
 int HeadlessBackend::readKey() {
   RUNIDLEWORK();
   if (keys.empty()) throw ScriptEnd();
   int k = keys.front();
   keys.pop_front();
-  keyTyped = (k & TYPED) != 0;
-  k &= ~TYPED;  // a negative script mark stays negative
+  if (k == KEY_PASTE || k == KEY_FOREIGN) takeText();
   if (k == KEY_MOUSE && !mice.empty()) {
     mouse = mice.front();
     mice.pop_front();

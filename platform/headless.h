@@ -19,6 +19,12 @@ struct ScriptEnd : std::exception {
 };
 
 class HeadlessBackend : public Backend {
+  void pushWithText(int key, const std::string& t) {
+    keys.push_back(key);
+    texts.push_back(t);
+  }
+  void takeText();
+
  public:
   int readKey() override;
   bool keyWaiting() override { return !keys.empty(); }
@@ -31,9 +37,12 @@ class HeadlessBackend : public Backend {
   int clockSecond() override { return static_cast<int>((clock / 1000) % 60); }
 
   void push(int key) { keys.push_back(key); }
-  // A character that arrives as text, as a UTF-8 terminal sends û: the same
-  // code as push gives, with lastKeyTyped set when it is read.
-  void pushTyped(int key) { keys.push_back(key | TYPED); }
+  // A character that arrives as text, as a UTF-8 terminal sends û.
+  void pushTyped(int key) { keys.push_back(TEXTKEY(static_cast<unsigned char>(key))); }
+  // A paste as a terminal brackets it, and a character without a code page
+  // 437 glyph: the key with its text.
+  void pushPaste(const std::string& bytes) { pushWithText(KEY_PASTE, bytes); }
+  void pushForeign(const std::string& utf8) { pushWithText(KEY_FOREIGN, utf8); }
   void push(std::initializer_list<int> ks) { for (int k : ks) keys.push_back(k); }
   void type(const std::string& text) { for (unsigned char c : text) keys.push_back(c); }
   // A mouse report, read as KEY_MOUSE with lastMouse set.
@@ -44,13 +53,14 @@ class HeadlessBackend : public Backend {
   void clear() {
     keys.clear();
     mice.clear();
+    texts.clear();
     beeps = bells = flushes = 0;
-    keyTyped = false;
+    text.clear();
   }
 
-  static constexpr int TYPED = 0x10000;  // added to a scripted key by pushTyped
   std::deque<int> keys;
-  std::deque<MouseReport> mice;
+  std::deque<MouseReport> mice;   // those of the KEY_MOUSE in keys
+  std::deque<std::string> texts;  // those of the KEY_PASTE and KEY_FOREIGN in keys
   int beeps = 0, bells = 0, flushes = 0, keysRead = 0;
   int cursorRow = 0, cursorCol = 0;
   int64_t clock = 0;

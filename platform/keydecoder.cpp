@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/textchars.h"
 
 namespace pano {
 
@@ -103,12 +104,12 @@ size_t utf8Length(unsigned char b) {
   return 0;
 }
 
-char32_t utf8Decode(const std::string& s) {
-  auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  char32_t cp = b(0) & (0x7F >> s.size());
-  for (size_t i = 1; i < s.size(); ++i) cp = (cp << 6) | (b(i) & 0x3F);
-  return cp;
-}
+// A terminal that brackets a paste sends it between these two.
+const std::string PASTE_BEGIN = "\x1b[200~";
+constexpr char PASTE_END[] = "\x1b[201~";
+constexpr size_t PASTE_END_LEN = sizeof PASTE_END - 1;
+// A paste whose end marker does not come within this time ends there.
+constexpr int PASTE_IDLE_MS = 1000;
 
 // Where an unknown CSI or SS3 sequence in buf ends: its length when its
 // final byte is there, 0 while it is still incomplete, or -(index) of the
@@ -134,6 +135,14 @@ KeyCode keypadKey(uint32_t code) {
   if (code >= KP_0 + 10 && code < KP_0 + 10 + std::size(others)) return others[code - KP_0 - 10];
   static_assert(KP_0 + 15 == KP_ENTER);
   return 0;
+}
+
+// A reported code that is a character: the terminal reports its own keys
+// (F13, media keys, lone modifiers) in the private use areas.
+bool reportsText(uint32_t code) {
+  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  const bool privateUse = (code >= 0xE000 && code <= 0xF8FF) || code >= 0xF0000;
+  return !surrogate && !privateUse;
 }
 
 // The numeric fields of CSI p1;p2;... final, each field's first
@@ -239,12 +248,15 @@ void KeyDecoder::buildTree(const KeyTable& table) {
 KeyCode KeyDecoder::NextKey() {
   KeyCode k = keys.front();
   keys.pop_front();
-  lastTyped = (k & TYPED) != 0;
+  if (k == KEY_PASTE || k == KEY_FOREIGN) {
+    lastText = std::move(texts.front());
+    texts.pop_front();
+  }
   if (k == KEY_MOUSE) {
     lastMouse = mice.front();
     mice.pop_front();
   }
-  return static_cast<KeyCode>(k & ~TYPED);
+  return k;
 }
 
 // The grace is looked at only between reads: within one read nothing
@@ -256,11 +268,17 @@ void KeyDecoder::Add(const unsigned char* bytes, size_t count, int64_t nowMs) {
 }
 
 void KeyDecoder::Timeout(int64_t nowMs) {
-  if (buf.empty() || nowMs < deadline) return;
+  if (!Pending() || nowMs < deadline) return;
+  if (inPaste) {
+    keepPasted(PASTE_END, endMatched);
+    endPaste();
+    return;
+  }
   std::string cut;
   cut.swap(buf);
-  if (utf8Need) {  // a cut-off character is dropped
+  if (utf8Need) {  // a cut-off character: the bytes of an 8-bit terminal
     utf8Need = 0;
+    emitLatin1(cut);
     return;
   }
   if (cut.size() == 1) {
@@ -278,7 +296,9 @@ void KeyDecoder::Timeout(int64_t nowMs) {
 }
 
 void KeyDecoder::feed(unsigned char byte) {
-  if (buf.empty())
+  if (inPaste)
+    feedPaste(byte);
+  else if (buf.empty())
     feedFresh(byte);
   else if (utf8Need)
     feedUtf8(byte);
@@ -301,23 +321,77 @@ void KeyDecoder::emitPlain(unsigned char byte) {
     emit(KEY_BS);  // the terminal's Backspace key, whichever it sends
   } else if (byte != 0 && byte < 0x80) {
     emit(byte);  // every control character raw, Ctrl-C and Ctrl-Z included
+  } else if (byte >= FIRST_8BIT_TEXT) {
+    emitText(byte);  // a terminal of an 8-bit locale sends its letters so
   }
-  // NUL and bytes that cannot start a UTF-8 character are not keys.
+  // NUL and the C1 controls are not keys.
+}
+
+// A character of text: its code page 437 bytes, each marked, or the refusal
+// of a character the code page lacks.
+void KeyDecoder::emitText(char32_t cp) {
+  unsigned char out[TEXT_BYTES_MAX];
+  const int n = CP437TEXT(cp, out);
+  for (int i = 0; i < n; ++i) emit(TEXTKEY(out[i]));
+  if (n > 0) return;
+  std::string utf8;
+  APPENDUTF8(utf8, cp);
+  emit(KEY_FOREIGN);
+  texts.push_back(std::move(utf8));
+}
+
+void KeyDecoder::emitLatin1(const std::string& bytes) {
+  for (unsigned char c : bytes)
+    if (c >= FIRST_8BIT_TEXT) emitText(c);
 }
 
 void KeyDecoder::feedUtf8(unsigned char byte) {
-  if ((byte & 0xC0) != 0x80) {  // broken character: drop it, start afresh
-    buf.clear();
+  if ((byte & 0xC0) != 0x80) {  // not UTF-8 after all: 8-bit text, then afresh
+    std::string cut;
+    cut.swap(buf);
     utf8Need = 0;
+    emitLatin1(cut);
     feed(byte);
     return;
   }
   buf += static_cast<char>(byte);
   if (buf.size() < utf8Need) return;
-  int code = UNICODETOCP437(utf8Decode(buf));
-  buf.clear();
+  std::string whole;
+  whole.swap(buf);
   utf8Need = 0;
-  if (code > 0) emitTyped(static_cast<KeyCode>(code));
+  int length = 0;
+  const auto* b = reinterpret_cast<const unsigned char*>(whole.data());
+  const long cp = UTF8AT(b, whole.size(), 0, length);
+  if (cp < 0)
+    emitLatin1(whole);
+  else
+    emitText(static_cast<char32_t>(cp));
+}
+
+// Bytes inside a paste are its text, held back only while they could be the
+// end marker.
+void KeyDecoder::feedPaste(unsigned char byte) {
+  deadline = now + PASTE_IDLE_MS;
+  if (byte == static_cast<unsigned char>(PASTE_END[endMatched])) {
+    if (++endMatched == PASTE_END_LEN) endPaste();
+    return;
+  }
+  keepPasted(PASTE_END, endMatched);
+  endMatched = byte == static_cast<unsigned char>(PASTE_END[0]) ? 1 : 0;
+  if (!endMatched) keepPasted(reinterpret_cast<const char*>(&byte), 1);
+}
+
+void KeyDecoder::keepPasted(const char* bytes, size_t count) {
+  const size_t room = PASTE_MAX_BYTES - pasted.size();
+  pasted.append(bytes, count < room ? count : room);
+}
+
+void KeyDecoder::endPaste() {
+  inPaste = false;
+  endMatched = 0;
+  emit(KEY_PASTE);
+  texts.push_back(std::move(pasted));
+  pasted.clear();
 }
 
 KeyDecoder::Match KeyDecoder::lookup(KeyCode& key) const {
@@ -370,6 +444,12 @@ void KeyDecoder::feedEscape(unsigned char byte) {
   } else if (end == -2) {  // Esc-[ or Esc-O was an Alt key after all
     emit(ALTKEY(static_cast<unsigned char>(buf[1])));
     dropSequence(2);
+  } else if (end > 0 && buf.compare(0, static_cast<size_t>(end), PASTE_BEGIN) == 0) {
+    std::string rest = buf.substr(static_cast<size_t>(end));
+    buf.clear();
+    inPaste = true;
+    deadline = now + PASTE_IDLE_MS;
+    for (unsigned char c : rest) feed(c);
   } else if (end > 0 && emitReported(buf.substr(0, static_cast<size_t>(end)))) {
     dropSequence(static_cast<size_t>(end));
   } else {
@@ -419,8 +499,7 @@ void KeyDecoder::emitModified(uint32_t code, int modifiers) {
     return;
   }
   if (code >= 0x80) {  // a character of another alphabet
-    int c = UNICODETOCP437(static_cast<char32_t>(code));
-    if (c > 0) emitTyped(static_cast<KeyCode>(c));
+    if (reportsText(code)) emitText(static_cast<char32_t>(code));
     return;
   }
   unsigned char byte = static_cast<unsigned char>(code);

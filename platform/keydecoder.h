@@ -43,16 +43,18 @@ class KeyDecoder {
   // Esc becomes 0x1B, Esc-[ Alt-[, a cut-off sequence is dropped).
   void Timeout(int64_t nowMs);
 
-  // A partial sequence waits for more bytes until Deadline().
-  bool Pending() const { return !buf.empty(); }
+  // A partial sequence waits for more bytes until Deadline(); so does a
+  // paste, which a silent terminal ends there.
+  bool Pending() const { return !buf.empty() || inPaste; }
   int64_t Deadline() const { return deadline; }
 
   bool HasKey() const { return !keys.empty(); }
+  // A character of text comes marked (TEXTKEY): a typed û is KEY_TEXT|0x96,
+  // Alt-U 0x96.
   KeyCode NextKey();
-  // The key NextKey gave last came as a character of text (UTF-8, or a key
-  // report of a character), not as the key with the same code: a typed û
-  // and Alt-U are both 0x96.
-  bool LastKeyTyped() const { return lastTyped; }
+  // What came with the KEY_PASTE or KEY_FOREIGN that NextKey gave last: the
+  // pasted bytes as the terminal sent them, or the character's UTF-8.
+  const std::string& KeyText() const { return lastText; }
   // The report of the KEY_MOUSE that NextKey gave last.
   const MouseReport& LastMouse() const { return lastMouse; }
 
@@ -65,8 +67,12 @@ class KeyDecoder {
   void dropSequence(size_t length);
   Match lookup(KeyCode& key) const;
   void emit(KeyCode k) { keys.push_back(k); }
-  void emitTyped(KeyCode k) { keys.push_back(k | TYPED); }
+  void emitText(char32_t cp);
+  void emitLatin1(const std::string& bytes);
   void emitPlain(unsigned char byte);
+  void feedPaste(unsigned char byte);
+  void keepPasted(const char* bytes, size_t count);
+  void endPaste();
   bool emitReported(const std::string& sequence);
   void emitModified(uint32_t code, int modifiers);
 
@@ -89,12 +95,17 @@ class KeyDecoder {
   std::string buf;      // the partial escape sequence or UTF-8 character
   size_t utf8Need = 0;  // total length of the UTF-8 character in buf
   int64_t now = 0, deadline = 0;
-  // Keys waiting, a typed character with TYPED added (KeyCodes end at 0xFF).
-  static constexpr KeyCode TYPED = 0x8000;
   std::deque<KeyCode> keys;
-  bool lastTyped = false;
+  // The texts of the KEY_PASTE and KEY_FOREIGN keys waiting, in order.
+  std::deque<std::string> texts;
+  std::string lastText;
   std::deque<MouseReport> mice;  // one for each KEY_MOUSE in keys
   MouseReport lastMouse;
+  // Inside a bracketed paste: its bytes so far, and how much of the end
+  // marker the last bytes were.
+  bool inPaste = false;
+  std::string pasted;
+  size_t endMatched = 0;
 };
 
 }  // namespace pano

@@ -16,6 +16,8 @@ constexpr long MAX_GRACE_MS = 10000;
 
 std::string KEYREPORTON() { return "\x1b[>1u"; }
 std::string KEYREPORTOFF() { return "\x1b[<u"; }
+std::string PASTEMODEON() { return "\x1b[?2004h"; }
+std::string PASTEMODEOFF() { return "\x1b[?2004l"; }
 
 int ESCAPEGRACE(const char* escDelay) {
   if (!escDelay || !*escDelay) return ESCAPE_GRACE_MS;

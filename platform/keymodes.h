@@ -11,6 +11,11 @@ namespace pano {
 std::string KEYREPORTON();
 std::string KEYREPORTOFF();
 
+// Bracketed paste: the terminal sends a paste between two markers, so that
+// it lands as one block instead of being typed.
+std::string PASTEMODEON();
+std::string PASTEMODEOFF();
+
 // The escape grace in milliseconds from the ESCDELAY convention (a number of
 // milliseconds; nullptr, empty or nonsense give the default).
 int ESCAPEGRACE(const char* escDelay);

@@ -287,7 +287,7 @@ void TerminalBackend::dropKeysWhileTooSmall() {
 
 int TerminalBackend::nextKey() {
   KeyCode k = decoder.NextKey();
-  keyTyped = decoder.LastKeyTyped();
+  if (k == KEY_PASTE || k == KEY_FOREIGN) text = decoder.KeyText();
   if (k == KEY_MOUSE) mouse = decoder.LastMouse();
   return k;
 }

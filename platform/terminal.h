@@ -20,15 +20,16 @@ struct TerminalSetup {
   TerminalCaps caps;
   KeyTable keys;
   // Entering and leaving: alternate screen, keypad transmit mode, plain
-  // colours, a visible cursor, and the request for unambiguous key reports.
-  std::string smcup, rmcup, smkx, rmkx, sgr0, cnorm, keysOn, keysOff;
+  // colours, a visible cursor, the request for unambiguous key reports, and
+  // bracketed paste.
+  std::string smcup, rmcup, smkx, rmkx, sgr0, cnorm, keysOn, keysOff, pasteOn, pasteOff;
   // How long a lone Esc waits for the rest of a sequence (ESCDELAY).
   int escapeGraceMs = ESCAPE_GRACE_MS;
 
   // What takes the terminal over, and what puts it back; every way out
   // (close, a fatal signal, a stop) sends leaving().
-  std::string entering() const { return smcup + smkx + cnorm + keysOn; }
-  std::string leaving() const { return keysOff + sgr0 + cnorm + rmkx + rmcup; }
+  std::string entering() const { return smcup + smkx + cnorm + keysOn + pasteOn; }
+  std::string leaving() const { return pasteOff + keysOff + sgr0 + cnorm + rmkx + rmcup; }
 };
 
 // Loads the entry for term (nullptr: $TERM) through ncurses' terminfo layer;

@@ -82,6 +82,9 @@ bool LOADTERMINFO(const char* term, int fd, TerminalSetup& setup, std::string& e
     setup.rmkx = capString("rmkx");
     setup.sgr0 = capString("sgr0");
     setup.cnorm = capString("cnorm");
+    // A terminal that does not know the mode ignores it.
+    setup.pasteOn = PASTEMODEON();
+    setup.pasteOff = PASTEMODEOFF();
     // Only where there is an alternate screen to ask it in: the consoles
     // without one read CSI u as "restore cursor".
     if (!setup.smcup.empty()) {

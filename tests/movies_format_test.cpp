@@ -104,9 +104,9 @@ TEST(MovieFormat, EveryStorableKeyRoundTrips) {
   EXPECT_EQ(MOVIEBYTES('~', lineCount), "~\r\n~~");
 }
 
-// A letter typed as text whose code is also an Alt key (û is Alt-U's 0x96)
-// goes behind the mark "~C~"; TYPED is added here to a key read as marked.
-constexpr int TYPED = 0x100;
+// A character typed as text whose code is also a command's (û is Alt-U's
+// 0x96) goes behind the mark "~C~"; it plays back marked (KEY_TEXT).
+constexpr int TYPED = KEY_TEXT;
 
 std::vector<int> keysTypedOf(const std::string& bytes) {
   size_t at = 0;
@@ -114,14 +114,13 @@ std::vector<int> keysTypedOf(const std::string& bytes) {
     return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : -1;
   };
   std::vector<int> keys;
-  bool typed = false;
-  for (int k; (k = MOVIEKEY(next, &typed)) != -1;) keys.push_back(typed ? k | TYPED : k);
+  for (int k; (k = MOVIEKEY(next)) != -1;) keys.push_back(k);
   return keys;
 }
 
 std::string recordTyped(const std::vector<int>& keys, int& lineCount) {
   std::string out;
-  for (int k : keys) out += MOVIEBYTES(static_cast<KeyCode>(k & 0xFF), lineCount, k & TYPED);
+  for (int k : keys) out += MOVIEBYTES(static_cast<KeyCode>(k), lineCount);
   return out;
 }
 
@@ -131,9 +130,9 @@ TEST(MovieFormat, TypedLettersAreMarked) {
             "~C~\x96~C~\x93~C~\x94\x96\x93\x94");
   EXPECT_EQ(lineCount, 11);
   // Other keys are recorded as ever, typed or not: the mark is only where
-  // the code is also a command of the editing loop.
+  // the code is also a key's (á is Alt-D's, é no key's).
   EXPECT_EQ(recordTyped({0x82 | TYPED, 0xA0 | TYPED, '~' | TYPED, 'u' | TYPED}, lineCount),
-            "\x82\xA0~~~u");
+            "\x82~C~\xA0~~~u");
 
   struct Case {
     const char* what;
@@ -142,15 +141,57 @@ TEST(MovieFormat, TypedLettersAreMarked) {
   };
   const std::vector<Case> cases = {
       {"the mark types the key after it", "~C~\x96\x96", {0x96 | TYPED, 0x96}},
-      {"any key after the mark", "~C~a", {'a' | TYPED}},
+      {"printable ASCII after the mark is itself", "~C~a", {'a'}},
       {"only that comment", "~c~\x96~CC~\x96~ C~\x96~~\x96~\r\n~\x96",
        {0x96, 0x96, 0x96, 0x96, 0x96}},
       {"the mark at the end is no key", "a~C~", {'a'}},
-      {"nor before the end mark", "a~C~\x1A" "b", {'a'}},
+      {"behind the mark Ctrl-Z is the arrow typed", "a~C~\x1A" "b", {'a', 0x1A | TYPED, 'b'}},
+      {"but the end of the file is the end", "a~C~", {'a'}},
   };
   for (const Case& c : cases) EXPECT_EQ(keysTypedOf(c.bytes), c.keys) << c.what;
-  // Players that do not know the mark read a comment and the key.
-  EXPECT_EQ(keysOf("~C~\x96~C~\x93"), (std::vector<int>{0x96, 0x93}));
+  // The mark is a comment: players that do not know it read the key.
+  EXPECT_EQ(keysOf("~C~\x96~C~\x93"), (std::vector<int>{0x96 | TYPED, 0x93 | TYPED}));
+}
+
+// Every character typed as text whose code a key also has replays typed:
+// the glyphs of Esc, Enter, Tab, Backspace, line feed and Ctrl-Z, box
+// characters that are F-keys and cursor keys.
+TEST(MovieFormat, TypedCommandCodesAreMarked) {
+  const std::vector<int> keys = {0x1B | TYPED, 0x0D | TYPED, 0x09 | TYPED, 0x08 | TYPED,
+                                 0x0A | TYPED, 0x1A | TYPED, 0xBB | TYPED, 0xCD | TYPED,
+                                 0xC9 | TYPED, 0x7F | TYPED, 0x01 | TYPED};
+  int lineCount = 0;
+  const std::string bytes = recordTyped(keys, lineCount);
+  EXPECT_EQ(bytes, "~C~\x1B~C~\r~C~\t~C~\b~C~\n~C~\x1A~C~\xBB~C~\xCD~C~\xC9~C~\x7F~C~\x01");
+  EXPECT_EQ(keysTypedOf(bytes), keys);
+  // The keys themselves are recorded as ever.
+  EXPECT_EQ(recordTyped({KEY_ESC, KEY_F1, KEY_RIGHT, 0x01}, lineCount), "\x1B\xBB\xCD\x01");
+}
+
+// A paste is "~P", its length, "~" and its bytes, whatever they are; a
+// player that does not know the comment types the bytes.
+TEST(MovieFormat, PastesKeepTheirBytes) {
+  const std::string text = "ab\r\n~\x1A\n\xe2\x95\x90";
+  int lineCount = 3;
+  const std::string bytes = MOVIEBYTES(KEY_PASTE, lineCount, text) + "x";
+  EXPECT_EQ(bytes, "~P10~" + text + "x");
+  EXPECT_EQ(lineCount, 4);
+  size_t at = 0;
+  auto next = [&]() -> int { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : -1; };
+  std::string paste;
+  EXPECT_EQ(MOVIEKEY(next, &paste), KEY_PASTE);
+  EXPECT_EQ(paste, text);
+  EXPECT_EQ(MOVIEKEY(next, &paste), 'x');
+  const std::pair<const char*, std::vector<int>> others[] = {
+      {"~P~ab", {'a', 'b'}},          // no length: a comment
+      {"~P2x~ab", {'a', 'b'}},        // not a number
+      {"~P5~ab", {KEY_PASTE}},        // cut by the end of the file
+      {"~P99999999999~ab", {'a', 'b'}},  // past any paste
+  };
+  for (const auto& [movie, keys] : others) EXPECT_EQ(keysTypedOf(movie), keys) << movie;
+  // A due line break waits for the key after the paste.
+  lineCount = MOVIE_LINE_KEYS;
+  EXPECT_EQ(MOVIEBYTES(KEY_PASTE, lineCount, "q") + MOVIEBYTES('b', lineCount), "~P1~q~\r\n~b");
 }
 
 // A line break is a comment before a key, and so is the mark: a break that

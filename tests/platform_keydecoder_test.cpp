@@ -76,10 +76,16 @@ const std::vector<Recorded> anyTerminal = {
     {"Backspace as DEL and as ^H", "\x7f\x08", {KEY_BS, KEY_BS}},
     {"control characters raw", "\x03\x13\x11\x1a\x0d\x0a\x17\x01",
      {0x03, 0x13, 0x11, 0x1A, 0x0D, 0x0A, 0x17, 0x01}},
-    {"UTF-8 of code page 437 glyphs", "\xc3\xa9\xe2\x95\x90\xe2\x98\xba\xc2\xa0",
-     {0x82, 0xCD, 0x01, 0xFF}},
-    {"UTF-8 outside the code page dropped", "a\xe2\x82\xac" "b\xf0\x9f\x98\x80" "c", {'a', 'b', 'c'}},
-    {"broken UTF-8 dropped", "\xc3" "a\x80\xff" "b", {'a', 'b'}},
+    {"UTF-8 of code page 437 glyphs, marked as text", "\xc3\xa9\xe2\x95\x90\xe2\x98\xba",
+     {0x82 | KEY_TEXT, 0xCD | KEY_TEXT, 0x01 | KEY_TEXT}},
+    {"look-alikes: no-break space, quotes, dashes, ellipsis",
+     "\xc2\xa0\xe2\x80\x9c\xe2\x80\x99\xe2\x80\x93\xe2\x80\x94\xe2\x80\xa6",
+     {' ', '"', '\'', '-', '-', '.', '.', '.'}},
+    {"UTF-8 outside the code page refused", "a\xe2\x82\xac" "b\xf0\x9f\x98\x80" "c",
+     {'a', KEY_FOREIGN, 'b', KEY_FOREIGN, 'c'}},
+    // Ã is not in the code page, ÿ is; C1 controls are nothing.
+    {"bytes that are not UTF-8 are an 8-bit terminal's text", "\xc3" "a\x80\xff" "b",
+     {KEY_FOREIGN, 'a', 0x98 | KEY_TEXT, 'b'}},
     {"Alt letters", "\x1b" "e\x1bs\x1b" "d\x1b" "f\x1bh\x1b" "b\x1bm",
      {KEY_ALT_E, KEY_ALT_S, KEY_ALT_D, KEY_ALT_F, KEY_ALT_H, KEY_ALT_B, KEY_ALT_M}},
     {"Alt with Shift is the same key", "\x1b" "E\x1bM", {KEY_ALT_E, KEY_ALT_M}},
@@ -87,7 +93,7 @@ const std::vector<Recorded> anyTerminal = {
      {KEY_F1, KEY_F8, KEY_F10, 0x83, 0xF8, 0x9A}},
     // Alt-Backspace is undo; it must not be the letter that UTF-8 gives 0x8E.
     {"Alt-Backspace as DEL and as ^H, apart from the letter", "\x1b\x7f\x1b\x08\xc3\x84",
-     {KEY_ALT_BS, KEY_ALT_BS, 0x8E}},
+     {KEY_ALT_BS, KEY_ALT_BS, 0x8E | KEY_TEXT}},
     {"Alt-U and Alt-R", "\x1bu\x1bR", {KEY_ALT_U, KEY_ALT_R}},
     {"Esc Esc is two Escs", "\x1b\x1b", {KEY_ESC, KEY_ESC}},
     {"Esc then a control character", "\x1b\x03", {KEY_ESC, 0x03}},
@@ -228,7 +234,7 @@ TEST(KeyDecoder, EscapeTiming) {
   d.Add(0xE2, 900);
   d.Timeout(1000);
   d.Add('y', 1000);
-  EXPECT_EQ(take(), Keys{'y'}) << "a cut-off UTF-8 character is dropped";
+  EXPECT_EQ(take(), (Keys{0x83 | KEY_TEXT, 'y'})) << "a lone lead byte is an 8-bit terminal's letter";
 }
 
 TEST(KeyDecoder, AltCodesOfThePcKeyboard) {
@@ -306,7 +312,8 @@ TEST(KeyDecoder, UnambiguousKeyReports) {
       {"keypad keys", "\x1b[57399u\x1b[57414u\x1b[57417u\x1b[57424u\x1b[57413u",
        {'0', KEY_ENTER, KEY_LEFT, KEY_END, '+'}},
       {"F1-F4 in CSI form", "\x1b[P\x1b[Q\x1b[R\x1b[S", {KEY_F1, KEY_F2, KEY_F3, KEY_F4}},
-      {"a character of the code page", "\x1b[233;3u", {0x82}},
+      {"a character of the code page", "\x1b[233;3u", {0x82 | KEY_TEXT}},
+      {"a character outside it", "\x1b[8364u", {KEY_FOREIGN}},
       {"other reports and unknown keys dropped", "a\x1b[?1u\x1b[57441;2u\x1b[1114111ub", {'a', 'b'}},
       {"xterm's modifyOtherKeys", "\x1b[27;3;121~\x1b[27;5;99~\x1b[27;2;13~\x1b[27;2;9~",
        {0x95, 0x03, KEY_ENTER, KEY_SHIFT_TAB}},
@@ -326,7 +333,7 @@ TEST(KeyDecoder, UnambiguousKeyReports) {
 
 // A typed û and Alt-U are both 0x96: the decoder tells which came.
 TEST(KeyDecoder, LettersTypedAsTextApartFromAltKeys) {
-  constexpr int TYPED = 0x100;  // added below to a key that came as text
+  constexpr int TYPED = KEY_TEXT;  // the mark of a key that came as text
   struct Case {
     const char* what;
     std::string bytes;
@@ -349,12 +356,50 @@ TEST(KeyDecoder, LettersTypedAsTextApartFromAltKeys) {
     d.Add(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), 0);
     d.Timeout(1000);
     Keys out;
-    while (d.HasKey()) {
-      const int k = d.NextKey();
-      out.push_back(d.LastKeyTyped() ? k | TYPED : k);
-    }
+    while (d.HasKey()) out.push_back(d.NextKey());
     EXPECT_EQ(out, c.keys) << c.what;
   }
+}
+
+// A bracketed paste is one key, KEY_PASTE, with its bytes as they came,
+// however the reads cut it; Esc and control bytes inside it are its text.
+TEST(KeyDecoder, BracketedPasteIsOneKeyWithItsBytes) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> reads;  // one read each, 1 ms apart
+    Keys keys;
+    std::vector<std::string> texts;  // of the KEY_PASTE keys, in order
+  };
+  const std::string begin = "\x1b[200~", end = "\x1b[201~";
+  const std::vector<Case> cases = {
+      {"text, line ends, tabs and keys' bytes inside", {"a" + begin + "x\r\ny\t\x1b[A\x1b\xc3\xa9" + end + "b"},
+       {'a', KEY_PASTE, 'b'}, {"x\r\ny\t\x1b[A\x1b\xc3\xa9"}},
+      {"the markers cut by reads", {"\x1b[20", "0~ab\x1b[2", "01", "~c"}, {KEY_PASTE, 'c'}, {"ab"}},
+      {"a partial end marker is text", {begin + "a\x1b[201x\x1b[20" + end}, {KEY_PASTE}, {"a\x1b[201x\x1b[20"}},
+      {"two pastes", {begin + "1" + end + begin + end}, {KEY_PASTE, KEY_PASTE}, {"1", ""}},
+      {"a paste whose end never comes ends after a silence", {begin + "abc"}, {KEY_PASTE}, {"abc"}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d(tableFor(xtermCaps));
+    int64_t now = 0;
+    for (const std::string& r : c.reads) d.Add(reinterpret_cast<const unsigned char*>(r.data()), r.size(), now++);
+    d.Timeout(now + 5000);
+    Keys out;
+    std::vector<std::string> texts;
+    while (d.HasKey()) {
+      out.push_back(d.NextKey());
+      if (out.back() == KEY_PASTE) texts.push_back(d.KeyText());
+    }
+    EXPECT_EQ(out, c.keys) << c.what;
+    EXPECT_EQ(texts, c.texts) << c.what;
+  }
+  KeyDecoder d(tableFor(xtermCaps));
+  const std::string open = begin + "abc";
+  d.Add(reinterpret_cast<const unsigned char*>(open.data()), open.size(), 0);
+  d.Timeout(900);
+  EXPECT_TRUE(d.Pending() && !d.HasKey()) << "a paste waits for its end a good while";
+  d.Timeout(1000);
+  EXPECT_TRUE(d.HasKey() && !d.Pending());
 }
 
 TEST(KeyDecoder, EscDelayFromTheEnvironment) {

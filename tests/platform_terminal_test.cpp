@@ -95,7 +95,9 @@ TEST_F(PtyFixture, RawModeWhileOpenAndRestoredAfter) {
     EXPECT_EQ(start.rfind(setup.smcup + setup.smkx, 0), 0u) << "alternate screen and keypad mode first";
     t.close();
     std::string end = drain();
-    EXPECT_EQ(end, setup.keysOff + setup.sgr0 + setup.cnorm + setup.rmkx + setup.rmcup);
+    EXPECT_EQ(end, setup.pasteOff + setup.keysOff + setup.sgr0 + setup.cnorm + setup.rmkx + setup.rmcup);
+    EXPECT_NE(start.find("\x1b[?2004h"), std::string::npos) << "bracketed paste asked for";
+    EXPECT_EQ(setup.pasteOff, "\x1b[?2004l") << "and put back";
     EXPECT_NE(start.find("\x1b[>1u"), std::string::npos) << "unambiguous key reports asked for";
     EXPECT_NE(start.find("\x1b[?1002h\x1b[?1006h"), std::string::npos) << "button and drag tracking asked for";
     EXPECT_EQ(setup.keysOff, "\x1b[?1006l\x1b[?1002l\x1b[<u") << "and the terminal's own modes put back";
@@ -134,12 +136,17 @@ TEST_F(PtyFixture, KeysComeDecodedAndTheScreenWaitsForIdleInput) {
   EXPECT_GE(t.nowMs() - t0, ESCAPE_GRACE_MS - 1);
   type("\x1b[27u");  // a terminal that reports Esc unambiguously: no wait
   EXPECT_EQ(t.readKey(), KEY_ESC);
-  // û typed as text and Alt-U are the same code; the backend tells them apart.
+  // û typed as text and Alt-U share a code; the letter comes marked.
   type("\xc3\xbb\x1bu");
+  EXPECT_EQ(t.readKey(), KEY_TEXT | KEY_ALT_U);
   EXPECT_EQ(t.readKey(), KEY_ALT_U);
-  EXPECT_TRUE(t.lastKeyTyped());
-  EXPECT_EQ(t.readKey(), KEY_ALT_U);
-  EXPECT_FALSE(t.lastKeyTyped());
+  // A bracketed paste is one key with its bytes, a character the code page
+  // lacks one with its UTF-8.
+  type("\x1b[200~a\rb\x1b[201~\xe2\x82\xac");
+  EXPECT_EQ(t.readKey(), KEY_PASTE);
+  EXPECT_EQ(t.keyText(), "a\rb");
+  EXPECT_EQ(t.readKey(), KEY_FOREIGN);
+  EXPECT_EQ(t.keyText(), "\xe2\x82\xac");
   t.close();
 }
 

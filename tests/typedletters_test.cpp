@@ -53,7 +53,6 @@ TEST_F(TypedLetters, AreTypedAndTheAltKeysStayCommands) {
   b->push({KEY_ALT_R});
   ASSERT_TRUE(test::runKeys());
   EXPECT_EQ(rowText(2).substr(0, 5), "\x96\x93\x94z ");
-  EXPECT_FALSE(lastKeyTyped);
 }
 
 TEST_F(TypedLetters, AreTypedInDrawMode) {
@@ -71,12 +70,13 @@ TEST_F(TypedLetters, AreTypedInDrawMode) {
   EXPECT_EQ(UNDONAME(), "typing");
 }
 
-TEST_F(TypedLetters, OtherLettersKeepTheirAltCommands) {
-  // á is Alt-D's code, and its command stays whichever way it came.
+TEST_F(TypedLetters, OtherLettersAreTypedAndTheAltKeysStayCommands) {
+  // á is Alt-D's code: typed as text it is the letter, as the key the
+  // draw prompt, which Esc closes.
   b->pushTyped(0xA0);
-  b->push({KEY_ESC, 'x'});
+  b->push({KEY_ALT_D, KEY_ESC, 'x'});
   ASSERT_TRUE(test::runKeys());
-  EXPECT_EQ(rowText(2).substr(0, 2), "x ");
+  EXPECT_EQ(rowText(2).substr(0, 3), "\xA0x ");
 }
 
 class TypedLetterMovie : public test::MovieTest {};

@@ -194,10 +194,11 @@ TEST(LineEditor, ShowFieldFormats) {
   EXPECT_EQ(cells(5, 1, 2), "Y ");
   EXPECT_EQ(cells(6, 1, 5), "AbC  ");
   EXPECT_EQ(attrAt(6, 1), 0x4E);
-  // Without the raw flag a line feed moves the output to the next row.
+  // A line feed (typed as text, as its glyph) shows as its glyph, with the
+  // raw flag or without: the value stays in its place on its row.
   SHOWFIELD("a\nb", 3, 'C', 8, 10, nullptr);
-  EXPECT_EQ(charAt(8, 10), 'a');
-  EXPECT_EQ(charAt(9, 1), 'b');
+  EXPECT_EQ(cells(8, 10, 3), "a\nb");
+  EXPECT_EQ(charAt(9, 1), ' ');
   SHOWFIELD("a\nb", 3, 'C', 10, 10, nullptr, true);
   EXPECT_EQ(cells(10, 10, 3), "a\nb");
 }

@@ -10,6 +10,7 @@
 
 #include "core/display.h"
 #include "core/mouse.h"
+#include "core/paste.h"
 
 namespace pano {
 
@@ -103,10 +104,10 @@ void applyPicture(char* text, const char* picture, int width) {
   }
 }
 
-// With the raw flag a line feed shows as its glyph instead of breaking the
-// line.
-void putFieldChar(int ch, bool raw) {
-  if (raw && ch == 0x0A) {
+// A line feed shows as its glyph instead of breaking the line: it is typed
+// as text (or, with the raw flag, as the Ctrl-J key).
+void putFieldChar(int ch) {
+  if (ch == 0x0A) {
     if (curCol > SCREEN_COLS) LINEFEED();
     POKECHR(ch);
     SETPOS(curRow, curCol + 1);
@@ -115,9 +116,9 @@ void putFieldChar(int ch, bool raw) {
   }
 }
 
-void putText(const char* text, int from, int to, int row, int col, bool raw) {
+void putText(const char* text, int from, int to, int row, int col) {
   SETPOS(row, col + from);
-  for (int i = from; i < to; ++i) putFieldChar(static_cast<unsigned char>(text[i]), raw);
+  for (int i = from; i < to; ++i) putFieldChar(static_cast<unsigned char>(text[i]));
 }
 
 struct Edit {
@@ -149,7 +150,7 @@ int runEnd(const Edit& e, int i) {
   return j;
 }
 
-void redrawFrom(const Edit& e, int from) { putText(e.text, from, e.width, e.row, e.col, e.raw); }
+void redrawFrom(const Edit& e, int from) { putText(e.text, from, e.width, e.row, e.col); }
 
 void deleteAt(Edit& e, int i) {
   if (isLiteral(e.tmpl[i])) return;  // a literal is never shifted away
@@ -169,7 +170,7 @@ void storeChar(Edit& e, int c) {
     redrawFrom(e, e.pos);
   } else {
     e.text[e.pos] = static_cast<char>(c);
-    putText(e.text, e.pos, e.pos + 1, e.row, e.col, e.raw);
+    putText(e.text, e.pos, e.pos + 1, e.row, e.col);
   }
 }
 
@@ -346,12 +347,12 @@ void NUMBERTEXT(char* text, const char* tmpl, int width) {
 }
 
 void SHOWFIELD(const void* value, int width, char type, int row, int col, const char* picture,
-               bool rawChars) {
+               bool /*rawChars*/) {
   char text[FIELD_MAX + 1];
   width = fieldWidth(width, type);
   formatValue(text, value, width, type);
   if (picture) applyPicture(text, picture, width);
-  putText(text, 0, width, row, col, rawChars);
+  putText(text, 0, width, row, col);
 }
 
 int GETFIELD(void* value, int width, char type, int row, int col, const char* picture,
@@ -381,9 +382,20 @@ int GETFIELD(void* value, int width, char type, int row, int col, const char* pi
     std::vector<KeyCode> keys = clickKeys(e, m);
     if (!(first && !keys.empty() && keys[0] == KEY_LEFT)) MOUSEKEYS(keys);
   });
+  // A paste types its first line, as far as the input takes it: its
+  // characters are the next keys, the one that fills the input ends the
+  // edit as a typed one does.
+  std::vector<KeyCode> pasted;
+  size_t next = 0;
   for (;;) {
     SETPOS(row, col + e.pos);
-    key = GETKEY();
+    if (next < pasted.size()) {
+      key = pasted[next++] | KEY_TEXT;
+    } else if ((key = GETKEY()) == KEY_PASTE) {
+      pasted = PASTEFIRSTLINE();
+      next = 0;
+      continue;
+    }
     if (first && numberFirstKey(e, key)) break;
     first = false;
     if (handleKey(e, key) == END_EDIT) break;

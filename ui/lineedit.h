@@ -23,13 +23,16 @@ struct GetRules {
 // number held as its text (width+1 bytes; digits, sign and point, laid out
 // in the template at the end as NUMBERTEXT does). picture may be
 // null (the type's default template). rawChars types ^W, Esc, ^J, Ins, Del and
-// Backspace as characters and draws every character as a glyph.
+// Backspace as characters. Every character is drawn as its glyph (a line
+// feed typed as text too).
 int GETFIELD(void* value, int width, char type, int row, int col, const char* picture,
              bool rawChars = false);
 int GETFIELD(void* value, int width, char type, int row, int col, const char* picture,
              bool rawChars, const GetRules& rules);
 
-// Writes the value formatted at (row, col) in the current attribute.
+// Writes the value formatted at (row, col) in the current attribute, every
+// character as its glyph; rawChars is taken for the callers' symmetry with
+// GETFIELD.
 void SHOWFIELD(const void* value, int width, char type, int row, int col, const char* picture,
                bool rawChars = false);
 

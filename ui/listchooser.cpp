@@ -188,8 +188,12 @@ int PICKLIST(ListDef& list) {
   for (;;) {
     if (list.count > 0) showSelection(c);
     SETPOS(1, 1);
-    const int key = UPCASE(GETKEY()) & 0xFF;
+    const int key = UPCASE(GETKEY());
     listEndKey = key;
+    if (key == KEY_PASTE) {  // no entry begins with a paste
+      BELL();
+      continue;
+    }
     if (list.count <= 0 && key != KEY_ESC && key != KEY_F1) continue;
     if (chooseKey(c, key, &result)) return result;
   }

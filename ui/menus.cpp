@@ -226,7 +226,7 @@ int PULLDOWN(MenuDef& menu) {
   for (;;) {
     moveHighlight(p);
     SETPOS(1, 1);
-    const int key = UPCASE(GETKEY()) & 0xFF;
+    const int key = UPCASE(GETKEY());
     switch (key) {
       case KEY_ENTER: return p.selected;
       case KEY_ESC: return -1;
@@ -251,7 +251,7 @@ int PULLDOWN(MenuDef& menu) {
 
 int QUICKMENU(const QuickDef& quick) {
   MESSAGE(0, quick.message);
-  const int key = UPCASE(GETKEY()) & 0xFF;
+  const int key = UPCASE(GETKEY());
   const int k = LASTPOS(quick.letters, key);
   if (k == 0) {
     BEEP();

@@ -11,6 +11,7 @@ API
         p.send("hello")                  # literal text
         p.send("C-Right", "Enter")       # named keys, several per call
         p.send_key("F2")                 # exactly one named key
+        p.paste("a\nb")                  # a paste, bracketed (or bracketed=False)
         p.screen()      -> list of 25 bytes objects of 80 code page 437 bytes
         p.row(1)        -> bytes of row 1 (1-based, as the display layer counts)
         p.text()        -> the 25 rows as Unicode str (as the terminal shows them)
@@ -221,6 +222,14 @@ class Pano:
         self._tmux("send-keys", "-t", self.target, name)
         if name == "Escape":
             time.sleep(ESCAPE_PAUSE)
+
+    def paste(self, text, bracketed=True):
+        """Pastes text as a terminal does (tmux's paste-buffer; line ends
+        become CR): between the bracketed-paste markers when pano asked for
+        them and bracketed is true, else as if it were typed."""
+        self._tmux("set-buffer", "-b", "panotest", "--", text)
+        self._tmux("paste-buffer", "-d", "-b", "panotest", "-t", self.target,
+                   *(["-p"] if bracketed else []))
 
     def send_bytes(self, data):
         """Raw bytes to the pane, as hex (for sequences tmux has no name for)."""
