@@ -12,7 +12,9 @@ enum : KeyCode {
   KEY_TAB = 0x09,
   KEY_CTRL_J = 0x0A,  // Ctrl-Enter / line feed
   KEY_ENTER = 0x0D,
+  KEY_CTRL_U = 0x15,
   KEY_CTRL_W = 0x17,
+  KEY_CTRL_Y = 0x19,
   KEY_CTRL_Z = 0x1A,
   KEY_ESC = 0x1B,
   // Alt-Backspace: the PC's own code (0x8E) is the letter Ä that a UTF-8

@@ -10,6 +10,7 @@
 
 #include "core/display.h"
 #include "core/fittext.h"
+#include "design/fieldname.h"
 #include "files/filelayer.h"
 #include "ui/filepicker.h"
 #include "ui/listchooser.h"
@@ -41,22 +42,6 @@ void resetDbf() {
   dbfStatus[0] = 0;
 }
 
-namespace {
-
-// A dBASE field name: 1 to 10 letters, digits and "_" before its NUL. Any
-// other byte would reach generated code and the list window as it is.
-bool validFieldName(const uint8_t* name) {
-  int n = 0;
-  while (n < DBF_NAME_CHARS && name[n]) {
-    uint8_t c = name[n++];
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    if (!ok) return false;
-  }
-  return n >= 1 && n <= DBF_NAME_MAX;
-}
-
-}  // namespace
-
 // Descriptor i starts at 32 + 32 * i; since 512 is a multiple of 32 a
 // descriptor never spans two records, so the whole header may be parsed as
 // one run of bytes.
@@ -68,7 +53,7 @@ DbfRead PARSEDBF(const uint8_t* bytes, size_t size, DbfField* out, int* count) {
     if (at >= size) return DBF_NO_TERMINATOR;
     if (bytes[at] == DBF_TERMINATOR) return DBF_OK;
     if (at + DBF_DESCRIPTOR_BYTES > size) return DBF_NO_TERMINATOR;
-    if (!validFieldName(bytes + at)) return DBF_BAD_NAME;
+    if (!VALIDNAME(reinterpret_cast<const char*>(bytes + at), DBF_NAME_CHARS)) return DBF_BAD_NAME;
     DbfField& e = out[n];
     std::memset(e.name, 0, sizeof e.name);
     for (int k = 0; k < DBF_NAME_CHARS && bytes[at + k]; ++k) e.name[k] = static_cast<char>(bytes[at + k]);

@@ -17,6 +17,7 @@
 #include "design/boxes.h"
 #include "design/dbf.h"
 #include "design/fieldlength.h"
+#include "design/fieldname.h"
 #include "design/moveshape.h"
 #include "ui/colordlg.h"
 #include "ui/forms.h"
@@ -337,10 +338,9 @@ struct FieldFormValues {
 FieldFormValues formValues;
 
 void trimInPlace(char* s) {
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
   size_t n = std::strlen(s), from = 0;
-  while (n > 0 && blank(s[n - 1])) --n;
-  while (from < n && blank(s[from])) ++from;
+  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t')) --n;
+  while (from < n && (s[from] == ' ' || s[from] == '\t')) ++from;
   std::memmove(s, s + from, n - from);
   s[n - from] = 0;
 }
@@ -357,6 +357,7 @@ void bindForm(const FieldDef& f) {
                                    &formValues.displayOnly,   fieldBuffer};
   for (int i = 0; i < NEWFIELD_INPUTS; ++i) newFieldInputs[i].value = values[i];
   newFieldInputs[2].validate = CHECKFIELDLENGTH;
+  BINDNAMEINPUT(newFieldInputs[0]);
 }
 
 // Whether the table has room; otherwise the limit message (nothing changes).
@@ -389,14 +390,13 @@ int FIELDFORM(FieldDef& f) {
   OPENWIN(newFieldWindow, frameAttr);
   curAttr = textAttr;
   CLEARWIN(newFieldWindow);
-  // ^W in another input accepts without visiting the length: a C or N field
-  // still without one is refused and the form runs again.
+  // ^W elsewhere accepts without visiting the name or the length: no name, or
+  // a C or N field still without a length, is refused and the form runs again.
   for (;;) {
     if (!DOFORM(newFieldPrompts, NEWFIELD_PROMPTS, newFieldInputs, NEWFIELD_INPUTS)) return 0;
-    if (!FIELDLENGTHMISSING(formValues.type & 0xFF, formValues.length)) break;
+    if (!FIELDLENGTHMISSING(formValues.type & 0xFF, formValues.length) && NAMEOK(formValues.name)) break;
     BEEP();
   }
-  trimInPlace(formValues.name);
   trimInPlace(fieldBuffer);
   std::memcpy(f.name, formValues.name, FIELD_NAME_BYTES);
   f.type = static_cast<uint8_t>(formValues.type & 0xFF);

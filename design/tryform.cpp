@@ -1,6 +1,7 @@
 // Try mode: draws the form as the generated .PRG draws it (from the shared
-// description in files/genform.h), then reads its GETs with GETFIELD. Only
-// the display, the screen save stack and this file's value list change.
+// description in files/genform.h), then reads its GETs with READGET, the
+// READ's own GET editor. Only the display, the screen save stack and this
+// file's value list change.
 #include "design/tryform.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "core/planes.h"
 #include "core/screensave.h"
 #include "design/fields.h"
+#include "design/readget.h"
 #include "files/codegen.h"
 #include "files/genform.h"
 #include "ui/lineedit.h"
@@ -29,16 +31,13 @@ constexpr int DATE_WIDTH = 8;
 constexpr int LIST_LINES = 20;  // lines of the value window
 constexpr int LIST_MIN_WIDTH = 22, LIST_MAX_WIDTH = 78;
 
-// The keys a READ takes on top of those that end any edit.
-constexpr KeyCode READ_KEYS[] = {KEY_TAB, KEY_SHIFT_TAB, KEY_PGUP, KEY_PGDN, 0};
-
-// A field as the generated code shows and reads it: the line editor's type
-// ('C' text, 'F' number), its cells on screen and its full template.
+// A field as the generated code shows and reads it: its dBASE type, its
+// cells on screen, its full template and what its variable holds (a number
+// as its text laid out in the template).
 struct TryField {
   std::string name;
-  uint8_t fieldType;
-  bool isGet, upper;
   char type;
+  bool isGet, upper, blankZero;  // blankZero: "@Z", a zero shows as blanks
   int row, col, width;  // 1-based; width cut at column 80
   uint16_t attr;
   char tmpl[FIELD_MAX + 1];
@@ -62,10 +61,10 @@ bool hasFunction(const std::string& picture, char letter) {
 // The template character of position i: a date's and a logical's own, else
 // the picture's template completed with the type's default.
 char templateChar(const TryField& t, const char* given, int n, int i) {
-  if (t.fieldType == 'D') return DATE_TEMPLATE[i];
-  if (t.fieldType == 'L') return 'L';
+  if (t.type == 'D') return DATE_TEMPLATE[i];
+  if (t.type == 'L') return 'L';
   if (i < n) return given[i];
-  return t.type == 'F' ? '9' : 'X';
+  return t.type == 'N' ? '9' : 'X';
 }
 
 // The template the line editor applies, "@A" making free positions letters.
@@ -93,29 +92,46 @@ std::string literalText(const std::string& lit) {
 void startValue(TryField& t, const FieldDef& f) {
   const std::string lit = STOREVALUE(f);
   std::string text = literalText(lit);
-  if (t.fieldType == 'L') text = lit == ".T." ? "T" : "F";
-  if (t.fieldType == 'D' && lit.rfind("CTOD", 0) != 0) text.clear();
-  if (t.type == 'F' && text.empty()) text = "0";
+  if (t.type == 'L') text = lit == ".T." ? "T" : "F";
+  if (t.type == 'D' && lit.rfind("CTOD", 0) != 0) text.clear();
+  if (t.type == 'N' && text.empty()) text = "0";
   text.resize(t.width, ' ');
   std::memcpy(t.value, text.data(), t.width);
   t.value[t.width] = 0;
-  if (t.type == 'F') NUMBERTEXT(t.value, t.tmpl, t.width);
+  if (t.type == 'N') NUMBERTEXT(t.value, t.tmpl, t.width);
+}
+
+std::string trimmed(const char* text) {
+  std::string s(text);
+  size_t first = s.find_first_not_of(' '), last = s.find_last_not_of(' ');
+  return first == std::string::npos ? "" : s.substr(first, last - first + 1);
+}
+
+// A number under "@Z" that is zero shows as blanks; whether it blanked the
+// value.
+bool showZero(TryField& t) {
+  if (!t.blankZero || trimmed(t.value).empty()) return false;
+  for (int i = 0; i < t.width; ++i)
+    if ((t.value[i] >= '1' && t.value[i] <= '9') || t.value[i] == '*') return false;
+  std::memset(t.value, ' ', t.width);
+  return true;
 }
 
 TryField tryField(const FieldDef& f) {
   TryField t{};
   t.name.assign(f.name, strnlen(f.name, FIELD_NAME_BYTES));
-  t.fieldType = f.type;
+  t.type = static_cast<char>(f.type);
   t.isGet = f.isGet == 1;
-  t.type = f.type == 'N' ? 'F' : 'C';
   t.row = f.row + 1;
   t.col = f.col + 1;
   t.width = widthOf(f);
   t.attr = FIELDSHOWN(f);
-  const std::string picture = FIELDPICTURE(f);
+  const std::string picture = GETPICTURE(f);
   t.upper = f.type == 'L' || hasFunction(picture, '!');
+  t.blankZero = f.type == 'N' && hasFunction(picture, 'Z');
   buildTemplate(t, picture);
   startValue(t, f);
+  showZero(t);
   return t;
 }
 
@@ -146,7 +162,7 @@ void drawDisplay() {
 void drawFields(const std::vector<TryField>& list) {
   for (const TryField& t : list) {
     curAttr = t.attr;
-    SHOWFIELD(t.value, t.width, t.type, t.row, t.col, t.tmpl);
+    SHOWFIELD(t.value, t.width, 'C', t.row, t.col, t.tmpl);
   }
 }
 
@@ -162,8 +178,16 @@ enum ReadEnd { READ_DONE, READ_ESC };
 
 int readOne(TryField& t) {
   HiliteAs hilite(t.attr);
-  return GETFIELD(t.value, t.width, t.type, t.row, t.col, t.tmpl, false,
-                  GetRules{t.upper, READ_KEYS});
+  // "@Z" blanks a zero only while the GET is not being edited.
+  if (t.blankZero) NUMBERTEXT(t.value, t.tmpl, t.width);
+  ReadGet g{t.type, t.upper, t.row, t.col, t.width, t.tmpl, t.value};
+  const int key = READGET(g);
+  if (showZero(t)) {
+    curAttr = t.attr;
+    SHOWFIELD(t.value, t.width, 'C', t.row, t.col, t.tmpl);
+    curAttr = textAttr;
+  }
+  return key;
 }
 
 int twoDigits(const char* p) {
@@ -174,7 +198,7 @@ int twoDigits(const char* p) {
 // A date GET holds the empty date or a real MM/DD/YY of the 1900s, as the
 // generated program's READ would accept it.
 bool validDate(const TryField& t) {
-  if (t.fieldType != 'D' || t.width < DATE_WIDTH) return true;
+  if (t.type != 'D' || t.width < DATE_WIDTH) return true;
   if (std::strcmp(t.value, "  /  /  ") == 0) return true;
   static constexpr int DAYS[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const int m = twoDigits(t.value), d = twoDigits(t.value + 3), y = twoDigits(t.value + 6);
@@ -205,16 +229,12 @@ ReadEnd readGets(std::vector<TryField*>& gets) {
   }
 }
 
-std::string trimmed(const char* text) {
-  std::string s(text);
-  size_t first = s.find_first_not_of(' '), last = s.find_last_not_of(' ');
-  return first == std::string::npos ? "" : s.substr(first, last - first + 1);
-}
 
 std::string shownValue(const TryField& t) {
-  switch (t.fieldType) {
+  switch (t.type) {
     case 'L': return UPCASE(t.value[0]) == 'Y' || UPCASE(t.value[0]) == 'T' ? ".T." : ".F.";
-    case 'N': case 'D': return trimmed(t.value);
+    case 'N': return t.value[0] && trimmed(t.value).empty() ? "0" : trimmed(t.value);
+    case 'D': return trimmed(t.value);
     default: {
       std::string s(t.value);
       return "\"" + s.substr(0, s.find_last_not_of(' ') + 1) + "\"";

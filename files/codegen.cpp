@@ -269,7 +269,7 @@ void GENFIELDS(std::string& out, bool withRead) {
     appendPosition(out, f.row, f.col);
     out += f.isGet == 1 ? " GET " : " SAY ";
     out.append(f.name, strnlen(f.name, FIELD_NAME_BYTES));
-    std::string picture = FIELDPICTURE(f);
+    std::string picture = GETPICTURE(f);
     if (!picture.empty()) {
       out += " PICTURE ";
       appendQuoted(out, picture);

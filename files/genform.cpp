@@ -83,6 +83,13 @@ std::vector<FieldDef> FIELDORDER() {
   return sorted;
 }
 
+std::string GETPICTURE(const FieldDef& f) {
+  std::string picture = FIELDPICTURE(f);
+  if (f.type != 'N' || f.isField == 1 || *PICTURETEMPLATE(picture.c_str())) return picture;
+  if (!picture.empty() && picture.back() != ' ') picture += ' ';
+  return picture + std::string(f.length, '9');
+}
+
 std::string STOREVALUE(const FieldDef& f) {
   switch (f.type) {
     case 'C': return "\"" + std::string(f.length, ' ') + "\"";

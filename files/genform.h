@@ -46,6 +46,12 @@ uint16_t FIELDSHOWN(const FieldDef& f);
 // fields at one position keep their table order.
 std::vector<FieldDef> FIELDORDER();
 
+// The picture a field's @ line carries: its own, except that a numeric
+// memory variable whose picture has no template gets a template of nines as
+// wide as the field was painted. Without one its GET would take the ten
+// cells a number shows in, over whatever is painted to its right.
+std::string GETPICTURE(const FieldDef& f);
+
 // The initial value that a memory variable's STORE line declares, as source;
 // "" for a type without one. A database field starts with the same empty
 // value of its type.

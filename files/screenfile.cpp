@@ -13,6 +13,7 @@
 #include "core/pool.h"
 #include "core/screensave.h"
 #include "design/boxes.h"
+#include "design/fieldname.h"
 #include "design/fields.h"
 #include "files/filelayer.h"
 #include "ui/filepicker.h"
@@ -33,7 +34,10 @@ bool isBoxTag(uint16_t tag) { return tag == TAG_INSIDE || isOutlineTag(tag); }
 // ---- checks shared by the reader and the writer ----
 
 const char* checkField(const PanelField& f) {
-  if (std::find(f.name.begin(), f.name.end(), 0) == f.name.end()) return "bad field name";
+  // The name goes into generated code as it stands: it must be a name.
+  if (!VALIDNAME(reinterpret_cast<const char*>(f.name.data()), f.name.size()) ||
+      std::find(f.name.begin(), f.name.end(), 0) == f.name.end())
+    return "bad field name";
   // A text item is the text and its one terminating 0 (n = length + 1).
   for (const auto& t : f.texts)
     if (t && (t->empty() || t->size() > MAX_TEXT_ITEM ||

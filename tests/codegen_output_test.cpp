@@ -69,6 +69,13 @@ void someFields() {
   addField("OK", 'L', 1, 0, 6, 0);
   addField("X", 'M', 4, 0, 7, 0, "");
 }
+void numbers() {
+  addField("TOTAL", 'N', 7, 1, 6, 10);
+  addField("QTY", 'N', 3, 0, 3, 10);
+  addField("RATE", 'N', 4, 0, 4, 10, "@Z");
+  addField("SUM", 'N', 6, 0, 5, 10, "999.99");
+  addField("SHOWN", 'N', 2, 0, 7, 10, nullptr, 0);
+}
 void controls() {
   typeAt(2, 4, "BEFORE\x1A" "AFTER");
   typeAt(3, 0, "\rX");
@@ -91,6 +98,7 @@ TEST(CodegenOutput, DesignsGiveTheFixtureText) {
       {"two words", unsplit, "unsplit.prg", nullptr},
       {"split by a box cell", split, "split.prg", "split.fmt"},
       {"fields", someFields, "fields.prg", "fields.fmt"},
+      {"numeric memory variables", numbers, "numbers.prg", "numbers.fmt"},
       {"quotes", quotes, nullptr, "quotes.fmt"},
       {"control bytes and a date", controls, "controls.prg", "controls.fmt"},
   };

@@ -131,8 +131,8 @@ TEST(DbfParse, TenCharacterNameKeepsItsLastBytesZero) {
   EXPECT_EQ(p.entries[0].name[11], 0);
 }
 
-// dBASE names are 1 to 10 letters, digits and "_": any other byte in any
-// descriptor's name refuses the whole file.
+// dBASE names are 1 to 10 letters, digits and "_", the first a letter: any
+// other byte in any descriptor's name refuses the whole file.
 TEST(DbfParse, NamesOfOtherBytesAreRefused) {
   const struct {
     const char* what;
@@ -146,6 +146,8 @@ TEST(DbfParse, NamesOfOtherBytesAreRefused) {
       {"CR", "A\rB"},
       {"eleven characters", "ABCDEFGHIJK"},
       {"empty", ""},
+      {"digit first", "1AB"},
+      {"underscore first", "_AB"},
   };
   for (const auto& c : cases) {
     std::vector<uint8_t> b = handMade(3, {DBF_TERMINATOR});

@@ -6,6 +6,7 @@
 #include "core/display.h"
 #include "core/keys.h"
 #include "core/screensave.h"
+#include "design/readget.h"
 #include "design/tryform.h"
 #include "design_testkit.h"
 #include "movies_support.h"
@@ -309,6 +310,59 @@ TEST_F(MovieTest, TryModeKeysAreRecordedAndReplayed) {
   ASSERT_EQ(TRYVALUES().size(), 5u);
   EXPECT_EQ(TRYVALUES()[0].value, "\"A\"");
   EXPECT_EQ(TRYVALUES()[1].value, "4.00");
+}
+
+// One GET edited as an xBase READ edits it; the value the READ leaves. The
+// same keys give the same values in a compiled program's READ, except where
+// dBASE III is followed (marked).
+TEST(TryForm, GetsEditAsARead) {
+  struct Case {
+    char type;
+    int length;
+    const char* picture;
+    std::vector<int> keys;  // before the ^W that ends the READ
+    const char* value;
+  };
+  auto t = [](const char* s) { return std::vector<int>(s, s + std::strlen(s)); };
+  auto with = [](std::vector<int> a, std::vector<int> b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Case cases[] = {
+      {'N', 8, "99999.99", t("12345.67"), "12345.67"},  // the point jumps to the decimals
+      {'N', 8, "99999.99", t("..5"), "0.50"},
+      {'N', 8, "99999.99", t("-1.5"), "-1.50"},
+      {'N', 8, "99999.99", with(t("5"), {KEY_BS, '7'}), "7.00"},
+      {'C', 13, "(999)999-9999", t("5551234567"), "\"(555)123-4567\""},  // starts after "("
+      {'C', 13, "(999)999-9999", with(t("55"), {KEY_HOME, '7'}), "\"(75 )   -\""},
+      {'N', 5, nullptr, t("x"), "0"},  // a refused first key keeps the number
+      {'N', 5, nullptr, {KEY_HOME, '5'}, "50"},  // a move first edits it in place
+      {'N', 5, nullptr, {KEY_DEL, '7'}, "70"},
+      {'N', 5, "99999", t("12.5"), "13"},  // dBASE III: rounded
+      {'C', 8, nullptr, with(t("abcdef"), {KEY_HOME, KEY_DEL}), "\"bcdef\""},
+      {'C', 8, nullptr, with(t("abcdef"), {KEY_HOME, KEY_RIGHT, KEY_RIGHT, 0x19}), "\"ab\""},
+      {'C', 8, nullptr, with(t("abc"), {0x15}), "\"\""},  // ^U: back to the value at the start
+      {'C', 8, nullptr, with(t("abc"), {KEY_HOME, KEY_INS, 'X', KEY_INS}), "\"Xabc\""},
+      {'C', 8, nullptr, with(t("abc"), {KEY_HOME, KEY_END, 'd'}), "\"abcd\""},
+      {'C', 8, nullptr, with(t("ab"), {KEY_F3, KEY_ALT_E, 0x01, 0x7F, 'c', TEXTKEY(0x82)}), "\"abc\x82\""},
+      {'C', 6, "!!-999", {}, "\"\""},  // passed without typing: still empty
+      {'C', 6, "!!-999", t("ab123"), "\"AB-123\""},
+      {'C', 4, "####", t("1 -+"), "\"1 -+\""},
+      {'C', 4, "####", t("a1.5\t"), "\"15\""},  // dBASE III: no point, no tab
+      {'D', 8, nullptr, with(with(t("0101"), {KEY_ENTER}), t("010199")), "01/01/99"},  // a blank year is no date
+      {'L', 1, nullptr, t("x"), ".F."},
+      {'N', 4, "@Z 9999", {}, "0"},
+      {'N', 4, "@Z 9999", {KEY_HOME, '7'}, "70"},  // edited, the zero shows
+  };
+  for (const Case& c : cases) {
+    freshEditor();
+    addField("V", c.type, c.length, 0, 3, 0, c.picture);
+    std::vector<int> keys = c.keys;
+    keys.insert(keys.end(), {KEY_CTRL_W, 'z'});  // the end of the READ, the key after the values
+    ASSERT_TRUE(runTry(keys)) << c.value;
+    ASSERT_EQ(TRYVALUES().size(), 1u) << c.value;
+    EXPECT_EQ(TRYVALUES()[0].value, c.value) << c.type << " " << (c.picture ? c.picture : "");
+  }
 }
 
 TEST(LineEditNumber, TextIsLaidOutInTheTemplate) {

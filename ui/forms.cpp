@@ -54,8 +54,9 @@ int DOFORM(const FormPrompt* prompts, int promptCount, FormInput* inputs, int in
   MouseScope mouse([inputs, inputCount, &current](const MouseReport& m) { formClick(inputs, inputCount, current, m); });
   for (;;) {
     FormInput& in = inputs[current];
-    const int key = GETFIELD(in.value, in.width, in.type, in.row, in.col, in.picture,
-                             in.rawChars != 0);
+    const int key = in.edit ? in.edit(in)
+                            : GETFIELD(in.value, in.width, in.type, in.row, in.col, in.picture,
+                                       in.rawChars != 0);
     // A refused value holds the cursor in its input, even against Esc
     // unless the input lets Esc leave unchecked.
     const bool checked = !(key == KEY_ESC && in.escapeUnchecked);

@@ -17,6 +17,11 @@ struct FormPrompt {
 // when the value is acceptable, and may normalise it.
 using FormCheck = int (*)(void* value);
 
+struct FormInput;
+// An input's own editor in place of the line editor: edits in.value and
+// returns the key that ended the edit, as GETFIELD does.
+using FormEdit = int (*)(FormInput& in);
+
 struct FormInput {
   int16_t row, col, width;
   char type;         // 'C', 'N', 'B' or 'L'
@@ -27,6 +32,7 @@ struct FormInput {
   // Esc leaves the form from this input without its check: for inputs whose
   // refusal must never trap the user (the edited values are dropped on Esc).
   bool escapeUnchecked = false;
+  FormEdit edit = nullptr;  // none: the line editor
 };
 
 // Returns 1 for ^W, 0 for Esc; the values hold what was edited either way.

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "core/display.h"
@@ -38,20 +37,15 @@ int templateTest(int k, char p) {
   }
 }
 
-bool isSignOrPoint(int k) { return k == '-' || k == '+' || k == '.'; }
-
 bool typeTest(char type, int k) {
   switch (type) {
     case 'N': case 'B': return isDigit(k);
-    case 'F': return isDigit(k) || isSignOrPoint(k) || k == ' ';
     case 'L': return isLogical(k);
     default: return true;
   }
 }
 
 bool isNumber(char type) { return type == 'N' || type == 'B'; }
-// Types whose first typed key starts a new value on a blanked field.
-bool startsAfresh(char type) { return isNumber(type) || type == 'F'; }
 
 // Values may sit in packed records: words are copied, never dereferenced.
 uint16_t loadWord(const void* p) {
@@ -91,7 +85,7 @@ void formatValue(char* text, const void* value, int width, char type) {
 
 // The picture, completed from the type's default where it is short or absent.
 void effectiveTemplate(char* tmpl, const char* picture, int width, char type) {
-  const char fill = type == 'L' ? 'L' : startsAfresh(type) ? '9' : 'X';
+  const char fill = type == 'L' ? 'L' : isNumber(type) ? '9' : 'X';
   int given = picture ? static_cast<int>(std::strlen(picture)) : 0;
   for (int i = 0; i < width; ++i) tmpl[i] = i < given ? picture[i] : fill;
   tmpl[width] = 0;
@@ -127,7 +121,6 @@ struct Edit {
   int width, row, col, pos;
   char type;
   bool raw;
-  GetRules rules;
 };
 
 int nextPos(const Edit& e, int i) {
@@ -174,17 +167,8 @@ void storeChar(Edit& e, int c) {
   }
 }
 
-// The digit positions of a number's template also take its sign and point,
-// as an xBase numeric template does.
-int numberTemplateTest(const Edit& e, int k) {
-  char p = e.tmpl[e.pos];
-  if (e.type == 'F' && (p == '9' || p == '#') && isSignOrPoint(k)) return k;
-  return templateTest(k, p);
-}
-
 void typeChar(Edit& e, int k) {
-  int c = numberTemplateTest(e, k);
-  if (c && e.rules.upper && !isLiteral(e.tmpl[e.pos])) c = UPCASE(c);
+  int c = templateTest(k, e.tmpl[e.pos]);
   if (!c || !typeTest(e.type, k)) {
     BEEP();
     return;
@@ -195,12 +179,6 @@ void typeChar(Edit& e, int k) {
 
 bool endsEdit(int k) { return k == KEY_ENTER || k == KEY_DOWN || k == KEY_UP; }
 bool endsUnlessRaw(int k) { return k == KEY_CTRL_W || k == KEY_ESC || k == KEY_CTRL_J; }
-
-bool endsByRule(const Edit& e, int k) {
-  for (const KeyCode* x = e.rules.enders; x && *x; ++x)
-    if (k == *x) return true;
-  return false;
-}
 
 // A click in the input is the Right or Left keys to the template position
 // at or before the cell, short of a key that would end the edit.
@@ -221,7 +199,7 @@ enum Step { GO_ON, END_EDIT };
 
 // One key of the edit; END_EDIT when the key ends it.
 Step handleKey(Edit& e, int k) {
-  if (endsEdit(k) || (!e.raw && endsUnlessRaw(k)) || endsByRule(e, k)) return END_EDIT;
+  if (endsEdit(k) || (!e.raw && endsUnlessRaw(k))) return END_EDIT;
   if (!e.raw && k == KEY_INS) {
     insertMode = !insertMode;
     return GO_ON;
@@ -249,7 +227,6 @@ bool numberFirstKey(Edit& e, int k) {
                                    KEY_ESC,   KEY_CTRL_J, KEY_BS, KEY_LEFT};
   for (int x : ENDERS)
     if (k == x) return true;
-  if (endsByRule(e, k)) return true;
   if (k == KEY_RIGHT || k == KEY_DEL || k == KEY_INS) return false;
   std::memset(e.text, ' ', e.width);
   applyPicture(e.text, e.tmpl, e.width);
@@ -267,84 +244,14 @@ void storeValue(const Edit& e, void* value) {
       storeWord(value, (c == 'Y' || c == 'T') ? 1 : 0);
       break;
     }
-    case 'F': {
-      char text[FIELD_MAX + 1];
-      std::memcpy(text, e.text, e.width + 1);
-      NUMBERTEXT(text, e.tmpl, e.width);
-      std::memcpy(value, text, e.width + 1);
-      break;
-    }
     default: std::memcpy(value, e.text, e.width + 1); break;
   }
 }
 
-// ---- numbers held as text ----
-
-struct NumberParts {
-  std::string whole, fraction;
-  bool negative = false;
-};
-
-// The digits of the number in text: a "." (typed, or the template's literal)
-// starts the fraction, a "-" anywhere makes it negative, everything else
-// (blanks, other literals) is passed over.
-NumberParts readNumber(const char* text, const char* tmpl, int width) {
-  NumberParts n;
-  bool inFraction = false;
-  for (int i = 0; i < width; ++i) {
-    char c = isLiteral(tmpl[i]) ? tmpl[i] : text[i];
-    if (isDigit(c)) (inFraction ? n.fraction : n.whole).push_back(c);
-    else if (c == '.') inFraction = true;
-    else if (c == '-' && !isLiteral(tmpl[i])) n.negative = true;
-  }
-  return n;
-}
-
-// The whole and fraction digits rounded to the given number of decimals.
-void roundTo(NumberParts& n, int decimals) {
-  std::string frac = n.fraction;
-  bool up = static_cast<int>(frac.size()) > decimals && frac[decimals] >= '5';
-  frac.resize(decimals, '0');
-  std::string digits = n.whole + frac;
-  for (int i = static_cast<int>(digits.size()) - 1; up && i >= 0; --i) {
-    up = digits[i] == '9';
-    digits[i] = up ? '0' : static_cast<char>(digits[i] + 1);
-  }
-  if (up) digits.insert(digits.begin(), '1');
-  n.whole = digits.substr(0, digits.size() - decimals);
-  n.fraction = digits.substr(digits.size() - decimals);
-  size_t lead = n.whole.find_first_not_of('0');
-  n.whole = lead == std::string::npos ? "0" : n.whole.substr(lead);
-  if (n.whole == "0" && n.fraction.find_first_not_of('0') == std::string::npos) n.negative = false;
-}
-
 }  // namespace
 
-void NUMBERTEXT(char* text, const char* tmpl, int width) {
-  int point = -1, decimals = 0, slots = 0;
-  for (int i = 0; i < width; ++i)
-    if (point < 0 && tmpl[i] == '.') point = i;
-  for (int i = 0; i < width; ++i)
-    if (!isLiteral(tmpl[i])) ++(point >= 0 && i > point ? decimals : slots);
-  NumberParts n = readNumber(text, tmpl, width);
-  roundTo(n, decimals);
-  std::string whole = (n.negative ? "-" : "") + n.whole;
-  if (static_cast<int>(whole.size()) > slots) {
-    std::memset(text, '*', width);
-    return;
-  }
-  // The fraction fills its positions from the point on, the whole part its
-  // positions leftwards from the point; a literal shows only inside the number.
-  const int end = point >= 0 ? point : width;
-  for (int i = end + 1, f = 0; i < width; ++i)
-    text[i] = isLiteral(tmpl[i]) ? tmpl[i] : n.fraction[f++];
-  if (point >= 0) text[point] = '.';
-  int left = static_cast<int>(whole.size());
-  for (int i = end - 1; i >= 0; --i) {
-    if (isLiteral(tmpl[i])) text[i] = left > 0 ? tmpl[i] : ' ';
-    else text[i] = left > 0 ? whole[--left] : ' ';
-  }
-}
+int TEMPLATETEST(int k, char p) { return templateTest(k, p); }
+bool TEMPLATELITERAL(char p) { return isLiteral(p); }
 
 void SHOWFIELD(const void* value, int width, char type, int row, int col, const char* picture,
                bool /*rawChars*/) {
@@ -357,13 +264,7 @@ void SHOWFIELD(const void* value, int width, char type, int row, int col, const 
 
 int GETFIELD(void* value, int width, char type, int row, int col, const char* picture,
              bool rawChars) {
-  return GETFIELD(value, width, type, row, col, picture, rawChars, GetRules{});
-}
-
-int GETFIELD(void* value, int width, char type, int row, int col, const char* picture,
-             bool rawChars, const GetRules& rules) {
   Edit e;
-  e.rules = rules;
   e.width = fieldWidth(width, type);
   e.type = type;
   e.row = row;
@@ -376,7 +277,7 @@ int GETFIELD(void* value, int width, char type, int row, int col, const char* pi
   applyPicture(e.text, e.tmpl, e.width);
   redrawFrom(e, 0);
   int key = 0;
-  bool first = startsAfresh(type);
+  bool first = isNumber(type);
   // A number's first Left ends the edit: no click may stand for it.
   MouseScope mouse([&e, &first](const MouseReport& m) {
     std::vector<KeyCode> keys = clickKeys(e, m);

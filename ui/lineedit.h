@@ -9,26 +9,13 @@ namespace pano {
 
 constexpr int FIELD_MAX = 255;
 
-// What an xBase READ adds to an edit: the "@!" function (a letter typed into
-// any template position is upper-cased; literals stay as they are) and the
-// keys that move between GETs, which end the edit instead of being typed
-// (0-terminated, or none).
-struct GetRules {
-  bool upper = false;
-  const KeyCode* enders = nullptr;
-};
-
 // value points at storage of the type: 'C' text of width+1 bytes, 'N' a
-// uint16_t/int16_t, 'B' a uint8_t, 'L' a uint16_t (0 or 1), 'F' an xBase
-// number held as its text (width+1 bytes; digits, sign and point, laid out
-// in the template at the end as NUMBERTEXT does). picture may be
+// uint16_t/int16_t, 'B' a uint8_t, 'L' a uint16_t (0 or 1). picture may be
 // null (the type's default template). rawChars types ^W, Esc, ^J, Ins, Del and
 // Backspace as characters. Every character is drawn as its glyph (a line
 // feed typed as text too).
 int GETFIELD(void* value, int width, char type, int row, int col, const char* picture,
              bool rawChars = false);
-int GETFIELD(void* value, int width, char type, int row, int col, const char* picture,
-             bool rawChars, const GetRules& rules);
 
 // Writes the value formatted at (row, col) in the current attribute, every
 // character as its glyph; rawChars is taken for the callers' symmetry with
@@ -36,11 +23,10 @@ int GETFIELD(void* value, int width, char type, int row, int col, const char* pi
 void SHOWFIELD(const void* value, int width, char type, int row, int col, const char* picture,
                bool rawChars = false);
 
-// Reads the number that text (width characters under the template tmpl)
-// holds and writes it back laid out in the template: the digits right-aligned
-// before the template's ".", as many decimals as follow it (rounded), a "-"
-// before a negative number, blanks for the unused positions (a literal among
-// them included), and "*" in every position when the number does not fit.
-void NUMBERTEXT(char* text, const char* tmpl, int width);
+// The template test: the character that template position p makes of the
+// key k, or 0 when it refuses k (a literal position gives its own
+// character). A literal is any character outside "9#ALNX! ".
+int TEMPLATETEST(int k, char p);
+bool TEMPLATELITERAL(char p);
 
 }  // namespace pano

@@ -84,7 +84,8 @@ def every_glyph_typed():
 def line_editors_type_text():
     """The glyphs of the line editor's own keys (Enter, Backspace, Esc, the
     arrows, Ins, Del) typed into the save prompt, a paste's first line into
-    it; é and ß into the NEW FIELD form's name."""
+    it; é and ß into the NEW FIELD form's picture (its name takes only a
+    name's characters: they are refused there)."""
     work = work_dir()
     keys = "\u266a\u25d8\u2190\u2550\u2566\u255a\u2568\u2565\u2559\u25d9\u263a"
     with Pano(BINARY, cwd=work) as p:
@@ -116,7 +117,10 @@ def line_editors_type_text():
         p.send("N")
         p.wait_for("NEW FIELD")
         p.send("caf\u00e9\u00df")
-        wait_row(p, 7, b"CAF\x82\xe1     ", col=13)
+        wait_row(p, 7, b"CAF       ", col=13)
+        p.send("Enter", "c", "5", "Enter", "Enter", "Enter")
+        p.send("caf\u00e9\u00df")
+        wait_row(p, 14, b"CAF\x82\xe1     ", col=6)
         p.send("Escape")
         p.wait_for(guide_shown)
         assert p.screen()[1] == b" " * 80
