@@ -19,6 +19,7 @@
 #include "core/undo.h"
 #include "platform/backend.h"
 #include "design/boxes.h"
+#include "design/clausedlg.h"
 #include "design/rowscols.h"
 #include "design/tryform.h"
 #include "ui/settings.h"
@@ -217,6 +218,7 @@ bool DISPATCHKEY(int key) {
     case KEY_F6: DRAWMENU(1); break;
     case KEY_ALT_D: DRAWMENU(0); break;
     case KEY_ALT_T: TRYFORM(); break;
+    case KEY_ALT_G: CLAUSEDIALOG(); break;
     case KEY_ALT_I: case KEY_ALT_O: case KEY_ALT_K: case KEY_ALT_L:
       ROWCOLCMD(ROWCOLKEY(key), curRow - 1, curCol - 1);
       break;

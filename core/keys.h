@@ -32,6 +32,7 @@ enum : KeyCode {
   KEY_ALT_S = 0x9F,
   KEY_ALT_D = 0xA0,
   KEY_ALT_F = 0xA1,
+  KEY_ALT_G = 0xA2,
   KEY_ALT_H = 0xA3,
   KEY_ALT_K = 0xA5,  // insert a column (Alt-Tab shares the PC code)
   KEY_ALT_L = 0xA6,  // delete a column
@@ -101,7 +102,7 @@ constexpr bool ISCOMMANDCODE(int c) {
   if (c < 0x20 || c == KEY_ALT_BS) return true;
   constexpr KeyCode codes[] = {KEY_SHIFT_TAB, KEY_ALT_E, KEY_ALT_R, KEY_ALT_T, KEY_ALT_U, KEY_ALT_S,
                                KEY_ALT_I, KEY_ALT_O, KEY_ALT_K, KEY_ALT_L,
-                               KEY_ALT_D, KEY_ALT_F, KEY_ALT_H, KEY_ALT_B, KEY_ALT_M, KEY_F1, KEY_F2,
+                               KEY_ALT_D, KEY_ALT_F, KEY_ALT_G, KEY_ALT_H, KEY_ALT_B, KEY_ALT_M, KEY_F1, KEY_F2,
                                KEY_F3, KEY_F4, KEY_F5, KEY_F6, KEY_F7, KEY_F8, KEY_F9, KEY_F10,
                                KEY_HOME, KEY_UP, KEY_PGUP, KEY_LEFT, KEY_RIGHT, KEY_END, KEY_DOWN,
                                KEY_PGDN, KEY_INS, KEY_DEL, KEY_CTRL_LEFT, KEY_CTRL_RIGHT,

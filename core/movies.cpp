@@ -134,6 +134,8 @@ int recordLineCount = 0;
 
 namespace {
 
+int putBack = -1;  // the key UNGETKEY handed back, -1 for none
+
 // The status lines live in the movie menu's heading slots.
 char* const recordStatus = movieStatus[0];
 char* playStatus(int slot) { return movieStatus[1 + slot]; }
@@ -272,9 +274,17 @@ void resetMovies() {
   keysSinceInputLook = 0;
   playedPaste.clear();
   fromMark = toMark = menuOpen = false;
+  putBack = -1;
 }
 
+void UNGETKEY(KeyCode key) { putBack = key; }
+
 KeyCode GETKEY() {
+  if (putBack >= 0) {
+    const int key = putBack;
+    putBack = -1;
+    return static_cast<KeyCode>(key);
+  }
   for (;;) {
     int key = playSlot != -1 ? movieKey() : keyboardKey();
     if (key < 0) continue;

@@ -37,6 +37,11 @@ extern int recordLineCount;
 
 void resetMovies();
 
+// Hands a key GETKEY gave to the next GETKEY once more, as an xBase READ
+// puts back the key that cleared its message; it is recorded only the
+// first time.
+void UNGETKEY(KeyCode key);
+
 // The movie format, apart from any file. nextByte gives 0..255, or -1 at the
 // end of the file. Returns the next KeyCode, or -1 at the end of the movie:
 // a character recorded as typed text comes marked (TEXTKEY), and a paste as

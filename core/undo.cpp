@@ -506,7 +506,7 @@ KeyKind kindOf(int key) {
     case KEY_ENTER: case KEY_ESC: case KEY_F1: case KEY_ALT_H: case KEY_F7: case KEY_ALT_S:
       return KeyKind::BOUNDARY;
     case KEY_F2: case KEY_ALT_M: case KEY_F3: case KEY_ALT_E: case KEY_F4: case KEY_ALT_F:
-    case KEY_F5: case KEY_ALT_B: case KEY_F6: case KEY_ALT_D: case KEY_PASTE:
+    case KEY_F5: case KEY_ALT_B: case KEY_F6: case KEY_ALT_D: case KEY_PASTE: case KEY_ALT_G:
     case KEY_ALT_I: case KEY_ALT_O: case KEY_ALT_K: case KEY_ALT_L:  // rows and columns
       return KeyKind::COMMAND;
     // Try mode puts the design and the cursor back as they were, so a run of
@@ -524,6 +524,7 @@ const char* menuName(int key) {
     case KEY_F4: case KEY_ALT_F: return "field command";
     case KEY_F5: case KEY_ALT_B: return "box command";
     case KEY_PASTE: return "paste";
+    case KEY_ALT_G: return "GET clauses";
     default: return "drawing command";
   }
 }

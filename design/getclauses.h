@@ -35,6 +35,8 @@ struct GetClauses {
 std::string ENCODECLAUSEREST(const GetClauses& c);
 void DECODECLAUSEREST(const std::string& text, GetClauses& c);
 
+// Whether a record has any clause text at all (a quick test before reading).
+inline bool HASCLAUSES(const FieldDef& f) { return f.extraText1 || f.extraText2 || f.extraText3; }
 // The clauses of a record, read through its three text Handles.
 GetClauses READCLAUSES(const FieldDef& f);
 // Replaces the three texts of f by those of c (freeing the old ones, an empty

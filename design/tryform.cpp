@@ -12,6 +12,7 @@
 #include "core/screensave.h"
 #include "design/fields.h"
 #include "design/readget.h"
+#include "design/tryclauses.h"
 #include "files/codegen.h"
 #include "files/genform.h"
 #include "ui/lineedit.h"
@@ -42,6 +43,7 @@ struct TryField {
   uint16_t attr;
   char tmpl[FIELD_MAX + 1];
   char value[FIELD_MAX + 1];
+  TryClauses clauses;
 };
 
 std::vector<TryValue> lastValues;
@@ -131,6 +133,8 @@ TryField tryField(const FieldDef& f) {
   t.blankZero = f.type == 'N' && hasFunction(picture, 'Z');
   buildTemplate(t, picture);
   startValue(t, f);
+  t.clauses = TRYCLAUSES(f);
+  if (t.clauses.coloured) t.attr = t.clauses.unselected;
   showZero(t);
   return t;
 }
@@ -147,15 +151,8 @@ std::vector<TryField> formFields() {
 // The display part of the program: CLEAR in the screen colour, then every
 // SAY run in its colour. Row 0 stays for the key guide.
 void drawDisplay() {
-  uint16_t image[SCREEN_CELLS];
-  COMPOSE(image);
   uint16_t screen[SCREEN_CELLS];
-  std::fill(screen, screen + SCREEN_CELLS, static_cast<uint16_t>(screenPlane.attr | ' '));
-  for (uint16_t color : DISPLAYCOLORS())
-    for (const SayRun& run : SAYRUNS(image, color))
-      for (size_t i = 0; i < run.text.size(); ++i)
-        screen[run.row * SCREEN_COLS + run.col + i] =
-            static_cast<uint16_t>(color | static_cast<uint8_t>(run.text[i]));
+  DISPLAYIMAGE(screen);
   VIDEOOUT(screen + SCREEN_COLS, ROW_BYTES, SCREEN_CELLS - SCREEN_COLS);
 }
 
@@ -177,7 +174,7 @@ struct HiliteAs {
 enum ReadEnd { READ_DONE, READ_ESC };
 
 int readOne(TryField& t) {
-  HiliteAs hilite(t.attr);
+  HiliteAs hilite(t.clauses.coloured ? t.clauses.selected : t.attr);
   // "@Z" blanks a zero only while the GET is not being edited.
   if (t.blankZero) NUMBERTEXT(t.value, t.tmpl, t.width);
   ReadGet g{t.type, t.upper, t.row, t.col, t.width, t.tmpl, t.value};
@@ -207,14 +204,21 @@ bool validDate(const TryField& t) {
   return !(m == 2 && d == 29 && !leap);
 }
 
-ReadEnd readGets(std::vector<TryField*>& gets) {
-  size_t i = 0;
+ReadEnd readGets(std::vector<TryField*>& gets, bool anyMessage) {
+  size_t i = 0, visited = gets.size();
+  std::string start;  // the value the GET had when this visit began
   for (;;) {
+    if (i != visited) start = gets[visited = i]->value;
+    TRYENTER(gets[i]->clauses, gets[i]->name, anyMessage);
     const int key = readOne(*gets[i]);
+    TRYLEAVE(anyMessage);
     if (key != KEY_ESC && !validDate(*gets[i])) {
       BEEP();  // an impossible date keeps the cursor in its GET
       continue;
     }
+    if (key != KEY_ESC && !TRYACCEPTS(gets[i]->clauses, gets[i]->type, gets[i]->value,
+                                      start != gets[i]->value))
+      continue;
     switch (key) {
       case KEY_ESC: return READ_ESC;
       case KEY_CTRL_W: case KEY_PGUP: case KEY_PGDN: return READ_DONE;
@@ -275,8 +279,16 @@ void runRead(std::vector<TryField>& list) {
     GETKEY();
     return;
   }
+  // A GET whose WHEN is .F. is never entered, but keeps its value.
+  std::vector<TryField*> entered;
+  bool anyMessage = false;
+  for (TryField* t : gets) {
+    if (!t->clauses.skipped) entered.push_back(t);
+    anyMessage |= t->clauses.hasMessage;
+  }
   MESSAGE(0, TRY_GUIDE);
-  if (readGets(gets) == READ_ESC) return;
+  TRYREADBEGIN(anyMessage);
+  if (!entered.empty() && readGets(entered, anyMessage) == READ_ESC) return;
   lastValues.clear();
   for (const TryField* t : gets) lastValues.push_back({t->name, shownValue(*t)});
   MESSAGE(0, DONE_GUIDE);

@@ -14,9 +14,11 @@
 #include "core/planes.h"
 #include "core/screensave.h"
 #include "design/fields.h"
+#include "files/clausecode.h"
 #include "files/filelayer.h"
 #include "files/newfile.h"
 #include "files/genform.h"
+#include "files/hbcodegen.h"
 #include "files/mainmenu.h"
 #include "files/outputname.h"
 #include "files/sif.h"
@@ -265,6 +267,7 @@ void GENFIELDS(std::string& out, bool withRead) {
   const FieldColors colors = FIELDCOLORS();
   out += std::string("\r\nSET COLOR TO ") + COLORSTR(colors.standard) + ",";
   out += std::string(COLORSTR(colors.enhanced)) + "\r\n";
+  out += DBASELEFTOUT();
   for (const FieldDef& f : FIELDORDER()) {
     appendPosition(out, f.row, f.col);
     out += f.isGet == 1 ? " GET " : " SAY ";
@@ -275,6 +278,7 @@ void GENFIELDS(std::string& out, bool withRead) {
       appendQuoted(out, picture);
       out += ' ';
     }
+    out += DBASERANGE(f);
   }
   out += withRead ? "\r\nREAD\r\n" : "\r\n\r\n";
 }
@@ -296,12 +300,12 @@ std::string GENTEXT(int kind) {
   return text;
 }
 
-void GENERATE(int kind) {
+void GENERATE(int kind, std::string (*text)(int kind)) {
   offerName(kind);
   int fileNo = openOutput(kind);
   if (fileNo < 0) return;
   MESSAGE(0, "    GENERATING ", outName, " ... ");
-  writeText(fileNo, GENTEXT(kind));
+  writeText(fileNo, (text ? text : GENTEXT)(kind));
   if (kind != KIND_MRD) {
     BPUT(fileNo, -1);
     return;
@@ -314,9 +318,11 @@ void GENERATE(int kind) {
 
 void GENMENU(const char* title) {
   std::snprintf(genMenuTitle, GEN_TITLE_SIZE, "%s", title);
-  int r = GENERATEMENU();
+  const bool mrd = std::strcmp(title, ".MRD CODE") == 0;
+  int r = GENERATEMENU(mrd ? genMenu : prgGenMenu);
   RESTSCREEN();
-  if (r == 0) GENERATE(std::strcmp(title, ".MRD CODE") == 0 ? KIND_MRD : KIND_PRG);
+  if (r == 0) GENERATE(mrd ? KIND_MRD : KIND_PRG);
+  if (r == GEN_HARBOUR_ITEM) GENERATEHARBOUR();
 }
 
 }  // namespace pano

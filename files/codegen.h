@@ -12,7 +12,9 @@ constexpr int KIND_FMT = 0, KIND_PRG = 1, KIND_MRD = 2;
 // Main menu P and M: the GENERATE submenu with the title ".PRG CODE" or
 // ".MRD CODE".
 void GENMENU(const char* title);
-void GENERATE(int kind);
+// Asks for the output name of a kind and writes text(kind) to it; the text
+// is the kind's own (GENTEXT) unless another form of it is given.
+void GENERATE(int kind, std::string (*text)(int kind) = nullptr);
 
 // The dBASE colour text of an attribute word, in one buffer that the next
 // call overwrites.

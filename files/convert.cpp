@@ -22,6 +22,7 @@
 #include "files/backupname.h"
 #include "files/codegen.h"
 #include "files/filelayer.h"
+#include "files/hbcodegen.h"
 #include "files/importexport.h"
 #include "files/mainmenu.h"
 #include "files/screenexport.h"
@@ -55,7 +56,14 @@ constexpr FormatName FORMATS[] = {
     {Format::Fmt, "fmt", ".FMT", true},   {Format::Mrd, "mrd", ".MRD", false},
     {Format::Txt, "txt", ".TXT", true},   {Format::Html, "html", ".HTML", true},
     {Format::Ans, "ans", ".ANS", true},   {Format::Utf8, "utf8", ".TXT", true},
+    {Format::HbPrg, "hbprg", ".PRG", true},
 };
+
+// The format an extension names for a -t format whose extension is another
+// format's own (utf8 writes .TXT, hbprg writes .PRG).
+Format sharedFormat(Format f) {
+  return f == Format::Utf8 ? Format::Txt : f == Format::HbPrg ? Format::Prg : f;
+}
 
 const FormatName* entryOf(Format f) {
   for (const FormatName& n : FORMATS)
@@ -94,11 +102,15 @@ const char* const HELP =
     "              .TXT (ASCII export), .HTML/.HTM (web page), .ANS (terminal)\n"
     "  to .PN      from .TXT (ASCII import) and .PRG/.FMT (dBASE import)\n"
     "\n"
-    "  -t FORMAT   output format: pn, prg, fmt, mrd, txt, html, ans, or utf8\n"
-    "              (UTF-8 text, LF line ends, trailing blanks trimmed). With one\n"
+    "  -t FORMAT   output format: pn, prg, fmt, mrd, txt, html, ans, utf8\n"
+    "              (UTF-8 text, LF line ends, trailing blanks trimmed), or hbprg\n"
+    "              (the program in its Harbour/Clipper 5 form, .PRG). With one\n"
     "              input, OUT may be '-' for standard output (text formats) or a\n"
     "              name; otherwise each output goes beside its input with the\n"
     "              format's extension.\n"
+    "  --dialect=harbour\n"
+    "              a .PRG output (or -t prg) is written in the Harbour/Clipper 5\n"
+    "              form, as -t hbprg (--dialect=dbase, the default: dBASE III)\n"
     "  --check     read each screen file as Load does; print 'ok' or the reason\n"
     "              it is refused\n"
     "  --no-backup replace an existing output without keeping it as .BAK\n"
@@ -239,6 +251,9 @@ std::string writeStdout(const std::string& bytes) {
 struct Options {
   bool backup = true;
   Format format = Format::None;  // from -t
+  bool harbour = false;          // --dialect=harbour
+  // The format written: a program takes the dialect's form.
+  Format dialect(Format f) const { return harbour && f == Format::Prg ? Format::HbPrg : f; }
 };
 
 // True when both names reach one existing file (any spelling, links too).
@@ -291,18 +306,18 @@ int runConversions(const std::vector<std::string>& names, const Options& opt) {
     if (names.size() != 2) return usage("give IN and OUT, or -t FORMAT");
     Format f = FORMATOFNAME(names[1]);
     if (f == Format::None) return usage(names[1] + ": unknown output format (use -t)");
-    return convertOne(names[0], names[1], f, opt);
+    return convertOne(names[0], names[1], opt.dialect(f), opt);
   }
-  const FormatName* entry = entryOf(opt.format);
+  const Format format = opt.dialect(opt.format);
+  const FormatName* entry = entryOf(format);
   // A second name that is "-" or carries the format's extension is the output.
-  if (names.size() == 2 && (names[1] == "-" || FORMATOFNAME(names[1]) == opt.format ||
-                            (opt.format == Format::Utf8 && FORMATOFNAME(names[1]) == Format::Txt))) {
+  if (names.size() == 2 && (names[1] == "-" || FORMATOFNAME(names[1]) == sharedFormat(format))) {
     if (names[1] == "-" && !entry->text) return usage(std::string(entry->word) + " cannot go to standard output");
-    return convertOne(names[0], names[1], opt.format, opt);
+    return convertOne(names[0], names[1], format, opt);
   }
   int status = EXIT_OK;
   for (const std::string& in : names)
-    status = std::max(status, convertOne(in, BESIDENAME(in, opt.format), opt.format, opt));
+    status = std::max(status, convertOne(in, BESIDENAME(in, format), format, opt));
   return status;
 }
 
@@ -312,7 +327,7 @@ Format FORMATOFNAME(const std::string& name) {
   std::string ext = extensionOf(name);
   if (strcasecmp(ext.c_str(), ".HTM") == 0) return Format::Html;
   for (const FormatName& n : FORMATS)
-    if (n.format != Format::Utf8 && strcasecmp(ext.c_str(), n.extension) == 0) return n.format;
+    if (sharedFormat(n.format) == n.format && strcasecmp(ext.c_str(), n.extension) == 0) return n.format;
   return Format::None;
 }
 
@@ -369,6 +384,7 @@ std::string CONVERTBYTES(Format f, const std::string& outPath, std::string& byte
       return {};
     }
     case Format::Prg: bytes = GENTEXT(KIND_PRG); return {};
+    case Format::HbPrg: bytes = GENHARBOUR(); return {};
     case Format::Fmt: bytes = GENTEXT(KIND_FMT); return {};
     case Format::Mrd: {
       // The header names the image as the interactive command does, from
@@ -423,6 +439,12 @@ int CONVERTMAIN(int argc, char** argv) {
       return EXIT_OK;
     } else if (a == "--no-backup") {
       opt.backup = false;
+    } else if (a == "--dialect=harbour") {
+      opt.harbour = true;
+    } else if (a == "--dialect=dbase") {
+      opt.harbour = false;
+    } else if (a.rfind("--dialect=", 0) == 0) {
+      return usage("unknown dialect '" + a.substr(10) + "' (harbour or dbase)");
     } else if (a == "--check") {
       check = true;
     } else if (a == "-t" || a.rfind("--to=", 0) == 0) {

@@ -8,7 +8,8 @@
 
 namespace pano {
 
-enum class Format { None, Pn, Prg, Fmt, Mrd, Txt, Html, Ans, Utf8 };
+// HbPrg is the Harbour/Clipper 5 form of the program (extension .PRG too).
+enum class Format { None, Pn, Prg, Fmt, Mrd, Txt, Html, Ans, Utf8, HbPrg };
 
 // The format a file name's extension names, in any letter case (None when
 // it names none); and the format a -t word names.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/planes.h"
+#include "files/codegen.h"
 
 namespace pano {
 
@@ -64,6 +65,18 @@ std::vector<SayRun> SAYRUNS(const uint16_t* image, uint16_t color) {
     runs.push_back(std::move(run));
   }
   return runs;
+}
+
+void DISPLAYIMAGE(uint16_t* screen) {
+  uint16_t image[SCREEN_CELLS];
+  COMPOSE(image);
+  std::fill(screen, screen + SCREEN_CELLS, static_cast<uint16_t>(screenPlane.attr | ' '));
+  for (uint16_t color : DISPLAYCOLORS())
+    for (const SaySpan& s : SAYSPANS(image, color))
+      for (int i = 0; i < s.len; ++i) {
+        const int at = s.row * SCREEN_COLS + s.col + i;
+        screen[at] = static_cast<uint16_t>(color | charOf(image[at]));
+      }
 }
 
 FieldColors FIELDCOLORS() { return {screenPlane.attr, fieldPlane.attr}; }

@@ -33,6 +33,11 @@ std::vector<SayRun> SAYRUNS(const uint16_t* image, uint16_t color);
 // straight from it.
 std::vector<SaySpan> SAYSPANS(const uint16_t* image, uint16_t color);
 
+// The screen the display part of a program leaves, rows 0 to 24: blanks in
+// the screen colour (CLEAR) under every SAY run in its colour; character |
+// attribute << 8 per cell, as video memory holds it.
+void DISPLAYIMAGE(uint16_t* screen);
+
 // The field section's SET COLOR line: the standard colour (SAY fields) and
 // the enhanced colour (GET fields).
 struct FieldColors {

@@ -97,6 +97,26 @@ TEST_F(Convert, EveryFormatGivesTheBytesOfTheInteractiveCommand) {
   EXPECT_EQ(readBytes("FORM.BAK"), outputs[3].bytes) << "--no-backup keeps no copy";
 }
 
+TEST_F(Convert, TheHarbourFormIsTheBytesOfF2PXByTypeOrByDialect) {
+  buildDesign();
+  menu('S', "FORM", {KEY_ENTER});
+  menu('P', "X", {KEY_ENTER});
+  const std::string program = readBytes("FORM.PRG");
+  ASSERT_NE(program.find("PROCEDURE Main()"), std::string::npos) << program;
+  ASSERT_EQ(convert({"--no-backup", "-t", "hbprg", "FORM.PN", "HB.PRG"}), 0) << lastStderr();
+  EXPECT_EQ(readBytes("HB.PRG"), program);
+  ASSERT_EQ(convert({"--no-backup", "--dialect=harbour", "FORM.PN", "HB2.prg"}), 0) << lastStderr();
+  EXPECT_EQ(readBytes("HB2.prg"), program);
+  ASSERT_EQ(convert({"-t", "hbprg", "FORM.PN", "-"}), 0) << lastStderr();
+  EXPECT_EQ(lastStdout(), program);
+  ASSERT_EQ(convert({"--no-backup", "--dialect=harbour", "-t", "hbprg", "FORM.PN"}), 0) << lastStderr();
+  EXPECT_EQ(readBytes("FORM.PRG"), program);  // beside its input
+  ASSERT_EQ(convert({"--no-backup", "--dialect=dbase", "FORM.PN", "DB.PRG"}), 0) << lastStderr();
+  EXPECT_EQ(readBytes("DB.PRG").find("PROCEDURE"), std::string::npos);
+  EXPECT_EQ(convert({"--dialect=cobol", "FORM.PN", "X.PRG"}), 2);
+  EXPECT_NE(lastStderr().find("unknown dialect 'cobol'"), std::string::npos) << lastStderr();
+}
+
 TEST_F(Convert, ImportsGiveTheScreenFileOfImportThenSave) {
   const std::string text = "\u2554\u2550\u2550\u2557 Caf\u00e9\n\u255a\u2550\u2550\u255d\n\tend\n";
   const std::string program = "* Linux\n@ 3,4 SAY \"\u2502 left\"\n@ 10,0 SAY 'pr\u00eas'\n";
@@ -216,6 +236,8 @@ TEST(ConvertNames, FormatsFollowTheExtensionInAnyCase) {
   EXPECT_EQ(FORMATOFNAME("a.html"), Format::Html);
   EXPECT_EQ(FORMATOFNAME("dir.pn/noext"), Format::None);
   EXPECT_EQ(FORMATOFWORD("UTF8"), Format::Utf8);
+  EXPECT_EQ(FORMATOFWORD("hbprg"), Format::HbPrg);
+  EXPECT_EQ(BESIDENAME("form.pn", Format::HbPrg), "form.prg");
   EXPECT_EQ(BESIDENAME("dir.x/form.pn", Format::Prg), "dir.x/form.prg");
   EXPECT_EQ(BESIDENAME("FORM.PN", Format::Html), "FORM.HTML");
   EXPECT_EQ(BESIDENAME("form", Format::Ans), "form.ANS");

@@ -279,10 +279,10 @@ void UNDERCONSTRUCTION() {
   RESTPOS(pos);
 }
 
-int GENERATEMENU() {
+int GENERATEMENU(MenuDef& menu) {
   for (;;) {
-    const int k = PULLDOWN(genMenu);
-    if (k == 0) return 0;
+    const int k = PULLDOWN(menu);
+    if (k == 0 || k == GEN_HARBOUR_ITEM) return k;
     if (k == KEY_F1) {
       BEEP();
       return -1;
@@ -325,6 +325,19 @@ const MenuDef GEN_INIT{
      "  F:Filecard display code for Edit/Update/Browse",
      "  C:Edit/Update/Browse using Customized code"},
     "SMPHGFC",
+    {" GENERATE...", ""},
+    {}};
+
+// The .PRG submenu: the Generate items and the program's second form.
+const MenuDef PRG_GEN_INIT{
+    {genMenuTitle, 11, 12, 14, 51}, 10, 0,
+    {"  S:display code for full Screen", "  M:Menu code for boxes on screen",
+     "  P:Pull-down menu code for boxes on screen", "  H:pop-up Help code for boxes on screen",
+     "  G:Generic code for Edit/Update/Browse",
+     "  F:Filecard display code for Edit/Update/Browse",
+     "  C:Edit/Update/Browse using Customized code",
+     "  X:display code for Harbour/Clipper 5"},
+    "SMPHGFCX",
     {" GENERATE...", ""},
     {}};
 
@@ -384,7 +397,7 @@ struct MenuLayout {
   const char* order;
 };
 const MenuLayout LAYOUTS[] = {
-    {&mainMenu, "HIIIIHHIIHHIIIHII"}, {&genMenu, "HIIIIHIII"},
+    {&mainMenu, "HIIIIHHIIHHIIIHII"}, {&genMenu, "HIIIIHIII"}, {&prgGenMenu, "HIIIIHIIII"},
     {&editMenu, "HIIIHHH"},           {&fieldMenu, "HIHIIHHIIIIHI"},
     {&boxMenu, "HIIIHHIIIIIIIHHII"},  {&drawMenu, "HIIIIHHHHHHII"},
     {&movieMenu, "HIIIIHHIIIIHHHHHHI"},
@@ -400,6 +413,7 @@ void buildLines(MenuDef& m, const char* order) {
 
 MenuDef mainMenu = MAIN_INIT;
 MenuDef genMenu = GEN_INIT;
+MenuDef prgGenMenu = PRG_GEN_INIT;
 MenuDef editMenu = EDIT_INIT;
 MenuDef fieldMenu = FIELD_INIT;
 MenuDef boxMenu = BOX_INIT;
@@ -422,6 +436,7 @@ void resetMenus() {
   }
   mainMenu = MAIN_INIT;
   genMenu = GEN_INIT;
+  prgGenMenu = PRG_GEN_INIT;
   editMenu = EDIT_INIT;
   fieldMenu = FIELD_INIT;
   boxMenu = BOX_INIT;

@@ -58,6 +58,7 @@ int QUICKMENU(const QuickDef& quick);
 // The menus. Their display lines are built by BUILDMENUS (core/dispatch.h).
 extern MenuDef mainMenu;   // F2
 extern MenuDef genMenu;    // Generate submenu of P and M
+extern MenuDef prgGenMenu; // the same for P, with the Harbour/Clipper 5 item
 extern MenuDef editMenu;   // F3
 extern MenuDef fieldMenu;  // F4
 extern MenuDef boxMenu;    // F5
@@ -74,7 +75,9 @@ extern char genMenuTitle[GEN_TITLE_SIZE];
 // Runs the Generate submenu: items 1..6 show the under-construction notice
 // and reopen it; returns 0 for item 0 and -1 when it was closed (Esc, or F1
 // with the error tone).
-int GENERATEMENU();
+// With the .PRG submenu (prgGenMenu) its last item returns GEN_HARBOUR_ITEM.
+constexpr int GEN_HARBOUR_ITEM = 7;
+int GENERATEMENU(MenuDef& menu = genMenu);
 // The "THIS FEATURE UNDER CONSTRUCTION" notice; saves and restores the screen
 // and cursor itself.
 void UNDERCONSTRUCTION();
