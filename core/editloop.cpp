@@ -15,6 +15,7 @@
 #include "core/paste.h"
 #include "core/planes.h"
 #include "core/pool.h"
+#include "core/savedstate.h"
 #include "core/screensave.h"
 #include "core/undo.h"
 #include "platform/backend.h"
@@ -22,6 +23,7 @@
 #include "design/clausedlg.h"
 #include "design/rowscols.h"
 #include "design/tryform.h"
+#include "files/exitkeep.h"
 #include "ui/settings.h"
 
 namespace pano {
@@ -291,6 +293,7 @@ bool DISPATCHKEY(int key) {
 void STARTEDITOR() {
   INITSP(EDITOR_POOL_BYTES, EDITOR_POOL_SLOTS);
   INITBASEPLANES();
+  MARKSAVED();
   BUILDMENUS();
   CLRSCR();
   TOPLINE();
@@ -305,13 +308,13 @@ void EDITLOOP() {
     SETPOS(FIRST_ROW, 1);
     SHOWPOS();
   }
+  KEPTDESIGNNOTE();
   SHOWTITLE();
   SETPOS(FIRST_ROW, 1);
   int key = loopKey();
-  SETPOS(SCREEN_ROWS, 1);
+  // The title was on the display only: the row shows the design's own again.
   SAVEATTR();
-  NORMATTR();
-  CLREOL();
+  REPAINT(SCREEN_ROWS - 1, 0, 1, SCREEN_COLS, COUNTPL());
   RESTATTR();
   SETPOS(FIRST_ROW, 1);
   while (DISPATCHKEY(key)) {
@@ -320,6 +323,7 @@ void EDITLOOP() {
     key = loopKey();
     SETIDLEWORK(nullptr);
   }
+  KEEPONEXIT();
   RELEASESP();
 }
 

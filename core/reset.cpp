@@ -7,6 +7,7 @@
 #include "core/paste.h"
 #include "core/planes.h"
 #include "core/pool.h"
+#include "core/savedstate.h"
 #include "core/screensave.h"
 #include "core/session.h"
 #include "core/undo.h"
@@ -24,6 +25,7 @@ void resetCoreState() {
   resetMouse();
   resetInFlight();
   resetUndo();
+  resetSavedState();
   resetPaste();
   SETIDLEWORK(nullptr);
 }

@@ -24,4 +24,9 @@ namespace pano {
 // (files/recovery.cpp).
 std::string RECOVERDESIGN(std::string* why = nullptr);
 
+// What a deliberate exit has to say on standard error once the terminal is
+// back: where a changed design was kept, or why it could not be ("" when
+// nothing was kept) (files/exitkeep.cpp).
+std::string EXITKEEPREPORT();
+
 }  // namespace pano

@@ -33,14 +33,6 @@ namespace pano {
 
 namespace {
 
-constexpr int RECOVERY_NAMES = 100;
-
-std::string recoveryName(int n) {
-  if (n == 0) return "PANOSAVE.PN";
-  std::string digits = std::to_string(n);
-  return std::string("PANOSAVE").substr(0, 8 - digits.size()) + digits + ".PN";
-}
-
 bool sameName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -63,7 +55,7 @@ bool taken(const std::string& dir, const std::string& name) {
 // with the failure's errno in *error.
 std::string writeIn(const std::string& dir, const Bytes& data, int* error) {
   for (int n = 0; n < RECOVERY_NAMES; ++n) {
-    std::string name = recoveryName(n);
+    std::string name = RECOVERYNAME(n);
     if (taken(dir, name)) continue;
     std::string path = dir + "/" + name;
     AtomicFile out;
@@ -118,6 +110,12 @@ bool allCells(const PanelPlane& p, uint8_t value) {
 }
 
 }  // namespace
+
+std::string RECOVERYNAME(int n) {
+  if (n == 0) return "PANOSAVE.PN";
+  std::string digits = std::to_string(n);
+  return std::string("PANOSAVE").substr(0, 8 - digits.size()) + digits + ".PN";
+}
 
 bool EMPTYDESIGN(const PanelImage& image) {
   if (!image.fields.empty() || image.planes.size() != 2) return false;

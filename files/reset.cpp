@@ -2,6 +2,7 @@
 // main menu's name buffers.
 #include "core/session.h"
 #include "files/atomicwrite.h"
+#include "files/exitkeep.h"
 #include "files/filelayer.h"
 #include "files/mainmenu.h"
 #include "files/screenfile.h"
@@ -13,6 +14,7 @@ void resetFilesState() {
   resetAtomicWrite();
   resetMainMenuState();
   resetScreenFile();
+  resetExitKeep();
 }
 
 }  // namespace pano

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "files/htmllines.h"
 #include "files/sif.h"
 #include "platform/cp437.h"
 #include "platform/screenwriter.h"
@@ -17,7 +18,11 @@ constexpr const char* CGA_COLOURS[16] = {
     "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
     "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
 };
-constexpr int CELL_WIDTH_PX = 10, CELL_HEIGHT_PX = 20, FONT_PX = 16;
+constexpr int CELL_WIDTH_PX = HTML_CELL_WIDTH, CELL_HEIGHT_PX = HTML_CELL_HEIGHT, FONT_PX = 16;
+
+constexpr char HEX_DIGITS[] = "0123456789abcdef";
+// Room for a page of a busy screen, so that the page grows without copies.
+constexpr size_t PAGE_BYTES_GUESS = 48 * 1024;
 
 uint8_t attrOf(uint16_t cell) { return static_cast<uint8_t>(cell >> 8); }
 
@@ -43,6 +48,28 @@ std::string escaped(const std::string& text) {
   return out;
 }
 
+// The line characters a page uses, drawn over their cells: which ones, and
+// one class for each.
+struct PageLines {
+  bool used[256] = {};   // the characters on the page
+  bool drawn[256] = {};  // those the page draws
+  std::string css;
+};
+
+PageLines lineStyles(const uint16_t* cells) {
+  PageLines lines;
+  for (int i = 0; i < SCREEN_CELLS; ++i) lines.used[cells[i] & 0xFF] = true;
+  char name[32];
+  for (int c = 0; c < 256; ++c) {
+    if (!lines.used[c] || LINECELLSTYLE(static_cast<uint8_t>(c)).empty()) continue;
+    const std::string& style = LINECELLSTYLE(static_cast<uint8_t>(c));
+    lines.drawn[c] = true;
+    std::snprintf(name, sizeof name, ".screen i.g%02x{", c);
+    lines.css += name + style + "}\n";
+  }
+  return lines;
+}
+
 // One class per attribute used: foreground, background, and the blink.
 std::string attributeStyles(const uint16_t* cells) {
   bool used[256] = {};
@@ -58,7 +85,7 @@ std::string attributeStyles(const uint16_t* cells) {
   return css;
 }
 
-std::string pageHead(const uint16_t* cells, const std::string& title) {
+std::string pageHead(const uint16_t* cells, const PageLines& lines, const std::string& title) {
   char grid[512];
   std::snprintf(grid, sizeof grid,
                 "body{margin:0;background:#000}\n"
@@ -70,7 +97,7 @@ std::string pageHead(const uint16_t* cells, const std::string& title) {
                 "@keyframes blink{50%%{color:transparent}}\n",
                 FONT_PX, CELL_HEIGHT_PX, CELL_HEIGHT_PX, CELL_WIDTH_PX, CELL_HEIGHT_PX);
   return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + escaped(title) +
-         "</title>\n<style>\n" + grid + attributeStyles(cells) + "</style>\n</head>\n<body>\n<div class=\"screen\">\n";
+         "</title>\n<style>\n" + grid + attributeStyles(cells) + lines.css + "</style>\n</head>\n<body>\n<div class=\"screen\">\n";
 }
 
 }  // namespace
@@ -84,7 +111,24 @@ void SCREENCELLS(uint16_t* cells) {
 }
 
 std::string HTMLPAGE(const uint16_t* cells, const std::string& title) {
-  std::string out = pageHead(cells, title);
+  const PageLines lines = lineStyles(cells);
+  std::string out = pageHead(cells, lines, title);
+  out.reserve(PAGE_BYTES_GUESS);
+  // The element of each character the page uses, made once.
+  std::string cellHtml[256];
+  for (int ch = 0; ch < 256; ++ch) {
+    if (!lines.used[ch]) continue;
+    if (lines.drawn[ch]) {
+      char tag[] = "<i class=\"g00\">";
+      tag[11] = HEX_DIGITS[ch >> 4];
+      tag[12] = HEX_DIGITS[ch & 0x0F];
+      cellHtml[ch] = tag;
+    } else {
+      cellHtml[ch] = "<i>";
+    }
+    appendHtmlGlyph(cellHtml[ch], static_cast<uint8_t>(ch));
+    cellHtml[ch] += "</i>";
+  }
   char open[32];
   for (int r = 0; r < SCREEN_ROWS; ++r) {
     out += "<div>";
@@ -93,11 +137,7 @@ std::string HTMLPAGE(const uint16_t* cells, const std::string& title) {
       uint8_t a = attrOf(row[c]);
       std::snprintf(open, sizeof open, "<span class=\"a%02x\">", a);
       out += open;
-      for (; c < SCREEN_COLS && attrOf(row[c]) == a; ++c) {
-        out += "<i>";
-        appendHtmlGlyph(out, static_cast<uint8_t>(row[c] & 0xFF));
-        out += "</i>";
-      }
+      for (; c < SCREEN_COLS && attrOf(row[c]) == a; ++c) out += cellHtml[row[c] & 0xFF];
       out += "</span>";
     }
     out += "</div>\n";
@@ -121,13 +161,17 @@ std::string ANSTEXT(const uint16_t* cells) {
       known = true;
       appendGlyph(out, static_cast<uint8_t>(cell & 0xFF));
     }
-    out += "\x1b[0m\n";
+    // The last row ends without a line end: shown in a terminal of 25 rows
+    // the screen would scroll its first row away.
+    out += r + 1 < SCREEN_ROWS ? "\x1b[0m\n" : "\x1b[0m";
   }
   return out;
 }
 
 std::string UTF8TEXT(const uint8_t* exportBytes, size_t size) {
-  std::string out, line;
+  // The export holds rows 2 to 25: the blank top line comes first, so that
+  // line n of the text is row n of the screen.
+  std::string out = "\n", line;
   for (size_t i = 0; i < size; ++i) {
     uint8_t b = exportBytes[i];
     if (b == 0x1A && i + 1 == size) break;

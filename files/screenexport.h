@@ -20,12 +20,13 @@ void SCREENCELLS(uint16_t* cells);
 std::string HTMLPAGE(const uint16_t* cells, const std::string& title);
 
 // 25 lines of SGR colours and UTF-8 glyphs, each ending with a colour reset
-// and LF, as the terminal backend would colour the cells on a terminal of
-// 256 colours.
+// and (but the last) LF, as the terminal backend would colour the cells on a
+// terminal of 256 colours.
 std::string ANSTEXT(const uint16_t* cells);
 
-// The ASCII export's rows as UTF-8 text: the glyph of every byte, LF line
-// ends, trailing blanks trimmed, no end mark.
+// The screen as UTF-8 text: an empty line for the top line, then the ASCII
+// export's rows with the glyph of every byte, LF line ends, trailing blanks
+// trimmed, no end mark.
 std::string UTF8TEXT(const uint8_t* exportBytes, size_t size);
 
 }  // namespace pano

@@ -11,6 +11,7 @@
 #include "core/display.h"
 #include "core/planes.h"
 #include "core/pool.h"
+#include "core/savedstate.h"
 #include "core/screensave.h"
 #include "design/boxes.h"
 #include "design/fieldname.h"
@@ -584,7 +585,9 @@ void WRITEPANEL() {
   BPUTN(f, data.data(), static_cast<int>(data.size()));
   // A failed write has already been reported by the file layer; the name is
   // only taken as the design's own once the file really holds it.
-  if (BPUT(f, -1) >= 0) nameKnown = 1;
+  if (BPUT(f, -1) < 0) return;
+  nameKnown = 1;
+  MARKSAVED();
 }
 
 bool READPANELFILE(const char* name, PanelImage& image, std::string& why) {
@@ -641,6 +644,7 @@ void READPANEL(int replace) {
     PAUSESEC(2);
   }
   nameKnown = 1;
+  if (replace) MARKSAVED();
   REPAINT(1, 0, 24, 80, COUNTPL());
 }
 
@@ -658,6 +662,7 @@ void STARTPANEL(const char* name) {
   }
   std::snprintf(screenName, NAME_BUFFER_SIZE, "%s", name);
   nameKnown = 1;
+  MARKSAVED();
   REPAINT(1, 0, 24, 80, COUNTPL());
 }
 

@@ -125,9 +125,11 @@ bool TerminalBackend::open() {
 
 void TerminalBackend::close(bool showFinal) {
   if (!opened) return;
-  opened = false;
-  // Without an alternate screen the last screen stays: show it as it is.
+  // Without an alternate screen the last screen stays: show it as it is (at
+  // the exit a cleared screen with the cursor on its last row, where the
+  // shell's prompt then comes).
   if (showFinal && ts.rmcup.empty()) flushScreen();
+  opened = false;
   writeOut(ts.leaving());
   tcsetattr(in, TCSADRAIN, &savedTermios);
   DISARMSIGNALS();
@@ -400,6 +402,7 @@ int RUNTERMINAL(int argc, char** argv) {
         RESETSESSION();
         PANOMAIN(argc, argv);
         term.close(true);
+        std::fputs(EXITKEEPREPORT().c_str(), stderr);
       },
       [&] { term.close(); });
   setBackend(nullptr);

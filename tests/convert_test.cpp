@@ -143,8 +143,9 @@ TEST_F(Convert, TypedFormatsGoBesideEachInputInTheCaseOfItsExtension) {
   EXPECT_TRUE(fileExists("two.html"));
   ASSERT_EQ(convert({"-t", "utf8", "ONE.PN", "plain.txt"}), 0) << lastStderr();
   std::string text = readBytes("plain.txt");
-  EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1), "\n    HELLO\n");
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 24);
+  // Line n is row n: the blank top line, the blank row 2, HELLO on row 3.
+  EXPECT_EQ(text.substr(0, 12), "\n\n    HELLO\n");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
   EXPECT_NE(text.find("\u2554\u2550"), std::string::npos) << "the double box as Unicode";
 }
 
@@ -248,15 +249,21 @@ TEST(ScreenExport, TerminalTextColoursEveryCellAsTheTerminalDoes) {
   cells[SCREEN_COLS] = 0x1E00 | 0xC9;  // bright yellow on blue, a double corner
   cells[SCREEN_COLS + 1] = 0x0600 | 'b';  // brown
   cells[SCREEN_COLS + 2] = 0xF000 | 'k';  // blinking black on white
+  cells[SCREEN_CELLS - 1] = 0x0700 | 'z';
   std::string ans = ANSTEXT(cells);
   std::string second = ans.substr(ans.find('\n') + 1);
   second = second.substr(0, second.find('\n'));
   const std::string want = "\x1b[0;93;44m\u2554\x1b[38;5;130;40mb\x1b[5;30;47mk";
   EXPECT_EQ(second.substr(0, want.size()), want);
-  EXPECT_EQ(std::count(ans.begin(), ans.end(), '\n'), 25);
+  // 25 rows; the last one ends without a line end.
+  EXPECT_EQ(std::count(ans.begin(), ans.end(), '\n'), 24);
+  EXPECT_EQ(ans.substr(ans.size() - 5), "z\x1b[0m") << "row 25 ends the file";
   std::string page = HTMLPAGE(cells, "a<b");
   EXPECT_NE(page.find("<title>a&lt;b</title>"), std::string::npos);
   EXPECT_NE(page.find(".a1e{color:#ffff55;background:#0000aa}"), std::string::npos);
+  // The corner is drawn by the page over its glyph, kept as text.
+  EXPECT_NE(page.find("<span class=\"a1e\"><i class=\"gc9\">\u2554</i>"), std::string::npos);
+  EXPECT_NE(page.find(".screen i.gc9{background-image:"), std::string::npos);
   EXPECT_NE(page.find(".af0{color:#000000;background:#aaaaaa;animation:blink"), std::string::npos);
   EXPECT_EQ(page.find("http"), std::string::npos) << "nothing is loaded from outside";
   EXPECT_EQ(page.find("src="), std::string::npos);

@@ -20,4 +20,14 @@ file(READ "${prefix}/share/man/man1/pano-convert.1" page)
 if(NOT page MATCHES "^\\.TH PANO-CONVERT 1")
   message(FATAL_ERROR "pano-convert.1 is no manual page")
 endif()
+# pano(1) tells what a user needs beyond the keys: the environment, the
+# recovery file and where it goes, every exit status, examples.
+file(READ "${prefix}/share/man/man1/pano.1" page)
+foreach(part "\n.SH ENVIRONMENT\n" "\n.SH EXAMPLES\n" "\n.SH FILES\n" "\n.SH EXIT STATUS\n"
+    "\n.B ESCDELAY\n" "\n.B TMPDIR\n" "\n.B PANOSAVE.PN\n" "\n.B 1\n" "\n.B 2\n" "\n.B pano \\-\\-help\n")
+  string(FIND "${page}" "${part}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "pano.1 lacks ${part}")
+  endif()
+endforeach()
 file(REMOVE_RECURSE "${prefix}")

@@ -27,11 +27,12 @@ const HelpDef generalHelp{
      "  Insert:    insert space at cursor, shift line to the right",
      "  Delete:    delete character at cursor, shift line to the left",
      "  Backspace: erase character at cursor and move one space to the left",
-     "",
-     "  Alt-I / Alt-O: insert / delete a row at the cursor",
-     "  Alt-K / Alt-L: insert / delete a column at the cursor",
-     "  Alt-1 .. Alt-0: the same as F1 .. F10",
-     "  Mouse: click to place the cursor, drag to draw or move a box"}};
+     // The keys beyond the original list, in the rows it left blank.
+     "  Alt-U  undo   Alt-R  redo   Alt-T  try the form",
+     "  Alt-M  main   Alt-E  edit   Alt-F  field  Alt-B  box    Alt-D  draw",
+     "  Alt-S  setup  Alt-H  help   F8     movies: record, play, pause",
+     "  The Alt keys of the menus ask for a command letter on the top line",
+     "  Alt-I/O  insert/delete row  Alt-K/L  column  Alt-1..Alt-0  F1..F10"}};
 
 namespace {
 

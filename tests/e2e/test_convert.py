@@ -109,6 +109,10 @@ class Converter(unittest.TestCase):
         self.assertEqual(r.returncode, 0)
         self.assertTrue(r.stdout.startswith(b"Usage: pano-convert"))
         self.assertEqual(convert("--version").stdout, b"pano-convert (PANO) 1.07a\n")
+        # Line n of the text is row n of the screen: 25 lines, the top one blank.
+        text = convert("-t", "utf8", "SAMPLE.PN", "-", cwd=self.dir).stdout.decode().split("\n")
+        self.assertEqual((len(text), text[0], text[2], text[-1]), (26, "", "    HELLO", ""))
+        self.assertTrue(text[BOX_TOP - 1].startswith(" " * (BOX_LEFT - 1) + "\u2554\u2550"), text[BOX_TOP - 1])
         r = convert("-t", "prg", "SAMPLE.PN", "-", cwd=self.dir)
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(convert("sample.pn", "Out.Prg", cwd=self.dir).returncode, 1, "names are host paths")
@@ -145,8 +149,9 @@ class Converter(unittest.TestCase):
         p.wait_for(lambda s: s[24] == b" " * 80)
         p.wait_stable()
         screen, attrs = p.screen(), p.attrs()
-        # One row more than the file holds: the cursor rests below the last line.
-        cat = self.start(command="cat SAMPLE.ANS", height=26)
+        # Exactly the screen's 25 rows: the last one ends without a line end,
+        # so that nothing scrolls away.
+        cat = self.start(command="cat SAMPLE.ANS")
         cat.wait_for(b"HELLO")
         cat.wait_stable()
         shown, colours = cat.screen(), cat.attrs()
@@ -168,20 +173,34 @@ class Converter(unittest.TestCase):
         self.assertEqual(convert("SAMPLE.PN", "SAMPLE.HTM", cwd=self.dir).returncode, 0)
         page = read(self.path("SAMPLE.HTM"))
         self.assertNotIn(b"http", page, "the page loads nothing from outside")
-        profile = tempfile.mkdtemp(prefix="pano-chromium-")
-        self.addCleanup(shutil.rmtree, profile, True)
-        shot = self.path("shot.png")
-        flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--user-data-dir=" + profile, "--window-size=800,500", "--hide-scrollbars",
-                 "--screenshot=" + shot]
-        if os.geteuid() == 0:
-            flags.append("--no-sandbox")
-        subprocess.run([browser, *flags, "file://" + self.path("SAMPLE.HTM")],
-                       capture_output=True, timeout=120)
-        self.assertTrue(os.path.exists(shot), "chromium wrote no screenshot")
-        width, height, px = read_png(shot)
-        self.assertEqual((width, height), (800, 500))
+
+        def screenshot(zoom):
+            profile = tempfile.mkdtemp(prefix="pano-chromium-")
+            self.addCleanup(shutil.rmtree, profile, True)
+            shot = self.path("shot%d.png" % zoom)
+            flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                     "--user-data-dir=" + profile, "--window-size=800,500", "--hide-scrollbars",
+                     "--force-device-scale-factor=%d" % zoom, "--screenshot=" + shot]
+            if os.geteuid() == 0:
+                flags.append("--no-sandbox")
+            subprocess.run([browser, *flags, "file://" + self.path("SAMPLE.HTM")],
+                           capture_output=True, timeout=120)
+            self.assertTrue(os.path.exists(shot), "chromium wrote no screenshot")
+            width, height, px = read_png(shot)
+            self.assertEqual((width, height), (800 * zoom, 500 * zoom))
+            return px
+
+        # Rows touch: down the two lines of the box's left side, from the
+        # corner's row to the bottom corner's, no pixel of the background
+        # shows between one row and the next, at either zoom.
+        for zoom in (1, 2):
+            px = screenshot(zoom)
+            for x in ((BOX_LEFT - 1) * 10 + 3, (BOX_LEFT - 1) * 10 + 7):
+                gaps = [y for y in range(BOX_TOP * 20 * zoom, (BOX_TOP + 2) * 20 * zoom)
+                        if not near(px[y][x * zoom], CGA[14])]
+                self.assertEqual(gaps, [], "zoom %d: the line at x=%d breaks at these rows" % (zoom, x))
+        px = screenshot(1)
 
         def cell(r, c):  # the pixels of a 1-based cell (10 x 20 each)
             return [px[y][x] for y in range((r - 1) * 20, r * 20) for x in range((c - 1) * 10, c * 10)]

@@ -59,6 +59,10 @@ def test_backups(binary, work):
         save(p, "my form", overwrite=True)
         leave(p)
     assert stat.S_IMODE(os.stat(w).st_mode) == 0o200, "the mode of the replaced file is kept"
+    # Only root reads a file of mode 0200: the test, its owner, makes both
+    # readable for itself before it looks inside.
+    for name in ("W.PN", "W.BAK"):
+        os.chmod(os.path.join(work, name), 0o600)
     assert read_file(work, "W.BAK") == b"old"
     assert read_file(work, "W.PN") == first, "W.PN and the first MY hold the same design"
     assert read_file(work, "MY.BAK") == first

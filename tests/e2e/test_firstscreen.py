@@ -84,7 +84,8 @@ def main(binary):
             assert program.endswith(PROGRAM_END), program[-200:]
         text = subprocess.run([convert, "-t", "utf8", "CUSTCARD.PN", "-"], cwd=tmp,
                               capture_output=True, check=True).stdout.decode()
-        assert text.split("\n")[:len(SCREEN)] == SCREEN, text
+        # Line n of the text is row n of the screen: the top line is blank.
+        assert text.split("\n")[:len(SCREEN) + 1] == [""] + SCREEN, text
 
 
 if __name__ == "__main__":

@@ -38,11 +38,11 @@ HELP_LINES = [
     b"  Insert:    insert space at cursor, shift line to the right",
     b"  Delete:    delete character at cursor, shift line to the left",
     b"  Backspace: erase character at cursor and move one space to the left",
-    b"",
-    b"  Alt-I / Alt-O: insert / delete a row at the cursor",
-    b"  Alt-K / Alt-L: insert / delete a column at the cursor",
-    b"  Alt-1 .. Alt-0: the same as F1 .. F10",
-    b"  Mouse: click to place the cursor, drag to draw or move a box",
+    b"  Alt-U  undo   Alt-R  redo   Alt-T  try the form",
+    b"  Alt-M  main   Alt-E  edit   Alt-F  field  Alt-B  box    Alt-D  draw",
+    b"  Alt-S  setup  Alt-H  help   F8     movies: record, play, pause",
+    b"  The Alt keys of the menus ask for a command letter on the top line",
+    b"  Alt-I/O  insert/delete row  Alt-K/L  column  Alt-1..Alt-0  F1..F10",
 ]
 
 
@@ -50,6 +50,7 @@ def expected_window():
     rows = [top_border()]
     rows += [b"\xb3" + line.ljust(WIDTH - 2) + b"\xb3" for line in HELP_LINES]
     rows += [framed("")] * (21 - len(HELP_LINES))              # up to row 22
+    b"  Alt-I/O  insert/delete row  Alt-K/L  column  Alt-1..Alt-0  F1..F10",
     rows.append(b"\xc3" + b"\xc4" * (WIDTH - 2) + b"\xb4")     # row 23
     rows.append(framed(" Any key to continue"))                # row 24
     rows.append(b"\xc0" + b"\xc4" * (WIDTH - 2) + b"\xd9")     # row 25
@@ -65,8 +66,14 @@ def visible_attrs(screen, attrs):
 
 def check_help(p, before, before_attrs, before_cursor, open_key, close_key):
     p.send(open_key)
-    screen = p.wait_for("General Help")
     want = expected_window()
+    # The window may reach the pane in more than one write: wait for all of it
+    # (its last rows included) before comparing.
+    p.wait_for("General Help")
+    try:
+        screen = p.wait_for(lambda rows: [row[:WIDTH] for row in rows] == want, 2)
+    except AssertionError:
+        screen = p.screen()
     for r in range(25):
         got = screen[r][:WIDTH]
         assert got == want[r], "%s: help row %d\n want %r\n got  %r" % (open_key, r + 1, want[r], got)

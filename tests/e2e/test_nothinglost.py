@@ -126,7 +126,8 @@ def test_a_fifo_is_not_a_regular_file(binary, work):
         p.send("x")
         wait_guide(p)
         leave(p)
-    assert os.listdir(directory) == ["PIPE.PN"]
+    # Nothing but the exit's keep of the unsaved design.
+    assert sorted(os.listdir(directory)) == ["PANOSAVE.PN", "PIPE.PN"], os.listdir(directory)
     os.mkfifo(os.path.join(directory, "OUT.PRG"))
     with open(os.path.join(directory, "IN.TXT"), "wb") as f:
         f.write(b"HELLO\r\n")

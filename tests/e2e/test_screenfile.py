@@ -229,7 +229,7 @@ def recovery(binary):
     check_pn(os.path.join(work, 'PANOSAVE.PN'))
 
     with Pano(binary, cwd=work) as p:
-        p.wait_for("F1:Help")
+        p.wait_for("A design was kept in PANOSAVE.PN: F2 L loads it")
         main_menu(p, "L")
         p.wait_for("PANOSAVE.PN")
         p.send("Enter")
@@ -244,7 +244,7 @@ def recovery(binary):
     assert os.path.exists(second)
 
     with Pano(binary, cwd=work) as p:
-        p.wait_for("F1:Help")
+        p.wait_for("A design was kept in PANOSAV1.PN: F2 L loads it")  # the newest
         main_menu(p, "L")
         p.wait_for("PANOSAV1.PN")
         p.send("Enter")  # the list is sorted: PANOSAV1.PN comes first

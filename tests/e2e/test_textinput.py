@@ -159,7 +159,8 @@ def pastes_land():
         wait_row(p, 3, b" " * 30, col=5)
         wait_row(p, 2, b"see \x1byes ")
         leave(p)
-    assert os.listdir(work) == [], os.listdir(work)
+    # Only the exit's keep of the unsaved design is written.
+    assert os.listdir(work) == ["PANOSAVE.PN"], os.listdir(work)
     shutil.rmtree(work, ignore_errors=True)
 
 
@@ -247,7 +248,8 @@ def import_note():
     assert r.returncode == 0, r
     assert r.stderr == b"pano-convert: IN.TXT: 3 characters not in code page 437 became ?\n", r.stderr
     r = convert("-t", "utf8", "IN.PN", "-", cwd=work)
-    assert r.stdout.split(b"\n")[0] == 'Stra\u00dfe ?? "q" ? ...'.encode(), r.stdout
+    # Line 2 is row 2, the imported text's first line (the top line is blank).
+    assert r.stdout.split(b"\n")[1] == 'Stra\u00dfe ?? "q" ? ...'.encode(), r.stdout
     shutil.rmtree(work, ignore_errors=True)
 
 

@@ -50,7 +50,8 @@ def letters_and_commands(binary):
         wait_guide(p)
         wait_row(p, 2, b'\x96\x93\x94x\x94 ')
         leave(p)
-    assert os.listdir(work) == [], os.listdir(work)
+    # Only the exit's keep of the changed design is written.
+    assert os.listdir(work) == ['PANOSAVE.PN'], os.listdir(work)
     shutil.rmtree(work, ignore_errors=True)
 
 

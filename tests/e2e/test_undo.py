@@ -151,7 +151,8 @@ def box_move(binary):
         wait_top(p, "Redo: box move")
         expect_box(p, 7, 15, 4, 8)
         quit(p)
-    assert os.listdir(work) == [], os.listdir(work)  # undo writes no file
+    # Undo writes no file: only the exit's keep of the changed design.
+    assert os.listdir(work) == ['PANOSAVE.PN'], os.listdir(work)
     shutil.rmtree(work, ignore_errors=True)
 
 
