@@ -314,7 +314,7 @@ def pano_try(pano, design, work, keys=(), end_keys=()):
     """pano in tmux with the design loaded: Alt-T, its screen, then the keys
     of a READ and the values window it ends with."""
     with panotest.Pano(pano, args=[design], cwd=work) as p:
-        p.wait_for("ESC:Exit")
+        p.wait_for("@ 1, 0")  # the guide, or the note of a design kept by the case before
         p.send("M-t")
         p.wait_for(lambda rows: rows[0].startswith(b" TRY:"))
         p.wait_stable(quiet=0.2)

@@ -58,7 +58,7 @@ def paint(pano, work, table, structure):
     its last at row 5 (both when it has more than one), saved as table.PN.
     Returns the names the list showed."""
     with Pano(pano, cwd=work) as p:
-        p.wait_for("ESC:Exit")
+        p.wait_for("@ 1, 0")  # the guide, or the note of a design kept by the case before
         go(p, 3, 2)
         keys(p, "F4", "S")
         p.wait_for(".DBF files in directory")
