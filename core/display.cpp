@@ -7,6 +7,7 @@
 
 #include "core/fittext.h"
 #include "core/foreignchar.h"
+#include "core/mouse.h"
 #include "core/paste.h"
 #include "platform/backend.h"
 #include "ui/settings.h"
@@ -214,8 +215,13 @@ void BELL() { backend().bell(); }
 namespace {
 // The keys that bring a text: a paste leaves it in pasteText; a character
 // without a code page 437 glyph is refused here, for every reader alike
-// (0: read on). Kept out of the loop that every key takes.
+// (0: read on). A mouse report goes to the mouse layer, which gives the keys
+// it stands for. Kept out of the loop that every key takes.
 [[gnu::noinline]] int keyWithText(Backend& keys, int k) {
+  if (k == KEY_MOUSE) {
+    MOUSEINPUT(keys.lastMouse());
+    return 0;
+  }
   if (k == KEY_PASTE) {
     pasteText = keys.keyText();
     return KEY_PASTE;
@@ -232,6 +238,7 @@ KeyCode READKEY() {
   SHOWCUR();
   Backend& keys = backend();
   for (;;) {
+    if (MOUSEKEYWAITING()) return MOUSENEXTKEY();  // the keys a mouse gesture stands for come first
     const int k = keys.readKey();
     if (k > 0 && (k <= 0xFF || ISTEXT(k))) return static_cast<KeyCode>(k);
     if (const int t = keyWithText(keys, k)) return static_cast<KeyCode>(t);

@@ -11,6 +11,7 @@
 #include "core/dispatch.h"
 #include "core/display.h"
 #include "core/keys.h"
+#include "core/mouse.h"
 #include "core/paste.h"
 #include "core/planes.h"
 #include "core/pool.h"
@@ -20,6 +21,7 @@
 #include "platform/backend.h"
 #include "design/boxes.h"
 #include "design/clausedlg.h"
+#include "design/rowscols.h"
 #include "design/tryform.h"
 #include "files/exitkeep.h"
 #include "ui/settings.h"
@@ -83,6 +85,14 @@ void typeKey(int key) {
   const int row = curRow;
   PUTGLYPH(ch);
   if (curCol > SCREEN_COLS) SETPOS(row + 1, 1);
+}
+
+// The loop's own key reads are where a click places the cursor.
+int loopKey() {
+  MouseScope mouse(EDITLOOPMOUSE);
+  int key = GETKEY();
+  MOUSELOOPKEY(key);
+  return key;
 }
 
 void helpCommand() {
@@ -205,6 +215,9 @@ bool DISPATCHKEY(int key) {
     case KEY_ALT_D: DRAWMENU(0); break;
     case KEY_ALT_T: TRYFORM(); break;
     case KEY_ALT_G: CLAUSEDIALOG(); break;
+    case KEY_ALT_I: case KEY_ALT_O: case KEY_ALT_K: case KEY_ALT_L:
+      ROWCOLCMD(ROWCOLKEY(key), curRow - 1, curCol - 1);
+      break;
     case KEY_F7: case KEY_ALT_S:
       SETUP();
       SETCOLORS();
@@ -292,7 +305,7 @@ void EDITLOOP() {
   KEPTDESIGNNOTE();
   SHOWTITLE();
   SETPOS(FIRST_ROW, 1);
-  int key = GETKEY();
+  int key = loopKey();
   // The title was on the display only: the row shows the design's own again.
   SAVEATTR();
   REPAINT(SCREEN_ROWS - 1, 0, 1, SCREEN_COLS, COUNTPL());
@@ -301,7 +314,7 @@ void EDITLOOP() {
   while (DISPATCHKEY(key)) {
     SHOWPOS();
     SETIDLEWORK(UNDOIDLE);
-    key = GETKEY();
+    key = loopKey();
     SETIDLEWORK(nullptr);
   }
   KEEPONEXIT();

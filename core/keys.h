@@ -27,11 +27,15 @@ enum : KeyCode {
   KEY_ALT_R = 0x93,
   KEY_ALT_T = 0x94,
   KEY_ALT_U = 0x96,
+  KEY_ALT_I = 0x97,  // insert a row
+  KEY_ALT_O = 0x98,  // delete a row
   KEY_ALT_S = 0x9F,
   KEY_ALT_D = 0xA0,
   KEY_ALT_F = 0xA1,
   KEY_ALT_G = 0xA2,
   KEY_ALT_H = 0xA3,
+  KEY_ALT_K = 0xA5,  // insert a column (Alt-Tab shares the PC code)
+  KEY_ALT_L = 0xA6,  // delete a column
   KEY_ALT_B = 0xB0,
   KEY_ALT_M = 0xB2,
 
@@ -61,6 +65,10 @@ enum : KeyCode {
   KEY_CTRL_RIGHT = 0xF4,
   KEY_CTRL_END = 0xF5,
   KEY_CTRL_HOME = 0xF7,
+
+  // A mouse report waits (the backend's lastMouse): no key of its own, the
+  // mouse layer turns it into the keys it stands for.
+  KEY_MOUSE = 0x4000,
 };
 
 // Which codes are keys and which are text. A terminal sends keys as escape
@@ -93,6 +101,7 @@ constexpr bool ISCOMMANDCODE(int c) {
   c &= 0xFF;
   if (c < 0x20 || c == KEY_ALT_BS) return true;
   constexpr KeyCode codes[] = {KEY_SHIFT_TAB, KEY_ALT_E, KEY_ALT_R, KEY_ALT_T, KEY_ALT_U, KEY_ALT_S,
+                               KEY_ALT_I, KEY_ALT_O, KEY_ALT_K, KEY_ALT_L,
                                KEY_ALT_D, KEY_ALT_F, KEY_ALT_G, KEY_ALT_H, KEY_ALT_B, KEY_ALT_M, KEY_F1, KEY_F2,
                                KEY_F3, KEY_F4, KEY_F5, KEY_F6, KEY_F7, KEY_F8, KEY_F9, KEY_F10,
                                KEY_HOME, KEY_UP, KEY_PGUP, KEY_LEFT, KEY_RIGHT, KEY_END, KEY_DOWN,

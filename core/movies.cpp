@@ -7,6 +7,7 @@
 #include "core/dispatch.h"
 #include "core/display.h"
 #include "core/fittext.h"
+#include "core/mouse.h"
 #include "core/paste.h"
 #include "core/screensave.h"
 #include "files/filelayer.h"
@@ -225,6 +226,7 @@ void endOfMovie() {
 // A key read at a wait (single step, pause point) is thrown away; F8 there
 // opens the menu.
 void waitForKey() {
+  MouseScope unheard(nullptr);  // a click here would move the cursor once the movie is over
   if (READKEY() == KEY_F8) MOVIEMENU();
 }
 

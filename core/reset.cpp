@@ -2,6 +2,7 @@
 #include "core/display.h"
 #include "core/editloop.h"
 #include "core/inflight.h"
+#include "core/mouse.h"
 #include "core/movies.h"
 #include "core/paste.h"
 #include "core/planes.h"
@@ -21,6 +22,7 @@ void resetCoreState() {
   resetScreenSave();
   resetEditLoop();
   resetMovies();
+  resetMouse();
   resetInFlight();
   resetUndo();
   resetSavedState();

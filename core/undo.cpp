@@ -507,6 +507,7 @@ KeyKind kindOf(int key) {
       return KeyKind::BOUNDARY;
     case KEY_F2: case KEY_ALT_M: case KEY_F3: case KEY_ALT_E: case KEY_F4: case KEY_ALT_F:
     case KEY_F5: case KEY_ALT_B: case KEY_F6: case KEY_ALT_D: case KEY_PASTE: case KEY_ALT_G:
+    case KEY_ALT_I: case KEY_ALT_O: case KEY_ALT_K: case KEY_ALT_L:  // rows and columns
       return KeyKind::COMMAND;
     // Try mode puts the design and the cursor back as they were, so a run of
     // typing goes on across it as one step.

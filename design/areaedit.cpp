@@ -6,6 +6,7 @@
 
 #include "core/display.h"
 #include "core/inflight.h"
+#include "core/mouse.h"
 #include "core/planes.h"
 #include "core/screensave.h"
 #include "core/undo.h"
@@ -73,6 +74,7 @@ void AREAEDIT(int mode) {
   fieldPlane.attr = MARKING_FIELD_COLOR;
   {
     InFlight marking([](void* c) { fieldPlane.attr = *static_cast<AttrWord*>(c); }, &fieldColor);
+    MOUSEAREAKEYS();  // an area marked with the mouse, as its marking keys
     SHAPEBOX(&areaBox);
   }
   fieldPlane.attr = fieldColor;

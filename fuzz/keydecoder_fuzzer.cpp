@@ -1,7 +1,8 @@
 // Random terminal input into the key decoder: every byte string, with
 // clock ticks and read boundaries taken from the input, must decode without
 // faults and every emitted key must be a valid KeyCode (a key, a character
-// marked as text, a paste, or a refused character with its UTF-8).
+// marked as text, a paste, a refused character with its UTF-8, or a mouse
+// report of a real cell).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto check = [&] {
     while (decoder.HasKey()) {
       pano::KeyCode k = decoder.NextKey();
+      if (k == pano::KEY_MOUSE) {  // a mouse report: a cell counted from 1
+        const pano::MouseReport& m = decoder.LastMouse();
+        if (m.row < 1 || m.col < 1 || m.button < 0 || m.button > 3) std::abort();
+        continue;
+      }
       const bool withText = k == pano::KEY_PASTE || k == pano::KEY_FOREIGN;
       if (k == 0 || (k > 0xFF && !pano::ISTEXT(k) && !withText)) std::abort();
       if (k == pano::KEY_FOREIGN && decoder.KeyText().empty()) std::abort();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/limits.h"
+#include "platform/mousereport.h"
 
 namespace pano {
 
@@ -24,6 +25,8 @@ class Backend {
   // KEY_TEXT|0x96, Alt-U 0x96. What came with the KEY_PASTE or KEY_FOREIGN
   // that readKey gave last: the pasted bytes, or the character's UTF-8.
   const std::string& keyText() const { return text; }
+  // The report behind the KEY_MOUSE that readKey gave last.
+  const MouseReport& lastMouse() const { return mouse; }
   // True when a key can be read without waiting.
   virtual bool keyWaiting() = 0;
   // Takes in what was typed meanwhile, so that each key keeps the moment it
@@ -44,6 +47,7 @@ class Backend {
 
  protected:
   std::string text;
+  MouseReport mouse;
 };
 
 Backend& backend();

@@ -37,6 +37,10 @@ int HeadlessBackend::readKey() {
   int k = keys.front();
   keys.pop_front();
   if (k == KEY_PASTE || k == KEY_FOREIGN) takeText();
+  if (k == KEY_MOUSE && !mice.empty()) {
+    mouse = mice.front();
+    mice.pop_front();
+  }
   ++keysRead;
   clock += 1;
   return k;

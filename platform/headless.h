@@ -45,14 +45,21 @@ class HeadlessBackend : public Backend {
   void pushForeign(const std::string& utf8) { pushWithText(KEY_FOREIGN, utf8); }
   void push(std::initializer_list<int> ks) { for (int k : ks) keys.push_back(k); }
   void type(const std::string& text) { for (unsigned char c : text) keys.push_back(c); }
+  // A mouse report, read as KEY_MOUSE with lastMouse set.
+  void pushMouse(const MouseReport& m) {
+    mice.push_back(m);
+    keys.push_back(KEY_MOUSE);
+  }
   void clear() {
     keys.clear();
+    mice.clear();
     texts.clear();
     beeps = bells = flushes = 0;
     text.clear();
   }
 
   std::deque<int> keys;
+  std::deque<MouseReport> mice;   // those of the KEY_MOUSE in keys
   std::deque<std::string> texts;  // those of the KEY_PASTE and KEY_FOREIGN in keys
   int beeps = 0, bells = 0, flushes = 0, keysRead = 0;
   int cursorRow = 0, cursorCol = 0;

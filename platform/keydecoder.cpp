@@ -63,8 +63,11 @@ KeyTable buildCommon() {
 
 // PC scan codes of the keys Alt combines with (the BIOS gives Alt-1..Alt-=
 // the codes 0x78..0x83, not the keys' own scan codes). A shifted character
-// is the same key.
+// is the same key. Alt-1..Alt-0 are F1..F10 instead, as in other terminal
+// programs, for terminals that keep some function keys for themselves; the
+// characters of their PC codes come from the terminal as text.
 struct AltCodes {
+  static constexpr int FUNCTION_KEY_SCAN = KEY_F1 & 0x7F;  // F1..F10 follow it
   unsigned char scan[128] = {};
   AltCodes() {
     const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
@@ -75,7 +78,7 @@ struct AltCodes {
     const char* digits = "1234567890-=";
     const char* shifted = "!@#$%^&*()_+";
     for (int i = 0; digits[i]; ++i) {
-      set(digits[i], 0x78 + i);
+      set(digits[i], i < 10 ? FUNCTION_KEY_SCAN + i : 0x78 + i);
       set(shifted[i], 0x78 + i);
     }
     const char* keys = "[];'`\\,./";
@@ -248,6 +251,10 @@ KeyCode KeyDecoder::NextKey() {
   if (k == KEY_PASTE || k == KEY_FOREIGN) {
     lastText = std::move(texts.front());
     texts.pop_front();
+  }
+  if (k == KEY_MOUSE) {
+    lastMouse = mice.front();
+    mice.pop_front();
   }
   return k;
 }
@@ -454,6 +461,12 @@ void KeyDecoder::feedEscape(unsigned char byte) {
 // CSI code;mods u (Esc is CSI 27 u) and xterm's CSI 27;mods;code ~.
 bool KeyDecoder::emitReported(const std::string& seq) {
   if (seq[1] != '[') return false;
+  MouseReport m;
+  if (MOUSEREPORT(seq, m)) {
+    mice.push_back(m);
+    emit(KEY_MOUSE);
+    return true;
+  }
   std::vector<uint32_t> f;
   if (!csiFields(seq, f)) return false;
   char final = seq.back();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/keys.h"
+#include "platform/mousereport.h"
 
 namespace pano {
 
@@ -54,6 +55,8 @@ class KeyDecoder {
   // What came with the KEY_PASTE or KEY_FOREIGN that NextKey gave last: the
   // pasted bytes as the terminal sent them, or the character's UTF-8.
   const std::string& KeyText() const { return lastText; }
+  // The report of the KEY_MOUSE that NextKey gave last.
+  const MouseReport& LastMouse() const { return lastMouse; }
 
  private:
   enum class Match { COMPLETE, PARTIAL, NOT_MINE };
@@ -96,6 +99,8 @@ class KeyDecoder {
   // The texts of the KEY_PASTE and KEY_FOREIGN keys waiting, in order.
   std::deque<std::string> texts;
   std::string lastText;
+  std::deque<MouseReport> mice;  // one for each KEY_MOUSE in keys
+  MouseReport lastMouse;
   // Inside a bracketed paste: its bytes so far, and how much of the end
   // marker the last bytes were.
   bool inPaste = false;

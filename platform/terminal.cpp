@@ -290,6 +290,7 @@ void TerminalBackend::dropKeysWhileTooSmall() {
 int TerminalBackend::nextKey() {
   KeyCode k = decoder.NextKey();
   if (k == KEY_PASTE || k == KEY_FOREIGN) text = decoder.KeyText();
+  if (k == KEY_MOUSE) mouse = decoder.LastMouse();
   return k;
 }
 

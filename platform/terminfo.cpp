@@ -4,6 +4,7 @@
 #include "platform/terminal.h"
 #include "platform/erasecolour.h"
 #include "platform/keymodes.h"
+#include "platform/mousereport.h"
 
 #include <curses.h>
 #include <term.h>
@@ -89,6 +90,12 @@ bool LOADTERMINFO(const char* term, int fd, TerminalSetup& setup, std::string& e
     if (!setup.smcup.empty()) {
       setup.keysOn = KEYREPORTON();
       setup.keysOff = KEYREPORTOFF();
+      // The mouse rides on the same requests, so that every way out that
+      // takes the key reports back takes the mouse tracking back too.
+      if (MOUSEWANTED(std::getenv("PANO_MOUSE"), present(tigetstr(const_cast<char*>("kmous"))))) {
+        setup.keysOn += MOUSEON();
+        setup.keysOff = MOUSEOFF() + setup.keysOff;
+      }
     }
   }
   del_curterm(cur_term);

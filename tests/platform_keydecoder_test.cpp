@@ -89,14 +89,15 @@ const std::vector<Recorded> anyTerminal = {
     {"Alt letters", "\x1b" "e\x1bs\x1b" "d\x1b" "f\x1bh\x1b" "b\x1bm",
      {KEY_ALT_E, KEY_ALT_S, KEY_ALT_D, KEY_ALT_F, KEY_ALT_H, KEY_ALT_B, KEY_ALT_M}},
     {"Alt with Shift is the same key", "\x1b" "E\x1bM", {KEY_ALT_E, KEY_ALT_M}},
-    {"Alt digits and others", "\x1b" "1\x1b" "0\x1b=\x1b[", {0xF8, 0x81, 0x83, 0x9A}},
+    {"Alt digits are F1..F10, others PC codes", "\x1b" "1\x1b" "8\x1b" "0\x1b=\x1b!\x1b[",
+     {KEY_F1, KEY_F8, KEY_F10, 0x83, 0xF8, 0x9A}},
     // Alt-Backspace is undo; it must not be the letter that UTF-8 gives 0x8E.
     {"Alt-Backspace as DEL and as ^H, apart from the letter", "\x1b\x7f\x1b\x08\xc3\x84",
      {KEY_ALT_BS, KEY_ALT_BS, 0x8E | KEY_TEXT}},
     {"Alt-U and Alt-R", "\x1bu\x1bR", {KEY_ALT_U, KEY_ALT_R}},
     {"Esc Esc is two Escs", "\x1b\x1b", {KEY_ESC, KEY_ESC}},
     {"Esc then a control character", "\x1b\x03", {KEY_ESC, 0x03}},
-    {"unknown CSI swallowed whole", "\x1b[99~x\x1b[<0;12;5Mz\x1b[1;2Ay", {'x', 'z', 'y'}},
+    {"unknown CSI swallowed whole", "\x1b[99~x\x1b[>0;12;5cz\x1b[1;2Ay", {'x', 'z', 'y'}},
     {"unknown SS3 swallowed", "\x1bOxq\x1bO2Qr", {'q', 'r'}},
     {"Shift-Tab", "\x1b[Z", {KEY_SHIFT_TAB}},
 };
@@ -239,7 +240,7 @@ TEST(KeyDecoder, EscapeTiming) {
 TEST(KeyDecoder, AltCodesOfThePcKeyboard) {
   const std::pair<char, int> cases[] = {
       {'q', 0x90}, {'p', 0x99}, {'a', 0x9E}, {'l', 0xA6}, {'z', 0xAC}, {'m', 0xB2},
-      {'2', 0xF9}, {'9', 0x80}, {'-', 0x82}, {'@', 0xF9}, {']', 0x9B}, {'\'', 0xA8},
+      {'2', KEY_F2}, {'9', KEY_F9}, {'0', KEY_F10}, {'-', 0x82}, {'@', 0xF9}, {']', 0x9B}, {'\'', 0xA8},
       {'`', 0xA9}, {'\\', 0xAB}, {',', 0xB3}, {'/', 0xB5}, {'?', 0xB5}, {'\r', 0x9C}};
   for (auto [c, code] : cases) EXPECT_EQ(ALTKEY(c), code) << "Alt-" << c;
   EXPECT_EQ(ALTKEY(' '), 0);
@@ -307,7 +308,7 @@ TEST(KeyDecoder, UnambiguousKeyReports) {
       {"Ctrl-Alt is Esc and the control character", "\x1b[99;7u", {KEY_ESC, 0x03}},
       {"Enter Tab Backspace with modifiers", "\x1b[13;3u\x1b[9;2u\x1b[127;3u\x1b[13;2u",
        {0x9C, KEY_SHIFT_TAB, KEY_ALT_BS, KEY_ENTER}},
-      {"Alt digits", "\x1b[49;3u\x1b[48;3u", {0xF8, 0x81}},
+      {"Alt digits are F1 and F10", "\x1b[49;3u\x1b[48;3u", {KEY_F1, KEY_F10}},
       {"keypad keys", "\x1b[57399u\x1b[57414u\x1b[57417u\x1b[57424u\x1b[57413u",
        {'0', KEY_ENTER, KEY_LEFT, KEY_END, '+'}},
       {"F1-F4 in CSI form", "\x1b[P\x1b[Q\x1b[R\x1b[S", {KEY_F1, KEY_F2, KEY_F3, KEY_F4}},

@@ -62,6 +62,24 @@ struct PtyFixture : ::testing::Test {
   }
 };
 
+TEST_F(PtyFixture, MouseOnlyWhereTheTerminalKnowsItAndNotWithPanoMouseOff) {
+  const struct {
+    const char* term;
+    const char* panoMouse;
+    bool asked;
+  } cases[] = {{"xterm-256color", nullptr, true}, {"xterm-256color", "1", true},
+               {"xterm-256color", "0", false}, {"vt100", nullptr, false}};
+  for (const auto& c : cases) {
+    if (c.panoMouse) setenv("PANO_MOUSE", c.panoMouse, 1); else unsetenv("PANO_MOUSE");
+    TerminalSetup s;
+    std::string error;
+    ASSERT_TRUE(LOADTERMINFO(c.term, slave, s, error)) << error;
+    EXPECT_EQ(s.entering().find("\x1b[?1002h") != std::string::npos, c.asked) << c.term;
+    EXPECT_EQ(s.leaving().find("\x1b[?1002l") != std::string::npos, c.asked) << c.term;
+  }
+  unsetenv("PANO_MOUSE");
+}
+
 TEST_F(PtyFixture, RawModeWhileOpenAndRestoredAfter) {
   struct termios before;
   tcgetattr(slave, &before);
@@ -81,7 +99,8 @@ TEST_F(PtyFixture, RawModeWhileOpenAndRestoredAfter) {
     EXPECT_NE(start.find("\x1b[?2004h"), std::string::npos) << "bracketed paste asked for";
     EXPECT_EQ(setup.pasteOff, "\x1b[?2004l") << "and put back";
     EXPECT_NE(start.find("\x1b[>1u"), std::string::npos) << "unambiguous key reports asked for";
-    EXPECT_EQ(setup.keysOff, "\x1b[<u") << "and the terminal's own mode put back";
+    EXPECT_NE(start.find("\x1b[?1002h\x1b[?1006h"), std::string::npos) << "button and drag tracking asked for";
+    EXPECT_EQ(setup.keysOff, "\x1b[?1006l\x1b[?1002l\x1b[<u") << "and the terminal's own modes put back";
   }
   struct termios after;
   tcgetattr(slave, &after);

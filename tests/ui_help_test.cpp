@@ -37,7 +37,7 @@ const std::vector<std::string> HELP_ROWS = {
     "\xB3  Alt-M  main   Alt-E  edit   Alt-F  field  Alt-B  box    Alt-D  draw   \xB3",
     "\xB3  Alt-S  setup  Alt-H  help   F8     movies: record, play, pause        \xB3",
     "\xB3  The Alt keys of the menus ask for a command letter on the top line    \xB3",
-    "\xB3                                                                        \xB3",
+    "\xB3  Alt-I/O  insert/delete row  Alt-K/L  column  Alt-1..Alt-0  F1..F10    \xB3",
     "\xC3" + std::string(72, '\xC4') + "\xB4",
     "\xB3 Any key to continue                                                    \xB3",
     "\xC0" + std::string(72, '\xC4') + "\xD9",

@@ -2,6 +2,9 @@
 // the dialog's window; colorDialogHidden outlives calls.
 #include "ui/colordlg.h"
 
+#include <vector>
+
+#include "core/mouse.h"
 #include "core/screensave.h"
 #include "ui/menus.h"
 
@@ -110,6 +113,30 @@ void moveEntry(Dialog& d, int step) {
   index = (index + step + count) % count;
 }
 
+// A click on a colour's name (or its marker) is the key to its column and
+// the steps to it; on the blink line B; outside the window Enter, which
+// takes the colour as it stands.
+std::vector<KeyCode> mouseKeys(const Dialog& d, const MouseReport& m) {
+  if (m.kind != MouseReport::PRESS || m.button != 0) return {};
+  const WindowDef& w = colorWindow;
+  if (m.row < w.row || m.row >= w.row + w.height || m.col < w.col || m.col >= w.col + w.width) return {KEY_ENTER};
+  if (m.row == 21 && m.col >= d.c + 20 && m.col < d.c + 29) return {'B'};
+  const bool background = m.col >= d.c + 17 && m.col < d.c + 30;
+  if (!background && (m.col < d.c + 2 || m.col >= d.c + 15)) return {};
+  const ColorEntry* table = background ? BACKGROUND : FOREGROUND;
+  const int count = background ? BG_COUNT : FG_COUNT;
+  for (int i = 0; i < count; ++i) {
+    if (table[i].row != m.row) continue;
+    std::vector<KeyCode> keys;
+    if (background != d.background) keys.push_back(KEY_RIGHT);
+    const int from = background ? d.bg : d.fg;
+    for (int k = from; k < i; ++k) keys.push_back(KEY_DOWN);
+    for (int k = from; k > i; --k) keys.push_back(KEY_UP);
+    return keys;
+  }
+  return {};
+}
+
 }  // namespace
 
 void resetColorDialog() {
@@ -131,6 +158,10 @@ AttrWord PICKCOLOR(const char* title, AttrWord current, const ColorPreview& prev
   d.fg = d.oldFg = findEntry(FOREGROUND, FG_COUNT, current & FG_MASK);
   d.bg = d.oldBg = findEntry(BACKGROUND, BG_COUNT, current & BG_MASK);
   if (!hidden) drawDialog(d);
+  // With the dialog hidden there is nothing to click on.
+  MouseScope mouse([&d, hidden](const MouseReport& m) {
+    if (!hidden) MOUSEKEYS(mouseKeys(d, m));
+  });
   for (;;) {
     const AttrWord attr = BACKGROUND[d.bg].bits | FOREGROUND[d.fg].bits | d.blink;
     if (!hidden) {

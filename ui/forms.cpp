@@ -3,7 +3,9 @@
 #include "ui/forms.h"
 
 #include <cstring>
+#include <vector>
 
+#include "core/mouse.h"
 #include "ui/lineedit.h"
 
 namespace pano {
@@ -28,12 +30,28 @@ void showInputs(const FormInput* inputs, int count) {
 
 bool goesBack(int key) { return key == KEY_BS || key == KEY_LEFT || key == KEY_UP; }
 
+// A click on another input: Down (or Up) to it, and the click again, which
+// its line editor then takes.
+void formClick(const FormInput* inputs, int count, int current, const MouseReport& m) {
+  if (m.kind != MouseReport::PRESS || m.button != 0) return;
+  for (int i = 0; i < count; ++i) {
+    const FormInput& in = inputs[i];
+    const int width = in.type == 'L' ? 1 : in.width;
+    if (i == current || m.row != in.row || m.col < in.col || m.col >= in.col + width) continue;
+    MOUSEKEYS(std::vector<KeyCode>(static_cast<size_t>(i > current ? i - current : current - i),
+                                   i > current ? KEY_DOWN : KEY_UP));
+    MOUSEAGAIN(m);
+    return;
+  }
+}
+
 }  // namespace
 
 int DOFORM(const FormPrompt* prompts, int promptCount, FormInput* inputs, int inputCount) {
   showPrompts(prompts, promptCount);
   showInputs(inputs, inputCount);
   int current = 0;
+  MouseScope mouse([inputs, inputCount, &current](const MouseReport& m) { formClick(inputs, inputCount, current, m); });
   for (;;) {
     FormInput& in = inputs[current];
     const int key = in.edit ? in.edit(in)

@@ -31,7 +31,8 @@ const HelpDef generalHelp{
      "  Alt-U  undo   Alt-R  redo   Alt-T  try the form",
      "  Alt-M  main   Alt-E  edit   Alt-F  field  Alt-B  box    Alt-D  draw",
      "  Alt-S  setup  Alt-H  help   F8     movies: record, play, pause",
-     "  The Alt keys of the menus ask for a command letter on the top line"}};
+     "  The Alt keys of the menus ask for a command letter on the top line",
+     "  Alt-I/O  insert/delete row  Alt-K/L  column  Alt-1..Alt-0  F1..F10"}};
 
 namespace {
 

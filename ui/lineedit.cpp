@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/display.h"
+#include "core/mouse.h"
 #include "core/paste.h"
 
 namespace pano {
@@ -179,6 +180,21 @@ void typeChar(Edit& e, int k) {
 bool endsEdit(int k) { return k == KEY_ENTER || k == KEY_DOWN || k == KEY_UP; }
 bool endsUnlessRaw(int k) { return k == KEY_CTRL_W || k == KEY_ESC || k == KEY_CTRL_J; }
 
+// A click in the input is the Right or Left keys to the template position
+// at or before the cell, short of a key that would end the edit.
+// Any other report goes to the handler around the edit (a form's).
+std::vector<KeyCode> clickKeys(const Edit& e, const MouseReport& m) {
+  const int target = m.col - e.col;
+  if (m.kind != MouseReport::PRESS || m.button != 0 || m.row != e.row || target < 0 || target >= e.width) {
+    MOUSEPASS(m);
+    return {};
+  }
+  std::vector<KeyCode> keys;
+  for (int p = e.pos, n; p < target && (n = nextPos(e, p)) <= target && n < e.width; p = n) keys.push_back(KEY_RIGHT);
+  for (int p = e.pos, n; p > target && (n = prevPos(e, p)) >= 0; p = n) keys.push_back(KEY_LEFT);
+  return keys;
+}
+
 enum Step { GO_ON, END_EDIT };
 
 // One key of the edit; END_EDIT when the key ends it.
@@ -262,6 +278,11 @@ int GETFIELD(void* value, int width, char type, int row, int col, const char* pi
   redrawFrom(e, 0);
   int key = 0;
   bool first = isNumber(type);
+  // A number's first Left ends the edit: no click may stand for it.
+  MouseScope mouse([&e, &first](const MouseReport& m) {
+    std::vector<KeyCode> keys = clickKeys(e, m);
+    if (!(first && !keys.empty() && keys[0] == KEY_LEFT)) MOUSEKEYS(keys);
+  });
   // A paste types its first line, as far as the input takes it: its
   // characters are the next keys, the one that fills the input ends the
   // edit as a typed one does.

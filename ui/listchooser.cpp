@@ -3,8 +3,11 @@
 // built once at start and kept with its last choice.
 #include "ui/listchooser.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "core/mouse.h"
 
 namespace pano {
 
@@ -133,6 +136,25 @@ bool chooseKey(Chooser& c, int key, int* result) {
   return false;
 }
 
+// A click on an entry is the steps to it and Enter; a click outside the
+// window is Esc; the wheel steps through the entries.
+std::vector<KeyCode> mouseKeys(const Chooser& c, const MouseReport& m) {
+  const ListDef& l = c.list;
+  if (m.kind == MouseReport::WHEEL_UP) return {KEY_UP};
+  if (m.kind == MouseReport::WHEEL_DOWN) return {KEY_DOWN};
+  if (m.kind != MouseReport::PRESS || m.button != 0) return {};
+  if (m.row < l.row || m.row >= l.row + l.height || m.col < l.col || m.col >= l.col + l.width) return {KEY_ESC};
+  for (int k = 0; k < c.shown && c.first + k < l.count; ++k) {
+    if (m.row != c.cellRow[k] || m.col < c.cellCol[k] || m.col >= c.cellCol[k] + l.cellWidth) continue;
+    const int entry = c.first + k;
+    std::vector<KeyCode> keys(static_cast<size_t>(std::abs(entry - c.selected)),
+                              entry > c.selected ? KEY_RIGHT : KEY_LEFT);
+    keys.push_back(KEY_ENTER);
+    return keys;
+  }
+  return {};
+}
+
 }  // namespace
 
 int listEndKey = 0;
@@ -162,6 +184,7 @@ int PICKLIST(ListDef& list) {
   OPENWIN(list, frameAttr);
   drawView(c);
   int result = -1;
+  MouseScope mouse([&c](const MouseReport& m) { MOUSEKEYS(mouseKeys(c, m)); });
   for (;;) {
     if (list.count > 0) showSelection(c);
     SETPOS(1, 1);

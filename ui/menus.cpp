@@ -3,9 +3,12 @@
 // keeps nothing between openings and never saves or restores the screen.
 #include "ui/menus.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/dispatch.h"
+#include "core/mouse.h"
 #include "core/screensave.h"
 #include "ui/listchooser.h"
 
@@ -191,6 +194,24 @@ void stepPrev(Pulldown& p) {
   else --p.selected;
 }
 
+// A click on an item is the arrow keys to it and Enter; a click outside the
+// window is Esc; the wheel steps through the items.
+std::vector<KeyCode> mouseKeys(const Pulldown& p, const MouseReport& m) {
+  const MenuDef& w = p.menu;
+  if (m.kind == MouseReport::WHEEL_UP) return {KEY_UP};
+  if (m.kind == MouseReport::WHEEL_DOWN) return {KEY_DOWN};
+  if (m.kind != MouseReport::PRESS || m.button != 0) return {};
+  if (m.row < w.row || m.row >= w.row + w.height || m.col < w.col || m.col >= w.col + w.width) return {KEY_ESC};
+  for (int i = p.first; i < p.first + p.visible && i < w.lineCount; ++i) {
+    if (p.lineRow[i] != m.row || w.lines[i].kind != LINE_ITEM) continue;
+    const int item = w.lines[i].slot;
+    std::vector<KeyCode> k(static_cast<size_t>(std::abs(item - p.selected)), item > p.selected ? KEY_DOWN : KEY_UP);
+    k.push_back(KEY_ENTER);
+    return k;
+  }
+  return {};
+}
+
 }  // namespace
 
 int PULLDOWN(MenuDef& menu) {
@@ -201,6 +222,7 @@ int PULLDOWN(MenuDef& menu) {
   p.reserved = drawFooter(menu);
   p.visible = menu.height - p.reserved - 2;
   drawLines(p);
+  MouseScope mouse([&p](const MouseReport& m) { MOUSEKEYS(mouseKeys(p, m)); });
   for (;;) {
     moveHighlight(p);
     SETPOS(1, 1);

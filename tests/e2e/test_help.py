@@ -42,13 +42,15 @@ HELP_LINES = [
     b"  Alt-M  main   Alt-E  edit   Alt-F  field  Alt-B  box    Alt-D  draw",
     b"  Alt-S  setup  Alt-H  help   F8     movies: record, play, pause",
     b"  The Alt keys of the menus ask for a command letter on the top line",
+    b"  Alt-I/O  insert/delete row  Alt-K/L  column  Alt-1..Alt-0  F1..F10",
 ]
 
 
 def expected_window():
     rows = [top_border()]
     rows += [b"\xb3" + line.ljust(WIDTH - 2) + b"\xb3" for line in HELP_LINES]
-    rows += [framed("")]                                       # row 22
+    rows += [framed("")] * (21 - len(HELP_LINES))              # up to row 22
+    b"  Alt-I/O  insert/delete row  Alt-K/L  column  Alt-1..Alt-0  F1..F10",
     rows.append(b"\xc3" + b"\xc4" * (WIDTH - 2) + b"\xb4")     # row 23
     rows.append(framed(" Any key to continue"))                # row 24
     rows.append(b"\xc0" + b"\xc4" * (WIDTH - 2) + b"\xd9")     # row 25
@@ -98,6 +100,7 @@ def main(binary):
         check_help(p, before, before_attrs, before_cursor, "F1", "x")
         check_help(p, before, before_attrs, before_cursor, "M-h", "F2")
         check_help(p, before, before_attrs, before_cursor, "F1", "Escape")
+        check_help(p, before, before_attrs, before_cursor, "M-1", "x")
 
         # The closing keys were swallowed: nothing was typed, no menu opened.
         p.send("Z")

@@ -1,0 +1,236 @@
+"""The mouse in a real terminal, sent as SGR reports (tmux send-keys -H): a
+click places the cursor, a drag on a box's border moves it exactly as F5 M
+with the same moves does (the screen files equal byte for byte), a drag on
+its lower right corner reshapes it as F5 C does, a click on a menu item
+chooses it and one outside closes the menu, a drag in draw mode draws. The
+recording of the mouse session replays to the same design with no mouse.
+Tracking is asked for only where the terminal knows the mouse, not with
+PANO_MOUSE=0, and is taken back at the exit.
+
+Usage: python3 test_mouse.py <path-to-pano>
+"""
+
+import os
+import shutil
+import signal
+import sys
+import tempfile
+
+from panotest import (Pano, box_command, go, keys, leave, position, read_file,
+                      same_bytes, save_as, wait_guide)
+
+
+def report(button, row, col, release=False):
+    return ("\x1b[<%d;%d;%d%s" % (button, col, row, "m" if release else "M")).encode("ascii")
+
+
+def click(p, row, col):
+    p.send_bytes(report(0, row, col) + report(0, row, col, release=True))
+
+
+def drag(p, path):
+    """Left button down on the first cell, through the others, up on the last."""
+    (r0, c0), rest = path[0], path[1:]
+    data = report(0, r0, c0)
+    for r, c in rest:
+        data += report(32, r, c)
+    r, c = path[-1]
+    p.send_bytes(data + report(0, r, c, release=True))
+
+
+def tracking(p):
+    return p._display("#{mouse_button_flag}#{mouse_sgr_flag}")
+
+
+def a_box(p):
+    """A single-line box over rows 5..8, columns 5..14, "hi" inside."""
+    box_command(p, (5, 5), "S", ("Down", 3), ("Right", 9))
+    go(p, 6, 6)
+    keys(p, "hi")
+
+
+def with_mouse(p):
+    a_box(p)
+    click(p, 10, 20)
+    p.wait_for(lambda rows: position(p) == (10, 20))
+    keys(p, "x")
+    assert p.row(10)[19:21] == b"x "
+    # The top border at column 8, dragged two rows down and four right.
+    drag(p, [(5, 8), (6, 9), (7, 10), (7, 12)])
+    p.wait_for(lambda rows: rows[6][8:18] == b"\xda" + b"\xc4" * 8 + b"\xbf")
+    wait_guide(p)
+    # Its lower right corner, now at (10, 18), dragged one row down.
+    drag(p, [(10, 18), (11, 18)])
+    p.wait_for(lambda rows: rows[10][8:18] == b"\xc0" + b"\xc4" * 8 + b"\xd9")
+    wait_guide(p)
+    # B to D of row 15 and the row below marked with the right button, then
+    # deleted with F3 D.
+    go(p, 15, 1)
+    keys(p, "ABCDEF", "Enter", "abcdef")
+    p.send_bytes(report(2, 15, 2) + report(34, 16, 3) + report(34, 16, 4) + report(2, 16, 4, release=True))
+    p.wait_for(lambda rows: position(p) == (15, 2))
+    assert p.attrs()[14][1] == 0x70, "the marked area shows in reverse"
+    p.send("F3")
+    p.wait_for("F3:EDIT")
+    keys(p, "D")
+    p.wait_for(lambda rows: rows[14][:6] == b"A   EF" and rows[15][:6] == b"a   ef")
+    wait_guide(p)
+
+
+def with_keys(p):
+    a_box(p)
+    go(p, 10, 20)
+    keys(p, "x")
+    box_command(p, (5, 8), "M", ("Down", 2), ("Right", 4))
+    box_command(p, (10, 18), "C", ("Down", 1))
+    go(p, 15, 1)
+    keys(p, "ABCDEF", "Enter", "abcdef")
+    go(p, 15, 2)
+    p.send("F3")
+    p.wait_for("F3:EDIT")
+    p.send("D", "Down", "Right", "Right")
+    keys(p, "Escape")
+
+
+def saved(binary, work, steps, args=()):
+    with Pano(binary, args=list(args), cwd=work) as p:
+        wait_guide(p)
+        steps(p)
+        save_as(p, "t")
+        wait_guide(p)
+        leave(p)
+    return read_file(work, "T.PN")
+
+
+def host_file(directory, name):
+    for entry in os.listdir(directory):
+        if entry.upper() == name.upper():
+            return read_file(directory, entry)
+    raise AssertionError("no %s in %s" % (name, os.listdir(directory)))
+
+
+def drag_equals_keys(binary, tmp):
+    dirs = [os.path.join(tmp, d) for d in ("mouse", "keys", "replay")]
+    for d in dirs:
+        os.mkdir(d)
+    by_mouse = saved(binary, dirs[0], with_mouse, ["TO", "m.mov"])
+    by_keys = saved(binary, dirs[1], with_keys)
+    diff = same_bytes(by_mouse, by_keys)
+    assert diff is None, "the drags differ from F5 M and F5 C: %s" % diff
+    movie = host_file(dirs[0], "m.mov")
+    with open(os.path.join(dirs[2], "m.mov"), "wb") as f:
+        f.write(movie)
+    with Pano(binary, args=["FROM", "m.mov"], cwd=dirs[2], env={"PANO_MOUSE": "0"}) as p:
+        assert p.wait_exit(10) == 0
+    diff = same_bytes(host_file(dirs[2], "T.PN"), by_mouse)
+    assert diff is None, "the replay differs: %s" % diff
+
+
+def menus_and_drawing(binary):
+    with Pano(binary) as p:
+        wait_guide(p)
+        assert tracking(p) == "11", tracking(p)
+        p.send("F2")
+        p.wait_for("F2:MAIN MENU")
+        click(p, 20, 70)  # outside the menu: Esc
+        wait_guide(p)
+        p.send("F6")
+        p.wait_for("F6:DRAW")
+        click(p, 3, 30)  # "S:Single line" at row 3 of the window
+        p.wait_for(lambda rows: rows[0].startswith(b"SINGLE LINES:"))
+        drag(p, [(20, 5), (20, 6), (20, 8), (20, 10)])
+        p.wait_for(lambda rows: rows[19][4:10] == b"\xc4" * 5 + b" ")
+        p.send("Escape")
+        wait_guide(p)
+        leave(p)
+        assert tracking(p) == "00", "tracking taken back at the exit: %s" % tracking(p)
+
+
+def find(p, text):
+    """(row, col), 1-based, of the first place the text shows."""
+    for r, row in enumerate(p.screen()):
+        c = row.find(text)
+        if c >= 0:
+            return r + 1, c + 1
+    raise AssertionError("%r not on the screen" % text)
+
+
+def dialogs(binary):
+    work = tempfile.mkdtemp(prefix="panomousedlg")
+    with Pano(binary, cwd=work) as p:
+        wait_guide(p)
+        keys(p, "a")
+        # The special-character list: its second row's third cell is the
+        # fifteenth character (0x10; 0x0A is left out).
+        p.send("F6")
+        p.wait_for("F6:DRAW")
+        p.send("X")
+        p.wait_for("SPECIAL CHARACTER")
+        row, col = find(p, b" \x01 ")
+        click(p, row + 1, col + 8)
+        p.wait_for(lambda rows: b"SPECIAL CHARACTER" not in b"".join(rows))
+        keys(p, "Right")
+        assert p.row(2)[1:3] == b"\x10 ", p.row(2)
+        keys(p, "Escape")
+        wait_guide(p)
+        # The screen colour: HI RED taken by a click, a click outside accepts.
+        p.send("F2")
+        p.wait_for("F2:MAIN MENU")
+        p.send("C")
+        p.wait_for("Foreground")
+        row, col = find(p, b"HI RED")
+        click(p, row, col + 2)
+        p.wait_for(lambda rows: p.attrs()[1][0] & 0x0F == 0x0C)
+        click(p, 12, 5)
+        p.wait_for(lambda rows: b"Foreground" not in b"".join(rows))
+        wait_guide(p)
+        assert p.attrs()[1][0] & 0x0F == 0x0C, "the screen text in HI RED"
+        # A click in the name input puts the cursor on its second letter.
+        p.send("F2")
+        p.wait_for("F2:MAIN MENU")
+        p.send("S")
+        p.wait_for("What file to save in?")
+        p.send("abcd")
+        p.wait_for(lambda rows: b"abcd" in rows[0].lower())
+        row, col = find(p, b"ABCD") if b"ABCD" in p.row(1) else find(p, b"abcd")
+        click(p, 1, col + 1)
+        p.wait_for(lambda rows: p.cursor() == (1, col + 1))
+        p.send("X", "Enter")
+        wait_guide(p)
+        leave(p)
+    names = os.listdir(work)
+    assert [n.upper() for n in names] == ["AXCD.PN"], names
+    shutil.rmtree(work, ignore_errors=True)
+
+
+def restored_after_a_signal(binary):
+    with Pano(binary) as p:
+        wait_guide(p)
+        assert tracking(p) == "11"
+        p.kill(signal.SIGTERM)
+        p.wait_exit(5)
+        assert tracking(p) == "00", "tracking taken back on the emergency way out"
+        assert p.tty_restored()
+
+
+def no_mouse_where_not_wanted(binary):
+    for term, env in (("vt100", {}), (None, {"PANO_MOUSE": "0"})):
+        with Pano(binary, term=term, env=env) as p:
+            p.wait_for("F1:Help")
+            assert tracking(p) == "00", "%s %s asks for the mouse" % (term, env)
+            leave(p)
+
+
+def main(binary):
+    tmp = tempfile.mkdtemp(prefix="panomouse")
+    drag_equals_keys(binary, tmp)
+    menus_and_drawing(binary)
+    dialogs(binary)
+    restored_after_a_signal(binary)
+    no_mouse_where_not_wanted(binary)
+    shutil.rmtree(tmp, ignore_errors=True)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
