@@ -26,7 +26,7 @@ def listed(p, table):
     """The names the E list window shows, row by row: the rows below its
     title up to its bottom border."""
     rows = p.text()
-    title = " %s.DBF " % table
+    title = " %s.dbf " % table  # named as dbCreate() wrote it
     top = next(i for i, r in enumerate(rows) if title in r and "working" not in r)
     names = []
     left = rows[top].find(title) - 1
@@ -44,7 +44,7 @@ def place(p, row, col, table, pick):
     """F4 E at (row, col): the list of table's names, `pick` moves, Enter."""
     go(p, row, col)
     keys(p, "F4", "E")
-    p.wait_for(table + ".DBF")
+    p.wait_for(table + ".dbf")
     p.wait_stable()
     shown = listed(p, table)
     for k in pick:
@@ -64,7 +64,7 @@ def paint(pano, work, table, structure):
         p.wait_for(".DBF files in directory")
         p.send(table[:3])
         keys(p, "Enter")
-        p.wait_for("(working .DBF is %s.DBF)" % table)
+        p.wait_for("(working .DBF is %s." % table)  # the extension as the file has it
         keys(p, "Escape")
         go(p, 3, 2)
         p.send("First")
