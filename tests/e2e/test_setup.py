@@ -52,8 +52,9 @@ def leave_setup(p):
 
 
 def slashes_and_esc(copy, work, record, short_dir):
-    """/ is a separator; a refused directory never traps the user."""
+    """A host directory is kept as typed; a refused directory never traps the user."""
     dos = (short_dir + "/").replace("/", "\\").upper().encode()
+    host = (short_dir + "/").encode()
     with Pano(copy, cwd=work) as p:
         p.wait_for(GUIDE)
 
@@ -90,7 +91,7 @@ def slashes_and_esc(copy, work, record, short_dir):
         p.wait_for("F7:SETUP")
         # (The 21st character is the key that ends the refusal's message.)
         p.send("/tmp/x/proj/forms/and/more")
-        p.wait_for(lambda s: b"No room" not in s[0] and s[2][58:63] == b"/MORE")
+        p.wait_for(lambda s: b"No room" not in s[0] and s[2][58:63] == b"/more")
         assert p.screen()[3][58:78] == dos.ljust(20), p.screen()[3]
         p.send("Escape")
         leave_setup(p)
@@ -99,22 +100,22 @@ def slashes_and_esc(copy, work, record, short_dir):
         p.send("F7")
         p.wait_for("F7:SETUP")
         p.send("/no/such/dir", "Enter")
-        p.wait_for("Not a directory: /NO/SUCH/DIR, please re-specify. (any key to continue)")
+        p.wait_for("Not a directory: /no/such/dir, please re-specify. (any key to continue)")
         p.send("x")
         p.send("Escape")
         leave_setup(p)
 
-        # /tmp/pw.../ is stored as \TMP\PW...\ and shown so in the form.
+        # /tmp/pwAbC.../ is stored as typed and shown so in the form.
         p.send("F7")
         p.wait_for("F7:SETUP")
-        p.send(short_dir + "/", "Enter")
-        p.wait_for(lambda s: s[2][58:58 + len(dos)] == dos)
+        p.send(short_dir, "Enter")
+        p.wait_for(lambda s: s[2][58:78] == host.ljust(20))
         p.send("C-w")
         leave_setup(p)
         quit_pano(p)
     patched = open(copy, "rb").read()
     assert patched != before
-    assert patched[record:record + len(dos) + 1] == dos + b"\0", patched[record:record + 21]
+    assert patched[record:record + len(host) + 1] == host + b"\0", patched[record:record + 21]
 
 
 def read_only_binary(copy, work):
