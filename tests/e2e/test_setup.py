@@ -11,10 +11,11 @@ import os
 import shutil
 import stat
 import struct
+import subprocess
 import sys
 import tempfile
 
-from panotest import Pano
+from panotest import Pano, save_prompt
 
 SECTION = b".pano_settings"
 MARKER_BYTES = 16
@@ -118,6 +119,36 @@ def slashes_and_esc(copy, work, record, short_dir):
     assert patched[record:record + len(host) + 1] == host + b"\0", patched[record:record + 21]
 
 
+def host_directory_list(binary, copy, work, short_dir):
+    """The F2 L list of a host screen directory (as stored by the case
+    above) lists its mixed-case file; the file chosen loads, and Save offers
+    it under the directory as typed."""
+    source = os.path.join(work, "source.txt")
+    with open(source, "wb") as f:
+        f.write(b"MIXED\r\n")
+    convert = os.path.join(os.path.dirname(binary), "pano-convert")
+    r = subprocess.run([convert, source, os.path.join(short_dir, "Mixed.Pn")], capture_output=True, timeout=30)
+    assert r.returncode == 0, r.stderr
+    os.unlink(source)
+    design = open(os.path.join(short_dir, "Mixed.Pn"), "rb").read()
+    with Pano(copy, cwd=work) as p:
+        p.wait_for(GUIDE)
+        p.send("F2")
+        p.wait_for("F2:MAIN MENU")
+        p.send("L")
+        p.wait_for(".PN files in directory " + short_dir)
+        p.wait_for("Mixed.Pn")
+        p.send("Enter")
+        p.wait_for(lambda s: s[1].startswith(b"MIXED"))
+        save_prompt(p)
+        p.wait_for("What file to save in?  " + short_dir + "/Mixed.Pn ")
+        p.send("Escape")
+        p.wait_for(lambda s: s[0].startswith(GUIDE.encode()))
+        quit_pano(p)
+    assert open(os.path.join(short_dir, "Mixed.Pn"), "rb").read() == design
+    assert sorted(os.listdir(short_dir)) == ["Mixed.Pn"], os.listdir(short_dir)
+
+
 def read_only_binary(copy, work):
     """A binary with no write bit (as a package installs it) is refused, even
     for the superuser, with the message any user gets; nothing is written."""
@@ -195,6 +226,7 @@ def main(binary):
         assert open(copy, "rb").read() == patched, "Esc must not rewrite the binary"
 
         slashes_and_esc(copy, work, record, short_dir)
+        host_directory_list(binary, copy, work, short_dir)
         read_only_binary(copy, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
