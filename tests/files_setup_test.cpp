@@ -231,8 +231,18 @@ TEST_F(Setup, ADirectoryThatIsNotThereIsRefused) {
   headless().type("~");
   headless().push(0x17);
   SETUP();
-  rmdir(made);
   EXPECT_EQ(std::string(settings.screenDir), std::string(made) + "/");
+
+  // Under "~/" the letters are kept as typed too.
+  restart();
+  std::string sub = std::string(made) + "/Sub";
+  ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+  headless().type("~/Sub");
+  headless().push(0x17);
+  SETUP();
+  rmdir(sub.c_str());
+  rmdir(made);
+  EXPECT_EQ(std::string(settings.screenDir), sub + "/");
   setenv("HOME", saved.c_str(), 1);
 }
 
