@@ -174,11 +174,9 @@ int OPENASKED(char* name, bool streamed) {
   }
   int created = valid ? (streamed ? CREATESTREAM(name) : CREATE(name)) : -1;
   int f = created == 0 ? OPEN(name, MODE_WRITE) : -1;
-  if (f < 0 && valid) {
+  if (f < 0) {
     std::string reason = ": " + WHYNOTCREATE(name) + " ";
     MESSAGE(1, " CAN'T CREATE FILE ", name, reason.c_str());
-  } else if (f < 0) {
-    MESSAGE(1, " CAN'T CREATE FILE ", name, ", please re-specify. ");
   }
   return f;
 }

@@ -70,6 +70,8 @@ TEST(OpenFailure, EveryCommandSaysWhy) {
       {{KEY_F2, 'S'}, "no/cust\r",
        " CAN'T CREATE FILE no/cust.pn: No such file or directory (any key to continue)"},
       {{KEY_F2, 'S'}, "forms\r", " CAN'T CREATE FILE FORMS.PN: Is a directory (any key to continue)"},
+      {{KEY_F2, 'S'}, "\\NO\\SUCH\\X\r",
+       " CAN'T CREATE FILE \\NO\\SUCH\\X.PN: not a usable file name (any key to continue)"},
   };
   for (const Case& c : cases) {
     HeadlessBackend& keys = test::freshEditor();
