@@ -95,7 +95,7 @@ int CHECKFIELDMEM(void* value) { return oneOf(value, "FM"); }
 #define PANO_BANGS20 "!!!!!!!!!!!!!!!!!!!!"
 // The directory inputs: a DOS directory is upper-cased as typed, a host
 // one ("/tmp/Forms") kept as typed.
-#define PANO_DIRS20 "DDDDDDDDDDDDDDDDDDDD"
+#define PANO_DIRS20 "\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01"
 #define PANO_BANGS68 PANO_BANGS20 PANO_BANGS20 PANO_BANGS20 "!!!!!!!!"
 
 const WindowDef setupWindow{"F7:SETUP", 1, 32, 7, 48};
@@ -137,6 +137,7 @@ const FormInput NEWFIELD_INIT[NEWFIELD_INPUTS] = {
 };
 
 static_assert(sizeof(PANO_BANGS68) == 69);
+static_assert(sizeof(PANO_DIRS20) == 21 && PANO_DIRS20[0] == DIRECTORY_POSITION);
 
 }  // namespace
 

@@ -15,7 +15,7 @@ namespace pano {
 
 namespace {
 
-constexpr const char* TEMPLATE_CHARS = "9#ALNX!D ";
+constexpr const char TEMPLATE_CHARS[] = {'9', '#', 'A', 'L', 'N', 'X', '!', ' ', DIRECTORY_POSITION, 0};
 
 bool isLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
@@ -25,7 +25,7 @@ bool isLiteral(char p) { return p == 0 || std::strchr(TEMPLATE_CHARS, p) == null
 
 // The character a template position makes of k, or 0 when it refuses k. A
 // literal position always gives its own character. A directory position
-// ('D') upper-cases a DOS directory and keeps a host one (hostDir: the text
+// upper-cases a DOS directory and keeps a host one (hostDir: the text
 // starts with "/" or "~") as typed.
 int templateTest(int k, char p, bool hostDir = false) {
   switch (p) {
@@ -36,7 +36,7 @@ int templateTest(int k, char p, bool hostDir = false) {
     case 'N': return (isLetter(k) || isDigit(k) || k == ' ') ? k : 0;
     case 'X': case ' ': return k;
     case '!': return UPCASE(k);
-    case 'D': return hostDir ? k : UPCASE(k);
+    case DIRECTORY_POSITION: return hostDir ? k : UPCASE(k);
     default: return static_cast<unsigned char>(p);
   }
 }
