@@ -87,6 +87,7 @@ struct BoxOp {
 struct SayOp {
   int row, col, len;
   uint16_t attr;
+  bool ownColor = false;  // a COLOR clause of its own, not the colour in effect
 };
 
 struct FieldOp {
@@ -771,7 +772,8 @@ void Program::say(const Statement& s, size_t from, size_t to, long row, long col
       for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
     for (size_t i = 0; i < text.size(); ++i)
       put(static_cast<int>(row), static_cast<int>(col + static_cast<long>(i)), static_cast<uint8_t>(text[i]), attr);
-    sayOps_.push_back({static_cast<int>(row), static_cast<int>(col), static_cast<int>(text.size()), attr});
+    sayOps_.push_back({static_cast<int>(row), static_cast<int>(col), static_cast<int>(text.size()), attr,
+                       color.has_value()});
     nextCol = col + static_cast<long>(text.size());
   } else {
     size_t before = fieldOps_.size();
@@ -1200,9 +1202,10 @@ void Program::build(PanelImage& image) {
   for (BoxOp& b : boxOps_) b.attr = resolve(b.attr);
   for (uint16_t& c : colorOrder_) c = resolve(c);
   for (uint16_t& c : idleColors_) c = resolve(c);
-  // A run of the screen colour that the program ends before the cell after
-  // it, with more of that colour further on its row, stood before a cell of
-  // another colour with the screen's background: that cell keeps such a
+  // A run of the screen colour (in the colour in effect, not a COLOR clause
+  // of its own) that the program ends before the cell after it, with more of
+  // that colour further on its row, stood before a cell of another colour
+  // with the screen's background: that cell keeps such a
   // colour (its blank looks the same), so that the run stays where it ended.
   std::vector<uint16_t> sameBack;
   for (uint16_t c : colorOrder_)
@@ -1213,7 +1216,7 @@ void Program::build(PanelImage& image) {
       sameBack.push_back(c);
   if (!sameBack.empty())
     for (const SayOp& op : sayOps_) {
-      if (resolve(op.attr) != screen_ || op.len == 0) continue;
+      if (op.ownColor || resolve(op.attr) != screen_ || op.len == 0) continue;
       int after = op.col + op.len;
       if (after >= SCREEN_COLS) continue;
       Cell& next = cells_[op.row][after];
@@ -1224,10 +1227,12 @@ void Program::build(PanelImage& image) {
       if (more) next.attr = sameBack.front();
     }
 
-  // Boxes: the last ones that fit, those at row 0 left to the cells.
+  // Boxes: the last ones that fit, those at row 0 left to the cells. A
+  // blank area in the screen colour is a box only when a BOX string filled
+  // it (a CLEAR TO of the screen colour leaves the screen as it was).
   std::vector<BoxOp> boxes;
   for (const BoxOp& b : boxOps_)
-    if (b.top >= 1 && (b.border || b.attr != screen_)) boxes.push_back(b);
+    if (b.top >= 1 && (b.border || b.filled || b.attr != screen_)) boxes.push_back(b);
   std::vector<Layer> layers;
   std::vector<std::vector<int>> owner;  // per cell: index of the box, -1 the screen
   for (;;) {
@@ -1333,13 +1338,19 @@ void Program::build(PanelImage& image) {
       image.planes.push_back(std::move(outline));
       ++i;
     }
-    PanelPlane p = rectPlane(TAG_INSIDE, area.top, area.left, area.bottom, area.right, layers[i].attr, ' ');
+    // Transparent between its cells: a colour layer paints no fill.
+    PanelPlane p = rectPlane(TAG_INSIDE, area.top, area.left, area.bottom, area.right, layers[i].attr,
+                             CELL_TRANSPARENT);
     fillLayer(p, layers[i]);
     image.planes.push_back(std::move(p));
   }
   for (size_t i = boxes.size(); i-- > 0;) {
     const BoxOp& b = boxes[i];
-    PanelPlane inside = rectPlane(TAG_INSIDE, b.top, b.left, b.bottom, b.right, b.insideAttr, ' ');
+    // A frame with no cell within it and no fill leaves its inside
+    // transparent, as its BOX string did.
+    const bool noInside = b.border && !b.filled && (b.bottom - b.top < 2 || b.right - b.left < 2);
+    PanelPlane inside = rectPlane(TAG_INSIDE, b.top, b.left, b.bottom, b.right, b.insideAttr,
+                                  noInside ? CELL_TRANSPARENT : ' ');
     PanelPlane outline = rectPlane(b.chars[1] == DOUBLE_BORDER[1] ? BORDER_DOUBLE : BORDER_SINGLE, b.top,
                                    b.left, b.bottom, b.right, b.attr, CELL_TRANSPARENT);
     for (int y = b.top; y <= b.bottom; ++y)

@@ -11,6 +11,7 @@
 
 #include "design/getclauses.h"
 #include "files/codegen.h"
+#include "files/hbcodegen.h"
 #include "files/mainmenu.h"
 #include "files/prgimport.h"
 #include "files/xbaselex.h"
@@ -67,6 +68,18 @@ void keepOnlyRanges() {
   }
 }
 
+// The same for the Harbour/Clipper 5 form, which keeps every clause.
+void expectHarbourRoundTrip(const std::string& what) {
+  PanelImage design;
+  ASSERT_EQ(SNAPSHOTPANEL(design), "") << what;
+  const std::string first = GENHARBOUR();
+  ImportReport report;
+  IMPORTPROGRAM(bytesOf(first), "", report);
+  EXPECT_EQ(GENHARBOUR(), first) << what << " harbour";
+  EXPECT_TRUE(report.skipped.empty()) << what << " harbour: " << report.skipped.front().reason;
+  ASSERT_GE(INSTALLPANEL(design, 1), 0);
+}
+
 // Generate, import in full, generate again: the same bytes for each kind.
 void expectRoundTrip(const std::string& what) {
   for (int kind : {KIND_PRG, KIND_FMT, KIND_MRD}) {
@@ -83,6 +96,7 @@ void expectRoundTrip(const std::string& what) {
     // The next kind starts again from the design itself.
     ASSERT_GE(INSTALLPANEL(design, 1), 0);
   }
+  expectHarbourRoundTrip(what);
 }
 
 TEST(FullImportRoundTrip, ScreenFilesOfTheFixturesAndTheCorpus) {
