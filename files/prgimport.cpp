@@ -82,6 +82,11 @@ struct BoxOp {
   uint16_t fillAttr = UNSET;
   uint16_t insideAttr = 0;  // of the cells within the border, once built
   bool edge(int y, int x) const { return border && (y == top || y == bottom || x == left || x == right); }
+  // The border character of an edge cell, clockwise from the top left.
+  uint8_t frameChar(int y, int x) const {
+    const bool t = y == top, b = y == bottom, l = x == left, r = x == right;
+    return chars[t ? (l ? 0 : r ? 2 : 1) : b ? (r ? 4 : l ? 6 : 5) : l ? 7 : 3];
+  }
 };
 
 struct SayOp {
@@ -1355,7 +1360,12 @@ void Program::build(PanelImage& image) {
                                    b.left, b.bottom, b.right, b.attr, CELL_TRANSPARENT);
     for (int y = b.top; y <= b.bottom; ++y)
       for (int x = b.left; x <= b.right; ++x) {
-        if (owner[y][x] != static_cast<int>(i)) continue;
+        if (owner[y][x] != static_cast<int>(i)) {
+          // Under a box drawn later the border keeps the characters its
+          // command drew: hidden, but they tell which border string it was.
+          if (b.edge(y, x)) setCell(outline, y, x, b.frameChar(y, x), CELL_TRANSPARENT);
+          continue;
+        }
         if (b.edge(y, x)) {
           if (cells_[y][x].attr == b.attr) setCell(outline, y, x, cells_[y][x].ch, CELL_TRANSPARENT);
         } else if (cells_[y][x].attr == b.insideAttr && cells_[y][x].ch != ' ') {

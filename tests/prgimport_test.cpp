@@ -224,9 +224,7 @@ TEST(FullImportRoundTrip, SeededRandomDesigns) {
   for (unsigned seed = 1; seed <= 300; ++seed) {
     std::mt19937 rng(seed);
     randomDesign(rng);
-    // Seed 270: a mixed box.ch frame whose telling cells are all drawn over
-    // comes back as the plain frame of its line style (not yet identical).
-    expectRoundTrip("seed " + std::to_string(seed), seed != 270);
+    expectRoundTrip("seed " + std::to_string(seed));
   }
 }
 
