@@ -75,7 +75,7 @@ void expectHarbourRoundTrip(const std::string& what) {
   const std::string first = GENHARBOUR();
   ImportReport report;
   IMPORTPROGRAM(bytesOf(first), "", report);
-  EXPECT_EQ(GENHARBOUR(), first) << what << " harbour";
+  EXPECT_EQ(GENHARBOUR(), first) << what << " harbour: " << report.summary();
   EXPECT_TRUE(report.skipped.empty()) << what << " harbour: " << report.skipped.front().reason;
   ASSERT_GE(INSTALLPANEL(design, 1), 0);
 }
@@ -268,8 +268,10 @@ TEST(FullImportRoundTrip, EveryColourADesignCanHave) {
   image.planes.push_back(screen);
   freshEditor();
   ASSERT_GE(INSTALLPANEL(image, 1), 0);
-  // The Harbour form draws each box's inside with a BOX of its own: thirty
-  // boxes, more than a design holds (not yet identical).
+  // Not yet identical in the Harbour form: its frames have no sides, so the
+  // inside's colour shows in the side cells of each BOX frame, and the
+  // import, taking those cells for text of other colours, has no box left
+  // for the frames (the design comes back as colour boxes only).
   expectRoundTrip("31 colours", false);
 }
 
