@@ -1240,6 +1240,17 @@ void Program::build(PanelImage& image) {
     if (b.top >= 1 && (b.border || b.filled || b.attr != screen_)) boxes.push_back(b);
   std::vector<Layer> layers;
   std::vector<std::vector<int>> owner;  // per cell: index of the box, -1 the screen
+  // Whether a cell is shown by the layer it lies on (the screen or its box):
+  // a cell in the inside colour on the border of a filled box is its inside
+  // showing where the border has no character.
+  auto shown = [&](int y, int x) {
+    const Cell& c = cells_[y][x];
+    const int o = owner[y][x];
+    if (o < 0) return c.attr == screen_;
+    const BoxOp& b = boxes[static_cast<size_t>(o)];
+    if (!b.edge(y, x)) return c.attr == b.insideAttr;
+    return c.attr == b.attr || (b.filled && c.attr == b.insideAttr);
+  };
   for (;;) {
     owner.assign(SCREEN_ROWS, std::vector<int>(SCREEN_COLS, -1));
     for (size_t i = 0; i < boxes.size(); ++i)
@@ -1271,9 +1282,7 @@ void Program::build(PanelImage& image) {
     };
     for (int y = 1; y < SCREEN_ROWS; ++y)
       for (int x = 0; x < SCREEN_COLS; ++x) {
-        int o = owner[y][x];
-        uint16_t under = o < 0 ? screen_ : boxes[o].edge(y, x) ? boxes[o].attr : boxes[o].insideAttr;
-        if (cells_[y][x].attr == under) continue;
+        if (shown(y, x)) continue;
         Layer& l = layerOf(cells_[y][x].attr);
         l.top = std::min(l.top, y);
         l.bottom = std::max(l.bottom, y);
@@ -1319,9 +1328,7 @@ void Program::build(PanelImage& image) {
     for (int y = p.top; y < p.top + p.height; ++y) {
       if (p.fill != CELL_TRANSPARENT) p.rows[y - p.top].emplace(p.width, CELL_TRANSPARENT);
       for (int x = p.left; x < p.left + p.width; ++x) {
-        int o = owner[y][x];
-        uint16_t under = o < 0 ? screen_ : boxes[o].edge(y, x) ? boxes[o].attr : boxes[o].insideAttr;
-        if (cells_[y][x].attr == l.attr && l.attr != under) setCell(p, y, x, cells_[y][x].ch, CELL_TRANSPARENT);
+        if (cells_[y][x].attr == l.attr && !shown(y, x)) setCell(p, y, x, cells_[y][x].ch, CELL_TRANSPARENT);
       }
     }
   };
@@ -1368,6 +1375,8 @@ void Program::build(PanelImage& image) {
         }
         if (b.edge(y, x)) {
           if (cells_[y][x].attr == b.attr) setCell(outline, y, x, cells_[y][x].ch, CELL_TRANSPARENT);
+          else if (b.filled && cells_[y][x].attr == b.insideAttr && cells_[y][x].ch != ' ')
+            setCell(inside, y, x, cells_[y][x].ch, ' ');
         } else if (cells_[y][x].attr == b.insideAttr && cells_[y][x].ch != ' ') {
           setCell(inside, y, x, cells_[y][x].ch, ' ');
         }

@@ -268,11 +268,9 @@ TEST(FullImportRoundTrip, EveryColourADesignCanHave) {
   image.planes.push_back(screen);
   freshEditor();
   ASSERT_GE(INSTALLPANEL(image, 1), 0);
-  // Not yet identical in the Harbour form: its frames have no sides, so the
-  // inside's colour shows in the side cells of each BOX frame, and the
-  // import, taking those cells for text of other colours, has no box left
-  // for the frames (the design comes back as colour boxes only).
-  expectRoundTrip("31 colours", false);
+  // The frames have no sides: the Harbour form shows the inside's blanks
+  // there, which are the box's own.
+  expectRoundTrip("31 colours");
 }
 
 // ---- hand-written screen code --------------------------------------------------
