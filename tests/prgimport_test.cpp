@@ -1,8 +1,8 @@
 // The full import of xBase screen programs: generated programs (both forms)
 // come back as designs that generate the same bytes (fixtures, the screen
-// file corpus and seeded random designs), and hand-written screen code is placed as it
-// would show: texts in their colours, boxes, GETs with their declarations,
-// pictures and clauses, row 0, and the lines that are skipped.
+// file corpus and seeded random designs), and hand-written screen code is
+// placed as it would show: texts in their colours, boxes, GETs with their
+// declarations, pictures and clauses, row 0, and the lines that are skipped.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Hand-written screen programs (tests/fixtures/prg) and the programs PANO
 generates from their full import, in both forms (dBASE III and
-Harbour/Clipper 5), compiled with Harbour and run in tmux: at the READ the
-screens are the same cell for cell (characters and colours) on rows 1 to 24
-wherever the import placed something, that is everywhere but the GETs,
-which show the values of their variables. Row 0 holds a title in another
+Harbour/Clipper 5; the latter imported again gives its own bytes), compiled
+with Harbour and run in tmux: at the READ the screens are the same cell
+for cell (characters and colours) on rows 1 to 24 wherever the import
+placed something, that is everywhere but the GETs, which show the values
+of their variables. Row 0 holds a title in another
 colour than the screen's, which the import reports instead of placing.
 
 Usage: test_prgimport.py <path-to-pano>
@@ -83,8 +84,17 @@ def main():
             want = masked(original, fields)
             for form in ("db3", "hb"):
                 src = "%s_%s.prg" % (stem, form)
-                again = kit.run(kit.build(work, [src], stem + "_" + form), work, keys=["Escape"], use="PEOPLE").first
-                problem = hk.diff(want, masked(again, fields), rows=range(1, hk.ROWS))
+                # Imported again, the Harbour form gives its own bytes (the
+                # dBASE III form leaves out all clauses but RANGE, and so
+                # the comment that names them does not come back).
+                if form == "hb":
+                    again = stem + "_hb_again.prg"
+                    convert(work, "--full", src, again + ".pn")
+                    convert(work, "--no-backup", "-t", "hbprg", again + ".pn", again)
+                    with open(os.path.join(work, src), "rb") as a, open(os.path.join(work, again), "rb") as b:
+                        assert a.read() == b.read(), "%s does not come back byte for byte" % src
+                shown = kit.run(kit.build(work, [src], stem + "_" + form), work, keys=["Escape"], use="PEOPLE").first
+                problem = hk.diff(want, masked(shown, fields), rows=range(1, hk.ROWS))
                 if problem:
                     failures.append("%s, %s form:\n%s" % (name, form, problem))
         assert not failures, "\n\n".join(failures)
