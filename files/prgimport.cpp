@@ -26,6 +26,7 @@
 #include "core/planes.h"
 #include "core/screensave.h"
 #include "design/dbf.h"
+#include "design/fieldname.h"
 #include "design/fields.h"
 #include "design/getclauses.h"
 #include "files/filelayer.h"
@@ -46,7 +47,7 @@ constexpr uint16_t UNSET = 0x0001;
 constexpr uint16_t DEFAULT_FIELD_ATTR = FRESH_FIELD_ATTR;
 constexpr uint16_t DEFAULT_SCREEN_ATTR = FRESH_SCREEN_ATTR;
 constexpr int MAX_DEPTH = 48;  // nesting of parentheses taken in an expression
-constexpr int MAX_NAME = FIELD_NAME_BYTES - 1;
+constexpr int MAX_NAME = FIELD_FORM_NAME_CHARS;
 constexpr int MAX_CLAUSE = MAX_TEXT_ITEM - 1;
 constexpr int MAX_PICTURE = MAX_TEXT_ITEM - 1;
 constexpr int DEFAULT_LENGTH = 10;
@@ -824,7 +825,13 @@ void Program::get(const Statement& s, size_t from, size_t to, long row, long col
   }
   f.name = first < nameEnd ? TOKENSOURCE(s, first, nameEnd - 1) : "";
   if (f.name.size() > static_cast<size_t>(MAX_NAME)) {
-    skip(s, "name longer than 11 characters");
+    skip(s, "name longer than 10 characters");
+    return;
+  }
+  // Words that are no clause run into the name ("NAME POK"): what is kept
+  // must be a name the generated program can hold.
+  if (!VALIDNAME(f.name.c_str(), f.name.size())) {
+    skip(s, isGet ? "GET of something that is not a name" : "SAY of an expression not resolved");
     return;
   }
   for (size_t k = 0; k + 1 < at.size(); ++k) {

@@ -36,10 +36,10 @@ bool isBoxTag(uint16_t tag) { return tag == TAG_INSIDE || isOutlineTag(tag); }
 // ---- checks shared by the reader and the writer ----
 
 const char* checkField(const PanelField& f) {
-  // The name goes into generated code as it stands: it must be a name.
-  if (!VALIDNAME(reinterpret_cast<const char*>(f.name.data()), f.name.size()) ||
-      std::find(f.name.begin(), f.name.end(), 0) == f.name.end())
-    return "bad field name";
+  // A name that is no name a program takes (a blank, a glyph: older
+  // designs may hold one) still loads, with a note; only a name without its
+  // terminator is a broken record.
+  if (std::find(f.name.begin(), f.name.end(), 0) == f.name.end()) return "bad field name";
   // A text item is the text and its one terminating 0 (n = length + 1).
   for (const auto& t : f.texts)
     if (t && (t->empty() || t->size() > MAX_TEXT_ITEM ||
@@ -497,6 +497,21 @@ bool SNAPSHOTDESIGN(PanelImage& image) {
 
 int PLANETAG(const Plane* plane) { return tagOf(plane); }
 
+std::string ODDFIELDNAME(const PanelImage& image) {
+  for (const PanelField& f : image.fields) {
+    const char* name = reinterpret_cast<const char*>(f.name.data());
+    if (!VALIDNAME(name, f.name.size())) return std::string(name, strnlen(name, f.name.size()));
+  }
+  return "";
+}
+
+void ODDNAMENOTE(const PanelImage& image) {
+  const std::string odd = ODDFIELDNAME(image);
+  if (odd.empty()) return;
+  const std::string text = "Field \"" + odd + "\" is no name a program takes: F4 R renames it";
+  INFONOTE(text.c_str());
+}
+
 std::string SNAPSHOTPANEL(PanelImage& image) {
   if (!SNAPSHOTDESIGN(image)) return "a plane belongs to no box";
   for (const PanelPlane& p : image.planes) {
@@ -649,6 +664,7 @@ void READPANEL(int replace) {
   nameKnown = 1;
   if (replace) MARKSAVED();
   REPAINT(1, 0, 24, 80, COUNTPL());
+  if (replace) ODDNAMENOTE(image);
 }
 
 }  // namespace pano

@@ -87,6 +87,13 @@ std::string DECODEPANEL(const Bytes& file, PanelImage& image);
 // (then nothing changed).
 int INSTALLPANEL(const PanelImage& image, int replace);
 
+// The first field name of the image that no program takes (letters, digits
+// and _, a letter first, at most ten), "" when every name is one; and the
+// note that says so after a load, so that the user renames it before the
+// code is generated.
+std::string ODDFIELDNAME(const PanelImage& image);
+void ODDNAMENOTE(const PanelImage& image);
+
 // Reads a whole screen file as Load does: false when it cannot be opened;
 // otherwise why is empty when image holds the checked design, or says why
 // the file is refused.

@@ -117,6 +117,7 @@ void STARTPANEL(const char* argument) {
   MARKSAVED();
   REPAINT(1, 0, 24, 80, COUNTPL());
   takeName(name);
+  ODDNAMENOTE(image);
 }
 
 }  // namespace pano

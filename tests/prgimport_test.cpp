@@ -613,6 +613,28 @@ TEST(FullImport, SkippedLinesWithTheirNumbers) {
   EXPECT_EQ(r.summary(), "1 SAY, 0 GETs, 0 boxes placed; 7 lines skipped: see line 3");
 }
 
+// Words after a GET's name that are no clause are no part of the name: the
+// line is skipped, and no field holds a name a program cannot (a fuzz find:
+// "GET NAME POK" made a field called "NAME POK").
+TEST(FullImport, AGetOfSeveralWordsIsSkipped) {
+  ImportReport r = importText(
+      "@ 2,70 GET NAME POK\r\n"              // 1
+      "@ 3,10 GET CUSTOMERNUMB\r\n"          // 2: eleven characters
+      "@ 4,10 SAY cX NOPE\r\n"               // 3
+      "@ 5,10 GET OK\r\n");                  // 4
+  const std::vector<std::pair<int, std::string>> want = {
+      {1, "GET of something that is not a name"}, {2, "name longer than 10 characters"},
+      {3, "SAY of an expression not resolved"},
+  };
+  ASSERT_EQ(r.skipped.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(r.skipped[i].line, want[i].first);
+    EXPECT_EQ(r.skipped[i].reason, want[i].second);
+  }
+  ASSERT_EQ(fieldCount, 1);
+  EXPECT_STREQ(GETFIELDDEF(fields[0]).name, "OK");
+}
+
 TEST(FullImport, LinesOfAnyLengthAndBrokenInput) {
   // A very long line, an unclosed string, a deep expression, bytes of every
   // value: read to the end without a fault.

@@ -145,10 +145,6 @@ TEST(ScreenFileFormat, CorruptFilesAreRefusedWithTheirReason) {
       {"huge field count", 0, {0xFF, 0xFF}, "too many fields"},
       {"129 fields", 0, {129, 0}, "too many fields"},
       {"name without terminator", FIELD + 4, {'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X'}, "bad field name"},
-      {"name with a blank", FIELD + 2, {' '}, "bad field name"},
-      {"name with a box glyph", FIELD + 2, {0xC7}, "bad field name"},
-      {"name starting with a digit", FIELD, {'1'}, "bad field name"},
-      {"empty name", FIELD, {0}, "bad field name"},
       {"huge text item", FIELD + 21, {0xFF, 0x7F}, "bad field text"},
       {"text without terminator", FIELD + 27, {'Q'}, "bad field text"},
       {"text with a 0 inside", FIELD + 26, {0}, "bad field text"},
@@ -168,6 +164,29 @@ TEST(ScreenFileFormat, CorruptFilesAreRefusedWithTheirReason) {
     std::copy(c.bytes.begin(), c.bytes.end(), b.begin() + static_cast<long>(c.offset));
     PanelImage image;
     EXPECT_EQ(DECODEPANEL(b, image), c.reason) << c.what;
+  }
+}
+
+// A field name no program takes (a design made before names were checked)
+// loads as it is, and is named for the note that asks to rename it.
+TEST(ScreenFileFormat, FieldNamesThatAreNoNamesLoadAndAreNamed) {
+  const Corruption cases[] = {
+      {"name with a blank", FIELD + 2, {' '}, nullptr},
+      {"name with a box glyph", FIELD + 2, {0xC7}, nullptr},
+      {"name starting with a digit", FIELD, {'1'}, nullptr},
+      {"empty name", FIELD, {0}, nullptr},
+  };
+  PanelImage good;
+  ASSERT_EQ(DECODEPANEL(fixture("sample.pn"), good), "");
+  EXPECT_EQ(ODDFIELDNAME(good), "");
+  for (const auto& c : cases) {
+    Bytes b = fixture("sample.pn");
+    std::copy(c.bytes.begin(), c.bytes.end(), b.begin() + static_cast<long>(c.offset));
+    PanelImage image;
+    EXPECT_EQ(DECODEPANEL(b, image), "") << c.what;
+    const std::string name(reinterpret_cast<const char*>(image.fields.at(0).name.data()));
+    EXPECT_EQ(ODDFIELDNAME(image), name) << c.what;
+    EXPECT_EQ(ENCODEPANEL(image), b) << c.what << ": written back as read";
   }
 }
 

@@ -10,7 +10,7 @@ import os
 import sys
 import tempfile
 
-from panotest import Pano, expect_row, go, keys, leave, read_file, save_as, same_bytes
+from panotest import Pano, expect_row, go, keys, leave, read_file, save_as, save_over, same_bytes
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harbour"))
 from pndesign import Design, Field  # noqa: E402
@@ -36,6 +36,24 @@ def main(binary):
             # The name record keeps the input's blanks behind its terminator.
             want = Design().field(Field(b"CUST_2\x00   ", "C", 7, 5, 10)).bytes()
             err = same_bytes(read_file(tmp, "NAMES.PN"), want)
+            assert err is None, err
+            leave(p)
+
+        # A design from before names were checked, whose field is called
+        # "MY NAME": it loads as it is, a note asks to rename it, and a save
+        # writes it back unchanged.
+        old = Design().field(Field(b"MY NAME\x00", "C", 7, 5, 10)).bytes()
+        with open(os.path.join(tmp, "OLD.PN"), "wb") as f:
+            f.write(old)
+        with Pano(binary, args=["OLD.PN"], cwd=tmp) as p:
+            p.wait_for('Field "MY NAME" is no name a program takes: F4 R renames it')
+            expect_row(p.screen(), 6, " " * 10 + "MY NAME")
+            keys(p, "Right")
+            p.wait_for("ESC:Exit")
+            save_over(p, "OLD.PN")
+            p.wait_for(lambda rows: b"overwrite" not in rows[0])
+            p.wait_stable()
+            err = same_bytes(read_file(tmp, "OLD.PN"), old)
             assert err is None, err
             leave(p)
     return 0
