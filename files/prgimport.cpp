@@ -84,11 +84,17 @@ struct BoxOp {
   uint16_t fillAttr = UNSET;
   uint16_t insideAttr = 0;  // of the cells within the border, once built
   bool edge(int y, int x) const { return border && (y == top || y == bottom || x == left || x == right); }
+  // The border character of an edge cell, clockwise from the top left.
+  uint8_t frameChar(int y, int x) const {
+    const bool t = y == top, b = y == bottom, l = x == left, r = x == right;
+    return chars[t ? (l ? 0 : r ? 2 : 1) : b ? (r ? 4 : l ? 6 : 5) : l ? 7 : 3];
+  }
 };
 
 struct SayOp {
   int row, col, len;
   uint16_t attr;
+  bool ownColor = false;  // a COLOR clause of its own, not the colour in effect
 };
 
 struct FieldOp {
@@ -773,7 +779,8 @@ void Program::say(const Statement& s, size_t from, size_t to, long row, long col
       for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
     for (size_t i = 0; i < text.size(); ++i)
       put(static_cast<int>(row), static_cast<int>(col + static_cast<long>(i)), static_cast<uint8_t>(text[i]), attr);
-    sayOps_.push_back({static_cast<int>(row), static_cast<int>(col), static_cast<int>(text.size()), attr});
+    sayOps_.push_back({static_cast<int>(row), static_cast<int>(col), static_cast<int>(text.size()), attr,
+                       color.has_value()});
     nextCol = col + static_cast<long>(text.size());
   } else {
     size_t before = fieldOps_.size();
@@ -1208,9 +1215,10 @@ void Program::build(PanelImage& image) {
   for (BoxOp& b : boxOps_) b.attr = resolve(b.attr);
   for (uint16_t& c : colorOrder_) c = resolve(c);
   for (uint16_t& c : idleColors_) c = resolve(c);
-  // A run of the screen colour that the program ends before the cell after
-  // it, with more of that colour further on its row, stood before a cell of
-  // another colour with the screen's background: that cell keeps such a
+  // A run of the screen colour (in the colour in effect, not a COLOR clause
+  // of its own) that the program ends before the cell after it, with more of
+  // that colour further on its row, stood before a cell of another colour
+  // with the screen's background: that cell keeps such a
   // colour (its blank looks the same), so that the run stays where it ended.
   std::vector<uint16_t> sameBack;
   for (uint16_t c : colorOrder_)
@@ -1221,7 +1229,7 @@ void Program::build(PanelImage& image) {
       sameBack.push_back(c);
   if (!sameBack.empty())
     for (const SayOp& op : sayOps_) {
-      if (resolve(op.attr) != screen_ || op.len == 0) continue;
+      if (op.ownColor || resolve(op.attr) != screen_ || op.len == 0) continue;
       int after = op.col + op.len;
       if (after >= SCREEN_COLS) continue;
       Cell& next = cells_[op.row][after];
@@ -1232,12 +1240,25 @@ void Program::build(PanelImage& image) {
       if (more) next.attr = sameBack.front();
     }
 
-  // Boxes: the last ones that fit, those at row 0 left to the cells.
+  // Boxes: the last ones that fit, those at row 0 left to the cells. A
+  // blank area in the screen colour is a box only when a BOX string filled
+  // it (a CLEAR TO of the screen colour leaves the screen as it was).
   std::vector<BoxOp> boxes;
   for (const BoxOp& b : boxOps_)
-    if (b.top >= 1 && (b.border || b.attr != screen_)) boxes.push_back(b);
+    if (b.top >= 1 && (b.border || b.filled || b.attr != screen_)) boxes.push_back(b);
   std::vector<Layer> layers;
   std::vector<std::vector<int>> owner;  // per cell: index of the box, -1 the screen
+  // Whether a cell is shown by the layer it lies on (the screen or its box):
+  // a cell in the inside colour on the border of a filled box is its inside
+  // showing where the border has no character.
+  auto shown = [&](int y, int x) {
+    const Cell& c = cells_[y][x];
+    const int o = owner[y][x];
+    if (o < 0) return c.attr == screen_;
+    const BoxOp& b = boxes[static_cast<size_t>(o)];
+    if (!b.edge(y, x)) return c.attr == b.insideAttr;
+    return c.attr == b.attr || (b.filled && c.attr == b.insideAttr);
+  };
   for (;;) {
     owner.assign(SCREEN_ROWS, std::vector<int>(SCREEN_COLS, -1));
     for (size_t i = 0; i < boxes.size(); ++i)
@@ -1269,9 +1290,7 @@ void Program::build(PanelImage& image) {
     };
     for (int y = 1; y < SCREEN_ROWS; ++y)
       for (int x = 0; x < SCREEN_COLS; ++x) {
-        int o = owner[y][x];
-        uint16_t under = o < 0 ? screen_ : boxes[o].edge(y, x) ? boxes[o].attr : boxes[o].insideAttr;
-        if (cells_[y][x].attr == under) continue;
+        if (shown(y, x)) continue;
         Layer& l = layerOf(cells_[y][x].attr);
         l.top = std::min(l.top, y);
         l.bottom = std::max(l.bottom, y);
@@ -1317,9 +1336,7 @@ void Program::build(PanelImage& image) {
     for (int y = p.top; y < p.top + p.height; ++y) {
       if (p.fill != CELL_TRANSPARENT) p.rows[y - p.top].emplace(p.width, CELL_TRANSPARENT);
       for (int x = p.left; x < p.left + p.width; ++x) {
-        int o = owner[y][x];
-        uint16_t under = o < 0 ? screen_ : boxes[o].edge(y, x) ? boxes[o].attr : boxes[o].insideAttr;
-        if (cells_[y][x].attr == l.attr && l.attr != under) setCell(p, y, x, cells_[y][x].ch, CELL_TRANSPARENT);
+        if (cells_[y][x].attr == l.attr && !shown(y, x)) setCell(p, y, x, cells_[y][x].ch, CELL_TRANSPARENT);
       }
     }
   };
@@ -1341,20 +1358,33 @@ void Program::build(PanelImage& image) {
       image.planes.push_back(std::move(outline));
       ++i;
     }
-    PanelPlane p = rectPlane(TAG_INSIDE, area.top, area.left, area.bottom, area.right, layers[i].attr, ' ');
+    // Transparent between its cells: a colour layer paints no fill.
+    PanelPlane p = rectPlane(TAG_INSIDE, area.top, area.left, area.bottom, area.right, layers[i].attr,
+                             CELL_TRANSPARENT);
     fillLayer(p, layers[i]);
     image.planes.push_back(std::move(p));
   }
   for (size_t i = boxes.size(); i-- > 0;) {
     const BoxOp& b = boxes[i];
-    PanelPlane inside = rectPlane(TAG_INSIDE, b.top, b.left, b.bottom, b.right, b.insideAttr, ' ');
+    // A frame with no cell within it and no fill leaves its inside
+    // transparent, as its BOX string did.
+    const bool noInside = b.border && !b.filled && (b.bottom - b.top < 2 || b.right - b.left < 2);
+    PanelPlane inside = rectPlane(TAG_INSIDE, b.top, b.left, b.bottom, b.right, b.insideAttr,
+                                  noInside ? CELL_TRANSPARENT : ' ');
     PanelPlane outline = rectPlane(b.chars[1] == DOUBLE_BORDER[1] ? BORDER_DOUBLE : BORDER_SINGLE, b.top,
                                    b.left, b.bottom, b.right, b.attr, CELL_TRANSPARENT);
     for (int y = b.top; y <= b.bottom; ++y)
       for (int x = b.left; x <= b.right; ++x) {
-        if (owner[y][x] != static_cast<int>(i)) continue;
+        if (owner[y][x] != static_cast<int>(i)) {
+          // Under a box drawn later the border keeps the characters its
+          // command drew: hidden, but they tell which border string it was.
+          if (b.edge(y, x)) setCell(outline, y, x, b.frameChar(y, x), CELL_TRANSPARENT);
+          continue;
+        }
         if (b.edge(y, x)) {
           if (cells_[y][x].attr == b.attr) setCell(outline, y, x, cells_[y][x].ch, CELL_TRANSPARENT);
+          else if (b.filled && cells_[y][x].attr == b.insideAttr && cells_[y][x].ch != ' ')
+            setCell(inside, y, x, cells_[y][x].ch, ' ');
         } else if (cells_[y][x].attr == b.insideAttr && cells_[y][x].ch != ' ') {
           setCell(inside, y, x, cells_[y][x].ch, ' ');
         }

@@ -1,8 +1,8 @@
-// The full import of xBase screen programs: generated programs come back as
-// designs that generate the same bytes (fixtures, the screen file corpus and
-// seeded random designs), and hand-written screen code is placed as it
-// would show: texts in their colours, boxes, GETs with their declarations,
-// pictures and clauses, row 0, and the lines that are skipped.
+// The full import of xBase screen programs: generated programs (both forms)
+// come back as designs that generate the same bytes (fixtures, the screen
+// file corpus and seeded random designs), and hand-written screen code is
+// placed as it would show: texts in their colours, boxes, GETs with their
+// declarations, pictures and clauses, row 0, and the lines that are skipped.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 
 #include "design/getclauses.h"
 #include "files/codegen.h"
+#include "files/hbcodegen.h"
 #include "files/mainmenu.h"
 #include "files/prgimport.h"
 #include "files/xbaselex.h"
@@ -67,7 +68,20 @@ void keepOnlyRanges() {
   }
 }
 
-// Generate, import in full, generate again: the same bytes for each kind.
+// The same for the Harbour/Clipper 5 form, which keeps every clause.
+void expectHarbourRoundTrip(const std::string& what) {
+  PanelImage design;
+  ASSERT_EQ(SNAPSHOTPANEL(design), "") << what;
+  const std::string first = GENHARBOUR();
+  ImportReport report;
+  IMPORTPROGRAM(bytesOf(first), "", report);
+  EXPECT_EQ(GENHARBOUR(), first) << what << " harbour: " << report.summary();
+  EXPECT_TRUE(report.skipped.empty()) << what << " harbour: " << report.skipped.front().reason;
+  ASSERT_GE(INSTALLPANEL(design, 1), 0);
+}
+
+// Generate, import in full, generate again: the same bytes for each kind,
+// the Harbour/Clipper 5 form too.
 void expectRoundTrip(const std::string& what) {
   for (int kind : {KIND_PRG, KIND_FMT, KIND_MRD}) {
     PanelImage design;
@@ -83,6 +97,7 @@ void expectRoundTrip(const std::string& what) {
     // The next kind starts again from the design itself.
     ASSERT_GE(INSTALLPANEL(design, 1), 0);
   }
+  expectHarbourRoundTrip(what);
 }
 
 TEST(FullImportRoundTrip, ScreenFilesOfTheFixturesAndTheCorpus) {
@@ -213,6 +228,52 @@ TEST(FullImportRoundTrip, SeededRandomDesigns) {
   }
 }
 
+// GETs with every clause, alone and together: a VALID beside a RANGE (which
+// the Harbour form joins into one VALID), a MESSAGE (READ MSG AT), a COLOR
+// of its own.
+TEST(FullImportRoundTrip, HarbourClauses) {
+  struct Case {
+    const char *valid, *when, *low, *high, *message, *color;
+  } cases[] = {
+      {"!Empty( A1 )", "", "", "", "", ""},
+      {"", ".F.", "", "", "", ""},
+      {"", "", "1", "100", "", ""},
+      {"A4 > 0", "", "1", "100", "", ""},
+      {"", "", "", "", "\"Your name\"", ""},
+      {"", "", "", "", "", "\"W+/R,GR+/R\""},
+      {"A7 <> 3", "A6 == 1", "CToD( \"01/01/90\" )", "CToD( \"12/31/99\" )", "[a ; b]", "\"N/W,W+/B\""},
+  };
+  freshEditor();
+  PanelImage image;
+  ASSERT_EQ(SNAPSHOTPANEL(image), "");
+  for (int row = 2; row < 2 + static_cast<int>(std::size(cases)); ++row) {
+    PanelField f;
+    const std::string name = "A" + std::to_string(row - 1);
+    std::memcpy(f.name.data(), name.data(), name.size());
+    f.type = 'N';
+    f.length = 6;
+    f.isGet = 1;
+    f.row = static_cast<uint16_t>(row);
+    f.col = 10;
+    image.fields.push_back(f);
+  }
+  ASSERT_GE(INSTALLPANEL(image, 1), 0);
+  for (int i = 0; i < fieldCount; ++i) {
+    FieldDef f = GETFIELDDEF(fields[i]);
+    const Case& c = cases[f.row - 2];
+    GetClauses g;
+    g.valid = c.valid, g.when = c.when, g.rangeLow = c.low, g.rangeHigh = c.high;
+    g.message = c.message, g.color = c.color;
+    WRITECLAUSES(f, g);
+    PUTFIELDDEF(fields[i], f);
+  }
+  const std::string program = GENHARBOUR();
+  for (const char* part : {"VALID RangeCheck( GetActive(),, 1, 100 ) .AND. ( A4 > 0 )", "WHEN .F.",
+                           "RANGE 1, 100", "MESSAGE [a ; b]", "COLOR \"W+/R,GR+/R\"", "READ MSG AT 24, 0, 79"})
+    EXPECT_NE(program.find(part), std::string::npos) << part;
+  expectHarbourRoundTrip("clauses");
+}
+
 // Fifteen bordered boxes of two colours each and the screen's: 31 colours,
 // as many as a design can have, all in SET COLOR lines of their own.
 TEST(FullImportRoundTrip, EveryColourADesignCanHave) {
@@ -253,6 +314,8 @@ TEST(FullImportRoundTrip, EveryColourADesignCanHave) {
   image.planes.push_back(screen);
   freshEditor();
   ASSERT_GE(INSTALLPANEL(image, 1), 0);
+  // The frames have no sides: the Harbour form shows the inside's blanks
+  // there, which are the box's own.
   expectRoundTrip("31 colours");
 }
 
