@@ -13,6 +13,7 @@
 #include "files/filelayer.h"
 #include "files/hostname.h"
 #include "files/mainmenu.h"
+#include "files/openfailure.h"
 #include "platform/backend.h"
 #include "ui/colordlg.h"
 #include "ui/menus.h"
@@ -396,7 +397,8 @@ bool beginPlaying(MenuState& st) {
   }
   int fileNo = OPEN(name, MODE_READ);
   if (fileNo == -1) {
-    NOTE("Can't open movie file ", name, ", re-specify");
+    std::string reason = ": " + WHYNOTOPEN(name);
+    NOTE("Can't open movie file ", name, reason.c_str());
     return false;
   }
   startPlaying(slot, fileNo);
@@ -471,7 +473,10 @@ void playArgument(const char* text) {
   }
   int fileNo = OPEN(text, MODE_READ);
   if (fileNo == -1) {
-    NOTE("Can't open movie file ", text, ", resuming normal input...");
+    // The reason takes the tail's place, as in every failed open: with both,
+    // the row would leave the name almost no room.
+    std::string reason = ": " + WHYNOTOPEN(text);
+    NOTE("Can't open movie file ", text, reason.c_str());
     return;
   }
   // A second FROM replaces the first: its file is closed, not left open.

@@ -13,6 +13,7 @@
 #include "design/fields.h"
 #include "files/filelayer.h"
 #include "files/mainmenu.h"
+#include "files/openfailure.h"
 #include "files/outputname.h"
 #include "files/textdecode.h"
 #include "platform/backend.h"
@@ -259,7 +260,8 @@ void importFile(const char* prompt, const char* ext, const char* progress, Reade
   if (!ASKFILE(prompt, name, ext, NAME_PROMPT_SIZE)) return;
   int fileNo = OPEN(name, MODE_READ);
   if (fileNo < 0) {
-    MESSAGE(1, "Can't open file ", name, ", please re-specify. ");
+    std::string reason = ": " + WHYNOTOPEN(name) + " ";
+    MESSAGE(1, "Can't open file ", name, reason.c_str());
     return;
   }
   CLEARFIELDS();

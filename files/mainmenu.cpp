@@ -20,6 +20,7 @@
 #include "files/filelayer.h"
 #include "files/hostname.h"
 #include "files/importexport.h"
+#include "files/openfailure.h"
 #include "files/prgimport.h"
 #include "files/screenfile.h"
 #include "ui/colordlg.h"
@@ -173,7 +174,10 @@ int OPENASKED(char* name, bool streamed) {
   }
   int created = valid ? (streamed ? CREATESTREAM(name) : CREATE(name)) : -1;
   int f = created == 0 ? OPEN(name, MODE_WRITE) : -1;
-  if (f < 0) MESSAGE(1, " CAN'T CREATE FILE ", name, ", please re-specify. ");
+  if (f < 0) {
+    std::string reason = ": " + WHYNOTCREATE(name) + " ";
+    MESSAGE(1, " CAN'T CREATE FILE ", name, reason.c_str());
+  }
   return f;
 }
 

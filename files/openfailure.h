@@ -10,4 +10,9 @@ namespace pano {
 
 std::string WHYNOTOPEN(const char* name);
 
+// Why a file cannot be created or written under NAME, asked without
+// creating anything: the missing or unwritable directory, a directory of
+// that name, a file that may not be written.
+std::string WHYNOTCREATE(const char* name);
+
 }  // namespace pano

@@ -31,6 +31,7 @@
 #include "design/getclauses.h"
 #include "files/filelayer.h"
 #include "files/mainmenu.h"
+#include "files/openfailure.h"
 #include "files/outputname.h"
 #include "files/textdecode.h"
 #include "files/xbaselex.h"
@@ -1581,7 +1582,8 @@ void IMPORTFULL() {
   if (!ASKFILE("Name of program to import in full?", name, ".PRG", NAME_PROMPT_SIZE)) return;
   int fileNo = OPEN(name, MODE_READ);
   if (fileNo < 0) {
-    MESSAGE(1, "Can't open file ", name, ", please re-specify. ");
+    std::string reason = ": " + WHYNOTOPEN(name) + " ";
+    MESSAGE(1, "Can't open file ", name, reason.c_str());
     return;
   }
   MESSAGE(0, "   IMPORTING ", name, " ... ");

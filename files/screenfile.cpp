@@ -622,7 +622,7 @@ int CHOOSEPANEL() {
   size_t len = std::strlen(dir);
   // "B:" names the current directory of a drive; a backslash after it would
   // turn it into the root, so only a directory name is completed.
-  if (len > 0 && dir[len - 1] != '\\' && dir[len - 1] != ':' && len + 1 < sizeof dir)
+  if (len > 0 && dir[len - 1] != '\\' && dir[len - 1] != '/' && dir[len - 1] != ':' && len + 1 < sizeof dir)
     std::strcat(dir, "\\");
   int r = PICKDIRFILE(dir, ".PN", ".PN files in directory ", screenName, SCREEN_NAME_SIZE);
   if (r == 1 || r == 0) return r;

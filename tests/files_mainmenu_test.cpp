@@ -218,7 +218,8 @@ TEST_F(MainMenu, OpenOutThatCannotCreate) {
   char name[NAME_BUFFER_SIZE] = "";
   keys().type("\\no_such_dir\\x\r");
   EXPECT_THROW(OPENOUT("What file to save in? ", name, ".PN", NAME_PROMPT_SIZE), ScriptEnd);
-  EXPECT_EQ(rowText(1).substr(0, 57), " CAN'T CREATE FILE \\NO_SUCH_DIR\\X.PN, please re-specify. ");
+  EXPECT_EQ(rowText(1).substr(0, 80),
+            " CAN'T CREATE FILE ..SUCH_DIR\\X.PN: not a usable file name (any key to continue)");
 
   // A device name: one row-25 message, then the same refusal.
   freshEditor();

@@ -46,3 +46,60 @@ TEST(OpenFailure, TheReasonIsTheSystemsOwn) {
 }
 
 }  // namespace
+
+namespace pano {
+namespace {
+
+// Every file a command opens or creates says why it failed: a missing
+// file, a directory given as the file, a directory that is not there
+// (reasons the superuser gets as well).
+TEST(OpenFailure, EveryCommandSaysWhy) {
+  struct Case {
+    std::vector<int> keys;
+    const char* typed;
+    const char* want;  // row 1 from column 0
+  };
+  const Case cases[] = {
+      {{KEY_F2, 'A'}, "forms\r", "Can't open file FORMS: Is a directory (any key to continue)"},
+      {{KEY_F2, 'A'}, "./forms\r", "Can't open file ./forms: Is a directory (any key to continue)"},
+      {{KEY_F2, 'D'}, "forms/none\r",
+       "Can't open file forms/none.prg: No such file or directory (any key to continue)"},
+      {{KEY_F2, 'G'}, "forms.pn\r", "Can't open file FORMS.PN: Is a directory (any key to continue)"},
+      {{KEY_F2, 'G'}, "none\r",
+       "Can't open file NONE.PRG: No such file or directory (any key to continue)"},
+      {{KEY_F2, 'S'}, "no/cust\r",
+       " CAN'T CREATE FILE no/cust.pn: No such file or directory (any key to continue)"},
+      {{KEY_F2, 'S'}, "forms\r", " CAN'T CREATE FILE FORMS.PN: Is a directory (any key to continue)"},
+      {{KEY_F2, 'S'}, "\\NO\\SUCH\\X\r",
+       " CAN'T CREATE FILE \\NO\\SUCH\\X.PN: not a usable file name (any key to continue)"},
+  };
+  for (const Case& c : cases) {
+    HeadlessBackend& keys = test::freshEditor();
+    test::ScratchDir scratch{"panoof."};
+    mkdir("forms", 0755);
+    mkdir("forms.pn", 0755);
+    for (int k : c.keys) keys.push(k);
+    keys.type(c.typed);
+    test::runKeys();
+    std::string want = c.want;
+    EXPECT_EQ(test::rowText(1).substr(0, want.size()), want) << c.typed;
+  }
+}
+
+TEST(OpenFailure, WhyACreateFails) {
+  test::freshSession();
+  test::ScratchDir scratch{"panoof."};
+  mkdir("forms", 0755);
+  test::writeBytes(scratch.at("plain"), "x");
+  EXPECT_EQ(WHYNOTCREATE("nodir/x.pn"), "No such file or directory");
+  EXPECT_EQ(WHYNOTCREATE("forms"), "Is a directory");
+  EXPECT_EQ(WHYNOTCREATE("plain/x.pn"), "Not a directory");
+  EXPECT_EQ(WHYNOTCREATE("\\NO_SUCH\\X.PN"), "not a usable file name");
+  chmod("forms", 0555);
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes every directory";
+  EXPECT_EQ(WHYNOTCREATE("forms/x.pn"), "Permission denied");
+  chmod("forms", 0755);
+}
+
+}  // namespace
+}  // namespace pano

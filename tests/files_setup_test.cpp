@@ -43,9 +43,13 @@ TEST(SetupCheck, DirectoryCheckCompletesPrefixes) {
       {"B", DirCheck::Ok, "B:"},                {"A:", DirCheck::Ok, "A:"},
       {"    ", DirCheck::Ok, ""},                {"C:\\DBASE", DirCheck::Ok, "C:\\DBASE\\"},
       {"\\", DirCheck::Ok, "\\"},
-      // "/" separates directories like "\".
-      {"/TMP/W/", DirCheck::Ok, "\\TMP\\W\\"},    {"/TMP/W", DirCheck::Ok, "\\TMP\\W\\"},
-      {"C:/X", DirCheck::Ok, "C:\\X\\"},
+      // A DOS directory is upper-cased; "/" separates directories like "\".
+      {"\\work\\Forms", DirCheck::Ok, "\\WORK\\FORMS\\"}, {"C:/X", DirCheck::Ok, "C:\\X\\"},
+      {"c:/x", DirCheck::Ok, "C:\\X\\"}, {"b", DirCheck::Ok, "B:"},
+      // A host directory is kept as typed, case and "/" included.
+      {"/TMP/W/", DirCheck::Ok, "/TMP/W/"},    {"/TMP/W", DirCheck::Ok, "/TMP/W/"},
+      {"  /tmp/My Forms ", DirCheck::Ok, "/tmp/My Forms/"}, {"/", DirCheck::Ok, "/"},
+      {"/abcdefghijklmnopqr", DirCheck::Ok, "/abcdefghijklmnopqr/"},  // 19 characters and its "/"
       // Relative directories name no place a file can be found in.
       {"DBASE", DirCheck::NotADirectory, "DBASE"}, {"C:DBASE", DirCheck::NotADirectory, "C:DBASE"},
       {"DBASE\\", DirCheck::NotADirectory, "DBASE\\"}, {"1", DirCheck::NotADirectory, "1"},
@@ -167,13 +171,13 @@ TEST_F(Setup, FormLayoutAndEsc) {
   EXPECT_TRUE(readBytes(copy) == original) << "Esc rewrote the executable";
 }
 
-TEST_F(Setup, SlashesAreSeparatorsAndTheStoredPrefixIsShown) {
-  char made[] = "/tmp/pwXXXXXX";  // a short directory that exists
+TEST_F(Setup, AHostDirectoryIsStoredAsTypedAndShown) {
+  char made[] = "/tmp/pwXXXXXX";  // a short directory that exists, in mixed case
   ASSERT_NE(mkdtemp(made), nullptr);
-  std::string typed = std::string(made) + "/";
-  std::string stored = typed;
-  for (char& c : stored) c = c == '/' ? '\\' : static_cast<char>(UPCASE(static_cast<unsigned char>(c)));
+  std::string typed = made;
+  std::string stored = typed + "/";
   headless().type(typed.c_str());
+  headless().push(KEY_ENTER);
   headless().push(0x17);
   SETUP();
   rmdir(made);
@@ -204,9 +208,7 @@ TEST_F(Setup, AFullInputIsRefusedAndTheSamePrefixFitsWithoutItsBackslash) {
   headless().type(sub.c_str());
   headless().push({KEY_ENTER, 0x17});
   SETUP();
-  std::string dos = full;
-  for (char& c : dos) c = c == '/' ? '\\' : static_cast<char>(UPCASE(static_cast<unsigned char>(c)));
-  EXPECT_EQ(std::string(settings.screenDir), dos);
+  EXPECT_EQ(std::string(settings.screenDir), full);
   rmdir(sub.c_str());
   rmdir(made);
 }
@@ -216,7 +218,7 @@ TEST_F(Setup, AFullInputIsRefusedAndTheSamePrefixFitsWithoutItsBackslash) {
 TEST_F(Setup, ADirectoryThatIsNotThereIsRefused) {
   headless().type("/no/such/dir");
   headless().push(KEY_ENTER);
-  std::string want = "Not a directory: /NO/SUCH/DIR, please re-specify. (any key to continue)";
+  std::string want = "Not a directory: /no/such/dir, please re-specify. (any key to continue)";
   want.resize(80, ' ');
   EXPECT_EQ(failedSetupMessage(), want);
 
@@ -229,10 +231,18 @@ TEST_F(Setup, ADirectoryThatIsNotThereIsRefused) {
   headless().type("~");
   headless().push(0x17);
   SETUP();
+  EXPECT_EQ(std::string(settings.screenDir), std::string(made) + "/");
+
+  // Under "~/" the letters are kept as typed too.
+  restart();
+  std::string sub = std::string(made) + "/Sub";
+  ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+  headless().type("~/Sub");
+  headless().push(0x17);
+  SETUP();
+  rmdir(sub.c_str());
   rmdir(made);
-  std::string dosDir = made;  // in the letter case of $HOME
-  for (char& c : dosDir) c = c == '/' ? '\\' : c;
-  EXPECT_EQ(std::string(settings.screenDir), dosDir + "\\");
+  EXPECT_EQ(std::string(settings.screenDir), sub + "/");
   setenv("HOME", saved.c_str(), 1);
 }
 
@@ -273,7 +283,7 @@ TEST_F(Setup, APrefixTooLongToCompleteKeepsTheOldValue) {
   headless().push(KEY_ENTER);
   headless().type("/abcdefghijklmnopqrs");  // 20 characters end the edit themselves
   std::string shown = failedSetupMessage();
-  std::string want = "No room for \\ after /ABCDEFGHIJKLMNOPQRS, old value kept. (any key to continue)";
+  std::string want = "No room for / after /abcdefghijklmnopqrs, old value kept. (any key to continue)";
   want.resize(80, ' ');
   EXPECT_EQ(shown, want);
 

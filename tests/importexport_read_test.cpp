@@ -309,7 +309,7 @@ TEST_F(ImportExportFiles, AMissingImportFileLeavesTheDesign) {
   headless().push({KEY_F2, 'A'});
   headless().type("NONE.TXT\r");
   runKeys();
-  EXPECT_EQ(rowText(1).substr(0, 50), "Can't open file NONE.TXT, please re-specify. (any ");
+  EXPECT_EQ(rowText(1).substr(0, 73), "Can't open file NONE.TXT: No such file or directory (any key to continue)");
   EXPECT_EQ(fieldCount, 1);
 }
 

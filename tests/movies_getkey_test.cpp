@@ -112,7 +112,7 @@ TEST_F(MovieTest, CommandLineFailuresLeaveKeyboardInput) {
   for (char* w : {from, missing, to, bad}) MOVIEARG(w);
   EXPECT_EQ(keys.notes,
             (std::vector<std::string>{
-                "Can't open movie file missing.mov, resuming normal input...",
+                "Can't open movie file missing.mov: No such file or directory",
                 "Can't create movie file \\NO\\SUCH\\DIR\\X.MOV, resuming normal input."}));
   EXPECT_EQ(playSlot, -1);
   EXPECT_EQ(recordState, REC_OFF);

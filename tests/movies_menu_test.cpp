@@ -195,7 +195,7 @@ TEST_F(MovieTest, MenuRefusesWhatTheSlotsDoNotAllow) {
             (std::vector<std::string>{
                 "A.MOV is playing. You must pause or end it before playing another",
                 "A.MOV is playing. You must pause or end it before resuming another",
-                "Can't open movie file NOFILE.MOV, re-specify"}));
+                "Can't open movie file NOFILE.MOV: No such file or directory"}));
   EXPECT_EQ(recordState, REC_OFF);
   EXPECT_EQ(playSlot, -1);
 }

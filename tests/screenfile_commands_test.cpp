@@ -234,6 +234,7 @@ TEST_F(ScreenFileCommands, OfferedNamesOfTheGenerator) {
       {"C:\\SCR\\FORM.PN", 1, "", 'P', "C:\\SCR\\FORM.PRG"},
       {"C:\\SCR\\FORM.PN", 1, "", 'M', "C:\\SCR\\FORM.MRD"},
       {"C:\\SCR\\FORM.PN", 0, "D:\\", 'P', "D:\\"},
+      {"C:\\SCR\\FORM.PN", 0, "/tmp/Forms/", 'P', "/tmp/Forms/"},  // a host directory as stored
       {"C:\\MY.DIR\\X", 1, "", 'P', "C:\\MY.DIR\\X.PRG"},  // the period of a directory stays
       {"forms.d/cust", 1, "", 'P', "forms.d/cust.PRG"},     // also in a host path
       {"forms/Cust.pn", 1, "", 'P', "forms/Cust.PRG"},

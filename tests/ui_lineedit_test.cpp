@@ -238,4 +238,26 @@ TEST(ScreenSave, NinthNestedSaveIsFatal) {
   EXPECT_EQ(saveDepth, SAVE_DEPTH);
 }
 
+// A directory position upper-cases a DOS directory and keeps a host one as
+// typed; a "D" of a PICTURE stays a literal.
+TEST(LineEdit, DirectoryPositionsKeepAHostDirectoryAsTyped) {
+  freshSession();
+  const std::string picture(20, DIRECTORY_POSITION);
+  const struct {
+    const char* typed;
+    const char* shown;
+  } cases[] = {{"\\work\\a", "\\WORK\\A"}, {"/tmp/Forms", "/tmp/Forms"}, {"~/Forms", "~/Forms"}, {"c:x", "C:X"}};
+  for (const auto& c : cases) {
+    freshSession();
+    char value[21];
+    std::memset(value, ' ', 20);
+    value[20] = 0;
+    headless().type(c.typed);
+    headless().push(KEY_ENTER);
+    GETFIELD(value, 20, 'C', 3, 1, picture.c_str());
+    EXPECT_EQ(std::string(value).substr(0, std::strlen(c.shown)), c.shown) << c.typed;
+  }
+  EXPECT_EQ(TEMPLATETEST('x', 'D'), 'D');
+}
+
 }  // namespace

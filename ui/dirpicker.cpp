@@ -49,7 +49,8 @@ std::string prefixDirectory(const char* prefix) {
 // The prefix as the title shows it: without its closing backslash (the
 // root and a drive alone stay as they are).
 std::string prefixTitle(const std::string& prefix) {
-  if (prefix.size() > 1 && prefix.back() == '\\') return prefix.substr(0, prefix.size() - 1);
+  if (prefix.size() > 1 && (prefix.back() == '\\' || prefix.back() == '/'))
+    return prefix.substr(0, prefix.size() - 1);
   return prefix;
 }
 

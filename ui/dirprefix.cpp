@@ -3,6 +3,8 @@
 // the file layer takes only absolute directories.
 #include "ui/dirprefix.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -23,7 +25,15 @@ bool isDriveLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) 
 DirCheck NORMALDIR(char* text) {
   TRIMBLANKS(text);
   std::string s(text);
+  // A host directory ("/tmp/Forms") is kept as typed, closed by its "/".
+  if (s[0] == '/') {
+    if (s.back() != '/') s += '/';
+    if (s.size() > DIR_CHARS) return DirCheck::TooLong;
+    std::memcpy(text, s.c_str(), s.size() + 1);
+    return DirCheck::Ok;
+  }
   std::replace(s.begin(), s.end(), '/', '\\');
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const bool drive = s.size() >= 2 && isDriveLetter(s[0]) && s[1] == ':';
   const std::string path = drive ? s.substr(2) : s;
   if (s.size() == 1 && isDriveLetter(s[0]))
@@ -48,6 +58,8 @@ bool EXPANDHOME(char* text) {
 }
 
 bool PREFIXEXISTS(const char* prefix) {
+  struct stat st;
+  if (prefix[0] == '/') return stat(prefix, &st) == 0 && S_ISDIR(st.st_mode);
   // The directory is reached as the file layer reaches it, with a file name.
   std::string probe = std::string(prefix) + "X";
   FileControl fcb;

@@ -7,9 +7,11 @@ namespace pano {
 enum class DirCheck { Ok, NotADirectory, TooLong };
 
 // Trims the text (a 20-character value in a buffer of 21) of blanks and tabs
-// and completes it in place: "/" is a separator like "\", a drive letter
-// alone gets its colon ("B" gives "B:"), and an absolute directory its
-// closing backslash ("/tmp/w" gives "\TMP\W\" once upper-cased, "C:\DBASE"
+// and completes it in place. A host directory (one that starts with "/") is
+// kept as typed and gets its closing "/" ("/tmp/Forms" gives "/tmp/Forms/").
+// Any other is a DOS directory, upper-cased: "/" is a separator like "\", a
+// drive letter alone gets its colon ("B" gives "B:"), and an absolute
+// directory its closing backslash ("\dbase" gives "\DBASE\", "C:/DBASE"
 // gives "C:\DBASE\"). Empty, "D:" and texts already complete stay as they
 // are. A relative directory ("DBASE", "C:DBASE") is NotADirectory and a
 // completed text longer than 20 characters is TooLong; either leaves the

@@ -93,6 +93,9 @@ int CHECKFIELDMEM(void* value) { return oneOf(value, "FM"); }
 // ---- the two forms ----
 
 #define PANO_BANGS20 "!!!!!!!!!!!!!!!!!!!!"
+// The directory inputs: a DOS directory is upper-cased as typed, a host
+// one ("/tmp/Forms") kept as typed.
+#define PANO_DIRS20 "\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01"
 #define PANO_BANGS68 PANO_BANGS20 PANO_BANGS20 PANO_BANGS20 "!!!!!!!!"
 
 const WindowDef setupWindow{"F7:SETUP", 1, 32, 7, 48};
@@ -119,8 +122,8 @@ const FormPrompt newFieldPrompts[NEWFIELD_PROMPTS] = {
 namespace {
 
 const FormInput SETUP_INIT[SETUP_INPUTS] = {
-    {3, 59, 20, 'C', 0, nullptr, PANO_BANGS20, nullptr, true},
-    {4, 59, 20, 'C', 0, nullptr, PANO_BANGS20, nullptr, true},
+    {3, 59, 20, 'C', 0, nullptr, PANO_DIRS20, nullptr, true},
+    {4, 59, 20, 'C', 0, nullptr, PANO_DIRS20, nullptr, true},
     {5, 59, 1, 'C', 0, nullptr, "!", CHECKCOLORMODE},
 };
 
@@ -134,10 +137,12 @@ const FormInput NEWFIELD_INIT[NEWFIELD_INPUTS] = {
 };
 
 static_assert(sizeof(PANO_BANGS68) == 69);
+static_assert(sizeof(PANO_DIRS20) == 21 && PANO_DIRS20[0] == DIRECTORY_POSITION);
 
 }  // namespace
 
 #undef PANO_BANGS20
+#undef PANO_DIRS20
 #undef PANO_BANGS68
 
 FormInput setupInputs[SETUP_INPUTS] = {SETUP_INIT[0], SETUP_INIT[1], SETUP_INIT[2]};

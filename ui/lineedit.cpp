@@ -15,16 +15,19 @@ namespace pano {
 
 namespace {
 
-constexpr const char* TEMPLATE_CHARS = "9#ALNX! ";
+constexpr const char TEMPLATE_CHARS[] = {'9', '#', 'A', 'L', 'N', 'X', '!', ' ', DIRECTORY_POSITION, 0};
 
 bool isLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 bool isLogical(int c) { return std::strchr("YNTF", UPCASE(c)) != nullptr && c != 0; }
+bool isHostDir(int first) { return first == '/' || first == '~'; }
 bool isLiteral(char p) { return p == 0 || std::strchr(TEMPLATE_CHARS, p) == nullptr; }
 
 // The character a template position makes of k, or 0 when it refuses k. A
-// literal position always gives its own character.
-int templateTest(int k, char p) {
+// literal position always gives its own character. A directory position
+// upper-cases a DOS directory and keeps a host one (hostDir: the text
+// starts with "/" or "~") as typed.
+int templateTest(int k, char p, bool hostDir = false) {
   switch (p) {
     case '9': return isDigit(k) ? k : 0;
     case '#': return (isDigit(k) || k == ' ' || k == 0x09 || k == 0x0A) ? k : 0;
@@ -33,6 +36,7 @@ int templateTest(int k, char p) {
     case 'N': return (isLetter(k) || isDigit(k) || k == ' ') ? k : 0;
     case 'X': case ' ': return k;
     case '!': return UPCASE(k);
+    case DIRECTORY_POSITION: return hostDir ? k : UPCASE(k);
     default: return static_cast<unsigned char>(p);
   }
 }
@@ -93,7 +97,7 @@ void effectiveTemplate(char* tmpl, const char* picture, int width, char type) {
 
 void applyPicture(char* text, const char* picture, int width) {
   for (int i = 0; i < width && text[i] && picture[i]; ++i) {
-    int r = templateTest(static_cast<unsigned char>(text[i]), picture[i]);
+    int r = templateTest(static_cast<unsigned char>(text[i]), picture[i], isHostDir(text[0]));
     if (r) text[i] = static_cast<char>(r);
   }
 }
@@ -168,7 +172,7 @@ void storeChar(Edit& e, int c) {
 }
 
 void typeChar(Edit& e, int k) {
-  int c = templateTest(k, e.tmpl[e.pos]);
+  int c = templateTest(k, e.tmpl[e.pos], isHostDir(e.pos == 0 ? k : e.text[0]));
   if (!c || !typeTest(e.type, k)) {
     BEEP();
     return;

@@ -25,8 +25,14 @@ void SHOWFIELD(const void* value, int width, char type, int row, int col, const 
 
 // The template test: the character that template position p makes of the
 // key k, or 0 when it refuses k (a literal position gives its own
-// character). A literal is any character outside "9#ALNX! ".
+// character). A literal is any character outside "9#ALNX! " and
+// DIRECTORY_POSITION.
 int TEMPLATETEST(int k, char p);
+
+// The template position of a directory input (the setup form's): a DOS
+// directory is upper-cased as typed, a host one ("/..." or "~/...") kept as
+// typed. A control character, so that no letter of a PICTURE means it.
+constexpr char DIRECTORY_POSITION = '\x01';
 bool TEMPLATELITERAL(char p);
 
 }  // namespace pano

@@ -134,7 +134,7 @@ int CHECKDIRECTORY(void* value, const char* kept) {
   else if (result == DirCheck::Ok)
     MESSAGE(1, "The input is full at ", s, ", old value kept. ");
   else
-    MESSAGE(1, "No room for \\ after ", s, ", old value kept. ");
+    MESSAGE(1, s[0] == '/' ? "No room for / after " : "No room for \\ after ", s, ", old value kept. ");
   RESTSCREEN();
   if (result == DirCheck::NotADirectory) return 0;
   // The old value comes back and the cursor stays in the input, so that

@@ -165,8 +165,31 @@ def refusals(binary, work):
     assert read_file(work, "bad.pn") == b"not a design"
 
 
+def import_reasons(binary, work):
+    """A failed import says why, in words the superuser gets as well."""
+    os.makedirs(os.path.join(work, "forms"))
+    before = design(work, "cust.pn", b"KEPT")
+    with Pano(binary, args=["cust.pn"], cwd=work) as p:
+        p.wait_for(lambda s: s[1].startswith(b"KEPT"))
+        for typed, reason in [("forms/none.txt", "No such file or directory"), ("forms", "Is a directory")]:
+            p.send("F2")
+            p.wait_for("F2:MAIN MENU")
+            p.send("A")
+            p.wait_for("Name of ASCII import file?")
+            p.send(typed)
+            p.send("Enter")
+            want = ("Can't open file %s: %s (any key to continue)" % (typed.upper() if "/" not in typed else typed, reason)).encode()
+            p.wait_for(lambda s: s[0].startswith(want))
+            p.send("x")
+            wait_guide(p)
+            p.wait_for(lambda s: s[1].startswith(b"KEPT"))
+        leave(p)
+    assert sorted(os.listdir(work)) == ["cust.pn", "forms"], os.listdir(work)
+    assert read_file(work, "cust.pn") == before
+
+
 def main(binary):
-    for case in (command_line_path, missing_file, picker, typed_long_name, refusals):
+    for case in (command_line_path, missing_file, picker, typed_long_name, refusals, import_reasons):
         work = tempfile.mkdtemp(prefix="panohost.")
         try:
             case(binary, work)

@@ -27,8 +27,8 @@ def main(binary):
         copy = os.path.join(work, "pano")
         shutil.copy2(binary, copy)
         write_dbf(dbfs, MAKE_DBF)
-        dos_dir = dbfs.replace("/", "\\").upper() + "\\"
-        assert len(dos_dir) <= 20
+        host_dir = dbfs + "/"  # kept as typed
+        assert len(host_dir) <= 20
         with Pano(copy, cwd=work) as p:
             wait_guide(p)
             p.send("F7")
@@ -43,7 +43,7 @@ def main(binary):
             keys(p, "Enter")
             p.wait_for("(working .DBF is")
             row = p.row(4)
-            name = dos_dir + "PEOPLE.DBF"
+            name = host_dir + "PEOPLE.DBF"
             remark = ("  (working .DBF is .." + name[-16:] + ")").encode()
             assert len(remark) == 38
             assert row[13:52] == remark + b"\xb3", row

@@ -202,7 +202,7 @@ def test_bad_movie_names(binary, tmp):
     work = os.path.join(tmp, "bad")
     os.mkdir(work)
     with Pano(binary, args=["FROM", "nothere.mov"], cwd=work) as p:
-        p.wait_for("Can't open movie file nothere.mov, resuming normal input...")
+        p.wait_for("Can't open movie file nothere.mov: No such file or directory")
         p.wait_for(GUIDE, 10)
         p.send("Escape")
         p.wait_for("EXIT: Are you sure?")

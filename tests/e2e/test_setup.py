@@ -11,10 +11,11 @@ import os
 import shutil
 import stat
 import struct
+import subprocess
 import sys
 import tempfile
 
-from panotest import Pano
+from panotest import Pano, save_prompt
 
 SECTION = b".pano_settings"
 MARKER_BYTES = 16
@@ -52,8 +53,9 @@ def leave_setup(p):
 
 
 def slashes_and_esc(copy, work, record, short_dir):
-    """/ is a separator; a refused directory never traps the user."""
+    """A host directory is kept as typed; a refused directory never traps the user."""
     dos = (short_dir + "/").replace("/", "\\").upper().encode()
+    host = (short_dir + "/").encode()
     with Pano(copy, cwd=work) as p:
         p.wait_for(GUIDE)
 
@@ -90,7 +92,7 @@ def slashes_and_esc(copy, work, record, short_dir):
         p.wait_for("F7:SETUP")
         # (The 21st character is the key that ends the refusal's message.)
         p.send("/tmp/x/proj/forms/and/more")
-        p.wait_for(lambda s: b"No room" not in s[0] and s[2][58:63] == b"/MORE")
+        p.wait_for(lambda s: b"No room" not in s[0] and s[2][58:63] == b"/more")
         assert p.screen()[3][58:78] == dos.ljust(20), p.screen()[3]
         p.send("Escape")
         leave_setup(p)
@@ -99,22 +101,52 @@ def slashes_and_esc(copy, work, record, short_dir):
         p.send("F7")
         p.wait_for("F7:SETUP")
         p.send("/no/such/dir", "Enter")
-        p.wait_for("Not a directory: /NO/SUCH/DIR, please re-specify. (any key to continue)")
+        p.wait_for("Not a directory: /no/such/dir, please re-specify. (any key to continue)")
         p.send("x")
         p.send("Escape")
         leave_setup(p)
 
-        # /tmp/pw.../ is stored as \TMP\PW...\ and shown so in the form.
+        # /tmp/pwAbC.../ is stored as typed and shown so in the form.
         p.send("F7")
         p.wait_for("F7:SETUP")
-        p.send(short_dir + "/", "Enter")
-        p.wait_for(lambda s: s[2][58:58 + len(dos)] == dos)
+        p.send(short_dir, "Enter")
+        p.wait_for(lambda s: s[2][58:78] == host.ljust(20))
         p.send("C-w")
         leave_setup(p)
         quit_pano(p)
     patched = open(copy, "rb").read()
     assert patched != before
-    assert patched[record:record + len(dos) + 1] == dos + b"\0", patched[record:record + 21]
+    assert patched[record:record + len(host) + 1] == host + b"\0", patched[record:record + 21]
+
+
+def host_directory_list(binary, copy, work, short_dir):
+    """The F2 L list of a host screen directory (as stored by the case
+    above) lists its mixed-case file; the file chosen loads, and Save offers
+    it under the directory as typed."""
+    source = os.path.join(work, "source.txt")
+    with open(source, "wb") as f:
+        f.write(b"MIXED\r\n")
+    convert = os.path.join(os.path.dirname(binary), "pano-convert")
+    r = subprocess.run([convert, source, os.path.join(short_dir, "Mixed.Pn")], capture_output=True, timeout=30)
+    assert r.returncode == 0, r.stderr
+    os.unlink(source)
+    design = open(os.path.join(short_dir, "Mixed.Pn"), "rb").read()
+    with Pano(copy, cwd=work) as p:
+        p.wait_for(GUIDE)
+        p.send("F2")
+        p.wait_for("F2:MAIN MENU")
+        p.send("L")
+        p.wait_for(".PN files in directory " + short_dir)
+        p.wait_for("Mixed.Pn")
+        p.send("Enter")
+        p.wait_for(lambda s: s[1].startswith(b"MIXED"))
+        save_prompt(p)
+        p.wait_for("What file to save in?  " + short_dir + "/Mixed.Pn ")
+        p.send("Escape")
+        p.wait_for(lambda s: s[0].startswith(GUIDE.encode()))
+        quit_pano(p)
+    assert open(os.path.join(short_dir, "Mixed.Pn"), "rb").read() == design
+    assert sorted(os.listdir(short_dir)) == ["Mixed.Pn"], os.listdir(short_dir)
 
 
 def read_only_binary(copy, work):
@@ -194,6 +226,7 @@ def main(binary):
         assert open(copy, "rb").read() == patched, "Esc must not rewrite the binary"
 
         slashes_and_esc(copy, work, record, short_dir)
+        host_directory_list(binary, copy, work, short_dir)
         read_only_binary(copy, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
