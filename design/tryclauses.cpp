@@ -115,8 +115,8 @@ constexpr const char* COLOUR_NAMES[8][2] = {{"N", ""},   {"B", "B"},   {"G", "G"
 
 // One colour of a colour string ("W+/R", "*GR/B", " /W"): the attribute
 // byte, or -1 for a colour try mode cannot show (U, I, X, numbers).
-int colourOf(const std::string& spec) {
-  const size_t slash = spec.find('/');
+int colourOf(const std::string& colours) {
+  const size_t slash = colours.find('/');
   int attr = 0;
   auto part = [&attr](std::string s, int shift) {
     std::string letters;
@@ -132,18 +132,18 @@ int colourOf(const std::string& spec) {
       }
     return false;
   };
-  if (slash == std::string::npos) return part(spec, 0) ? attr : -1;
-  return part(spec.substr(0, slash), 0) && part(spec.substr(slash + 1), 4) ? attr : -1;
+  if (slash == std::string::npos) return part(colours, 0) ? attr : -1;
+  return part(colours.substr(0, slash), 0) && part(colours.substr(slash + 1), 4) ? attr : -1;
 }
 
 // COLOR "unselected[,selected]" as a GET takes it: the selected colour is
 // the unselected one when it is not given.
 bool readColour(TryClauses& t, const std::string& expr) {
-  std::string spec;
-  if (!quoted(expr, spec)) return false;
-  const size_t comma = spec.find(',');
-  const int un = colourOf(spec.substr(0, comma));
-  const int sel = comma == std::string::npos ? un : colourOf(spec.substr(comma + 1));
+  std::string colours;
+  if (!quoted(expr, colours)) return false;
+  const size_t comma = colours.find(',');
+  const int un = colourOf(colours.substr(0, comma));
+  const int sel = comma == std::string::npos ? un : colourOf(colours.substr(comma + 1));
   if (un < 0 || sel < 0) return false;
   t.coloured = true;
   t.unselected = static_cast<uint16_t>(un << 8);

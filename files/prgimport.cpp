@@ -369,17 +369,17 @@ bool parseColor(const std::string& text, uint16_t& attr) {
 // A colour setting: the standard and the enhanced colour. A part that is
 // all blanks (or missing) keeps its colour; a whole setting of nothing
 // gives the default colours. False when a part is not a colour.
-bool parseColorSpec(const std::string& spec, std::optional<uint16_t>& standard,
+bool parseColourString(const std::string& colours, std::optional<uint16_t>& standard,
                     std::optional<uint16_t>& enhanced) {
   auto blank = [](const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; };
-  if (blank(spec)) {
+  if (blank(colours)) {
     standard = DEFAULT_SCREEN_ATTR;
     enhanced = DEFAULT_FIELD_ATTR;
     return true;
   }
-  size_t comma = spec.find(',');
-  std::string first = spec.substr(0, comma), second;
-  if (comma != std::string::npos) second = spec.substr(comma + 1, spec.find(',', comma + 1) - comma - 1);
+  size_t comma = colours.find(',');
+  std::string first = colours.substr(0, comma), second;
+  if (comma != std::string::npos) second = colours.substr(comma + 1, colours.find(',', comma + 1) - comma - 1);
   uint16_t a;
   if (!blank(first)) {
     if (!parseColor(first, a)) return false;
@@ -434,7 +434,7 @@ class Program {
                   std::optional<uint16_t> color);
   void clearArea(long t, long l, long b, long r);
   void clearScreen();
-  bool setColor(const Statement& s, const std::string& spec);
+  bool setColor(const Statement& s, const std::string& colours);
   void declare(const Statement& s, size_t from, size_t to, bool memvar);
   void use(const Statement& s);
   void dispBox(const Statement& s);
@@ -609,9 +609,9 @@ void Program::clearArea(long t, long l, long b, long r) {
     for (long x = l; x <= r; ++x) put(static_cast<int>(y), static_cast<int>(x), ' ', standard_);
 }
 
-bool Program::setColor(const Statement& s, const std::string& spec) {
+bool Program::setColor(const Statement& s, const std::string& colours) {
   std::optional<uint16_t> st, en;
-  if (!parseColorSpec(spec, st, en)) {
+  if (!parseColourString(colours, st, en)) {
     skip(s, "colour not understood");
     return false;
   }
@@ -627,10 +627,10 @@ bool Program::setColor(const Statement& s, const std::string& spec) {
 }
 
 bool Program::colorClause(const Statement& s, size_t from, size_t to, std::optional<uint16_t>& color) {
-  std::string spec;
-  if (!expr(s, from, to).text(spec)) return false;
+  std::string colours;
+  if (!expr(s, from, to).text(colours)) return false;
   std::optional<uint16_t> en;
-  return parseColorSpec(spec, color, en);
+  return parseColourString(colours, color, en);
 }
 
 void Program::boxCommand(const Statement& s, long t, long l, long b, long r, const uint8_t* chars,
@@ -1051,21 +1051,21 @@ void Program::statement(const Statement& s) {
       setColor(s, "");
       return;
     }
-    std::string spec;
+    std::string colours;
     if (s.tokens[to].kind == TokenKind::String || isOpToken(s.tokens[to], "(")) {
-      if (!expr(s, to, s.tokens.size()).text(spec)) return skip(s, "colour not understood");
+      if (!expr(s, to, s.tokens.size()).text(colours)) return skip(s, "colour not understood");
     } else {
-      spec = s.text.substr(s.tokens[to].from, s.tokens.back().to - s.tokens[to].from);
+      colours = s.text.substr(s.tokens[to].from, s.tokens.back().to - s.tokens[to].from);
     }
-    setColor(s, spec);
+    setColor(s, colours);
     return;
   }
   if (w == "SETCOLOR") {
-    std::string spec;
+    std::string colours;
     if (s.tokens.size() < 4 || !isOpToken(s.tokens[1], "(") || !isOpToken(s.tokens.back(), ")") ||
-        !expr(s, 2, s.tokens.size() - 1).text(spec))
+        !expr(s, 2, s.tokens.size() - 1).text(colours))
       return skip(s, "colour not understood");
-    setColor(s, spec);
+    setColor(s, colours);
     return;
   }
   if (w == "DISPBOX") return dispBox(s);
@@ -1112,11 +1112,11 @@ void Program::statement(const Statement& s) {
   if (first.kind == TokenKind::Name && s.tokens.size() > 2 &&
       (isOpToken(s.tokens[1], ":=") || isOpToken(s.tokens[1], "="))) {
     // cOld := SetColor( "W+/B" ) sets the colours as SetColor() alone does.
-    std::string spec;
+    std::string colours;
     if (s.tokens[2].text == "SETCOLOR" && s.tokens.size() > 5 && isOpToken(s.tokens[3], "(") &&
         isOpToken(s.tokens.back(), ")")) {
       if (read_ || depth_ > 0) return;
-      if (expr(s, 4, s.tokens.size() - 1).text(spec)) setColor(s, spec);
+      if (expr(s, 4, s.tokens.size() - 1).text(colours)) setColor(s, colours);
       else skip(s, "colour not understood");
       return;
     }

@@ -92,7 +92,7 @@ def main(binary):
             p.wait_for(lambda s: os.path.exists(os.path.join(work, "CARD.PRG")))
             wait_guide(p)
 
-            # The specified import of the same program: the SAY strings only.
+            # The F2 D import of the same program: the SAY strings only.
             p.send("F2")
             p.wait_for("F2:MAIN MENU")
             p.send("D")

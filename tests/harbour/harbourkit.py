@@ -229,10 +229,10 @@ class Kit:
 
     def make_dbf(self, work, name, structure):
         """A .DBF written by Harbour's own dbCreate(): name.dbf in work."""
-        spec = ", ".join('{"%s", "%s", %d, %d}' % s for s in structure)
+        fields = ", ".join('{"%s", "%s", %d, %d}' % s for s in structure)
         src = "mk%s.prg" % name.lower()
         with open(os.path.join(work, src), "w") as f:
-            f.write('PROCEDURE Main()\n   dbCreate( "%s", { %s } )\n   RETURN\n' % (name, spec))
+            f.write('PROCEDURE Main()\n   dbCreate( "%s", { %s } )\n   RETURN\n' % (name, fields))
         exe = self.build(work, [src], "mk" + name.lower(), gt="cgi")
         subprocess.run([exe], cwd=work, check=True, stdout=subprocess.DEVNULL)
         return os.path.join(work, name + ".dbf")
