@@ -15,6 +15,9 @@ import tempfile
 
 from panotest import Pano, write_dbf
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harbour"))
+from pndesign import field_cells  # noqa: E402
+
 BINARY = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "build/pano-pristine"
 CONVERT = os.environ.get("PANO_CONVERT") or os.path.join(os.path.dirname(BINARY), "pano-convert")
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "prg")
@@ -34,28 +37,6 @@ HARNESS = """INIT PROCEDURE PanoHarness()
    USE PEOPLE
    RETURN
 """
-
-
-def field_cells(pn):
-    """The 1-based screen cells of the fields of a screen file."""
-    cells, pos = set(), 0
-
-    def word():
-        nonlocal pos
-        pos += 2
-        return pn[pos - 2] | pn[pos - 1] << 8
-
-    for _ in range(word()):
-        pos += 12 + 1
-        length = word()
-        pos += 6
-        for _ in range(4):
-            n = word()
-            pos += n
-        word()
-        row, col = word(), word()
-        cells |= {(row + 1, col + 1 + i) for i in range(length)}
-    return cells
 
 
 def find_hbmk2():
@@ -100,7 +81,7 @@ def main():
                                capture_output=True, timeout=30)
             assert r.returncode == 0, r.stderr
         with open(os.path.join(work, "design.pn"), "rb") as f:
-            fields = field_cells(f.read())
+            fields = {(r + 1, c + 1) for r, c in field_cells(f.read())}  # 1-based, as the screens here
         assert len(fields) > 60, len(fields)
         build(hbmk2, work, "custcard.prg", "original")
         build(hbmk2, work, "regen.prg", "regen")

@@ -114,3 +114,25 @@ class Design:
         with open(path, "wb") as f:
             f.write(self.bytes())
         return path
+
+
+def field_cells(pn):
+    """The 0-based (row, col) cells the fields of a screen file's bytes cover."""
+    cells, pos = set(), 0
+
+    def word():
+        nonlocal pos
+        pos += 2
+        return pn[pos - 2] | pn[pos - 1] << 8
+
+    for _ in range(word()):
+        pos += 12 + 1
+        length = word()
+        pos += 6
+        for _ in range(4):
+            n = word()
+            pos += n
+        word()
+        row, col = word(), word()
+        cells |= {(row, col + i) for i in range(length)}
+    return cells

@@ -17,6 +17,7 @@ import sys
 import tempfile
 
 import harbourkit as hk
+from pndesign import field_cells
 
 PANO = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else "build/pano-pristine"
 CONVERT = os.environ.get("PANO_CONVERT") or os.path.join(os.path.dirname(PANO), "pano-convert")
@@ -26,28 +27,6 @@ FIXTURES = os.path.join(hk.REPO, "tests", "fixtures", "prg")
 # does not build as it stands, and its screen is not all placed.
 PROGRAMS = ["CUSTCARD.PRG"]
 PEOPLE = [("NAME", "C", 20, 0), ("AGE", "N", 3, 0), ("BORN", "D", 8, 0)]
-
-
-def field_cells(pn):
-    """The 0-based (row, col) cells of the fields of a screen file."""
-    cells, pos = set(), 0
-
-    def word():
-        nonlocal pos
-        pos += 2
-        return pn[pos - 2] | pn[pos - 1] << 8
-
-    for _ in range(word()):
-        pos += 12 + 1
-        length = word()
-        pos += 6
-        for _ in range(4):
-            n = word()
-            pos += n
-        word()
-        row, col = word(), word()
-        cells |= {(row, col + i) for i in range(length)}
-    return cells
 
 
 def convert(work, *args):
