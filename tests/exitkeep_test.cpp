@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "core/keys.h"
 #include "core/savedstate.h"
 #include "core/session.h"
+#include "files/atomicwrite.h"
 #include "files/exitkeep.h"
 #include "screenfile_design.h"
 #include "support/scratchdir.h"
@@ -62,6 +64,36 @@ TEST_F(ExitKeep, OnlyAChangedDesignIsKeptAndReported) {
   KEEPONEXIT();
   EXPECT_EQ(EXITKEEPREPORT(), "");
   EXPECT_FALSE(fileExists("PANOSAV1.PN"));
+}
+
+// An environment variable set for one test and put back after it.
+struct EnvFor {
+  std::string name, old;
+  bool had;
+  EnvFor(const char* n, const std::string& value) : name(n), had(std::getenv(n) != nullptr) {
+    if (had) old = std::getenv(n);
+    setenv(n, value.c_str(), 1);
+  }
+  ~EnvFor() {
+    if (had) setenv(name.c_str(), old.c_str(), 1);
+    else unsetenv(name.c_str());
+  }
+};
+
+// No directory takes the design (the current one refuses the write, $HOME
+// and $TMPDIR do not exist): the report says that it could not be kept and
+// why, and nothing is left behind.
+TEST_F(ExitKeep, WhenNoDirectoryTakesItTheReportSaysWhy) {
+  freshEditor();
+  buildSample();
+  EnvFor home("HOME", scratch.path() + "/NO-HOME");
+  EnvFor tmp("TMPDIR", scratch.path() + "/NO-TMP");
+  ATOMICFAILNEXT(AtomicStep::Open, EROFS);
+  KEEPONEXIT();
+  const std::string report = EXITKEEPREPORT();
+  EXPECT_EQ(report.rfind("The design was not saved, and it could not be kept: ", 0), 0u) << report;
+  EXPECT_NE(report.find("NO-TMP"), std::string::npos) << report;
+  EXPECT_FALSE(fileExists("PANOSAVE.PN"));
 }
 
 TEST_F(ExitKeep, TheNoteNamesTheNewestRecentRecoveryFile) {
