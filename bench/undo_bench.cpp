@@ -50,16 +50,19 @@ BENCHMARK(BM_UndoRedoFullestDesign)->Unit(benchmark::kMicrosecond);
 
 // A typed key on the fullest design, timed alone from its arrival after a
 // pause: arg 1, the first key of a run (Home has just ended the one before,
-// so the key opens a step); arg 0, a key inside a run.
+// so the key opens a step); arg 0, a key inside a run; arg 2, the first key
+// of a run that comes in the same burst as the Home (no pause between them,
+// so the loop never waits).
 void BM_TypedKeyFullestDesign(benchmark::State& state) {
   if (!startOnFullestDesign(state)) return;
   HeadlessBackend& b = headless();
   const bool first = state.range(0) != 0;
+  const bool pause = state.range(0) != 2;
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
     b.push(first ? KEY_HOME : KEY_LEFT);
     bench::loopStep();
-    bench::idle();  // the pause before the key, as at a terminal
+    if (pause) bench::idle();  // the pause before the key, as at a terminal
     b.push('x');
     Clock::time_point t0 = Clock::now();
     bench::loopStep();
@@ -68,7 +71,7 @@ void BM_TypedKeyFullestDesign(benchmark::State& state) {
   benchmark::DoNotOptimize(videoMem[0]);
   RELEASESP();
 }
-BENCHMARK(BM_TypedKeyFullestDesign)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypedKeyFullestDesign)->Arg(1)->Arg(2)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pano

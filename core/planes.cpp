@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/display.h"
+#include "core/handedrows.h"
 #include "design/boxes.h"
 
 namespace pano {
@@ -38,6 +39,7 @@ void resetPlanes() {
   std::fill(std::begin(smx), std::end(smx), nullptr);
   std::fill(std::begin(marks), std::end(marks), 0);
   cellAttr = 0;
+  handedOutRows = 0;
   fieldPlane = Plane();
   screenPlane = Plane();
 }
@@ -137,6 +139,7 @@ Plane* OWNERPL(int row, int col) {
 
 uint8_t* GETCELL(int row, int col, int create) {
   cellAttr = 0;
+  MARKHANDEDOUT(row);  // the caller may write through what it gets
   for (int i = 0; i < MAX_PLANES && smx[i]; ++i) {
     Plane* p = smx[i];
     int r, c;

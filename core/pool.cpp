@@ -18,18 +18,43 @@ void FATAL(const char* message) {
   throw FatalError(message);
 }
 
-void INITSP(uint32_t size, int slotCount) {
-  pool.memory.assign(size, 0);
-  pool.pointers.assign(slotCount, 0);
-  pool.lengths.assign(slotCount, 0);
+namespace {
+
+// Zeroes what was handed out since the storage was last zeroed, which makes
+// all of it zero again.
+void wipe() {
+  std::fill_n(pool.memory.begin(), std::min<size_t>(pool.touchedBytes, pool.memory.size()), 0);
+  const size_t slots = std::min<size_t>(pool.touchedSlots, pool.pointers.size());
+  std::fill_n(pool.pointers.begin(), slots, 0u);
+  std::fill_n(pool.lengths.begin(), std::min(slots, pool.lengths.size()), 0u);
+  pool.touchedBytes = pool.touchedSlots = 0;
+}
+
+void empty(uint32_t size) {
   pool.size = pool.freeBytes = pool.contiguous = size;
   pool.top = 0;
   pool.freeFrom = 0;
   pool.collections = 0;
 }
 
+}  // namespace
+
+void INITSP(uint32_t size, int slotCount) {
+  if (pool.memory.size() == size && pool.pointers.size() == static_cast<size_t>(slotCount) &&
+      pool.lengths.size() == static_cast<size_t>(slotCount)) {
+    wipe();
+  } else {
+    pool.memory.assign(size, 0);
+    pool.pointers.assign(slotCount, 0);
+    pool.lengths.assign(slotCount, 0);
+    pool.touchedBytes = pool.touchedSlots = 0;
+  }
+  empty(size);
+}
+
 void RELEASESP() {
-  pool = Pool();
+  wipe();
+  empty(0);
 }
 
 Handle GETSP(uint32_t n) {
@@ -45,6 +70,8 @@ Handle GETSP(uint32_t n) {
   pool.top += n;
   pool.freeBytes -= n;
   pool.contiguous -= n;
+  pool.touchedBytes = std::max(pool.touchedBytes, pool.top);
+  pool.touchedSlots = std::max(pool.touchedSlots, static_cast<uint32_t>(i + 1));
   return static_cast<Handle>(i + 1);
 }
 

@@ -26,6 +26,10 @@ struct Pool {
   // and still finds the lowest free one.
   uint32_t freeFrom = 0;
   int collections = 0;
+  // What has been handed out since the storage was last zeroed: the bytes
+  // below the highest top and the slots below the highest one used. The
+  // rest of the storage is still zero.
+  uint32_t touchedBytes = 0, touchedSlots = 0;
 };
 extern Pool pool;
 
@@ -46,7 +50,10 @@ inline uint8_t* SPADDR(Handle h) {
   return &pool.memory[pool.pointers[h - 1] - 1];
 }
 inline uint32_t SPLEN(Handle h) { return SPLIVE(h) ? pool.lengths[h - 1] : 0; }
-// Returns the pool's memory and tables (end of the editing loop).
+// Empties the pool (end of the editing loop, and of every session): no
+// Handle is live until the next INITSP. The storage is kept, zeroed, so that
+// a process that starts many sessions (the converter starts one a file)
+// does not map and fault in fresh memory for each.
 void RELEASESP();
 
 }  // namespace pano

@@ -4,18 +4,23 @@
 // after-state is taken only when the next step starts or an undo asks for
 // it, and that one snapshot is the next step's before-state too. A run of
 // typing or drawing is therefore one snapshot, however many keys it has, and
-// a snapshot shares every row that its predecessor already holds. This file
+// a snapshot shares every row that its predecessor already holds. After
+// keys that write only through GETCELL, a take looks only at the rows that
+// GETCELL handed out since the last one (core/handedrows.h). This file
 // never touches a file, the screen name, the movies, drawMode or the line
 // characters.
 #include "core/undo.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <vector>
 
 #include "core/display.h"
+#include "core/handedrows.h"
 #include "core/keys.h"
 #include "core/planes.h"
 #include "core/pool.h"
@@ -25,6 +30,7 @@
 namespace pano {
 
 size_t undoBudget = UNDO_BUDGET_BYTES;
+bool undoCheckMarks = false;
 
 namespace {
 
@@ -90,6 +96,9 @@ struct History {
   KeyKind key = KeyKind::NONE;  // the key being handled
   SnapPtr current;            // a snapshot equal to the design, or null
   SnapPtr latest;             // the snapshot taken or put back last
+  // Since latest was taken, only keys that write through GETCELL have run,
+  // so handedOutRows holds every row that can differ from it.
+  bool marksHold = false;
   PanelImage scratch;         // the design as taken, reused from take to take
   SnapPtr sized;              // the oldest state last measured whole, and its size
   size_t sizedBytes = 0;
@@ -272,12 +281,15 @@ bool rowIs(const uint8_t* live, int width, const Blob& blob) {
 // rows that differ are copied, a plane whose rows are all the same shares
 // base's set, and when nothing differs at all base itself is the design.
 // Null when the quick look does not apply (then the design is taken whole).
-SnapPtr takeAgainst(const SnapPtr& base) {
+// With byMarks, only the rows in handedOutRows are looked at and the fields
+// are taken to be base's: what keys that write through GETCELL can change.
+SnapPtr takeAgainst(const SnapPtr& base, bool byMarks) {
   const int n = COUNTPL();
   if (static_cast<size_t>(n) != base->planes.size() || showNames != base->showNames ||
       std::strcmp(fieldModeLine, base->modeLine) != 0)
     return nullptr;
-  if (!sameFieldBytes(base->fields->raw)) return nullptr;
+  if (!byMarks && !sameFieldBytes(base->fields->raw)) return nullptr;
+  const uint32_t looked = byMarks ? handedOutRows : ~0u;
   std::shared_ptr<Snapshot> s;
   for (int i = 0; i < n; ++i) {
     const Plane* p = smx[i];
@@ -289,6 +301,8 @@ SnapPtr takeAgainst(const SnapPtr& base) {
       return nullptr;
     std::shared_ptr<RowSet> rows;
     for (int r = 0; r < SCREEN_ROWS; ++r) {
+      const int screenRow = p->top + r;
+      if (byMarks && (screenRow < 0 || screenRow >= SCREEN_ROWS || !(looked >> screenRow & 1))) continue;
       const uint8_t* row = planeRow(p, r);
       if (rowIs(row, p->width, old.rows->rows[r])) continue;
       if (!s) {
@@ -308,19 +322,55 @@ SnapPtr takeAgainst(const SnapPtr& base) {
   return s;
 }
 
+bool same(const Snapshot& a, const Snapshot& b);
+
+// The design is now s: the rows handed out from here on are what can change.
+void tookDesign(const SnapPtr& s) {
+  history.latest = s;
+  history.marksHold = true;
+  handedOutRows = 0;
+}
+
+// A take by the marks that a look at everything contradicts has missed a
+// write: the history would lose a change, so the tests stop at once, naming
+// what was missed.
+void checkMarks(const SnapPtr& byMarks) {
+  PanelImage image;
+  std::shared_ptr<Snapshot> whole;
+  if (SNAPSHOTDESIGN(image)) {
+    whole = shoot(image, nullptr);
+    whole->showNames = showNames;
+    std::memcpy(whole->modeLine, fieldModeLine, sizeof whole->modeLine);
+    if (same(*whole, *byMarks)) return;
+  }
+  std::fprintf(stderr, "undo: a change outside the rows GETCELL handed out (rows %#x):", handedOutRows);
+  if (!whole) std::fprintf(stderr, " the design cannot be taken");
+  if (whole && whole->fields->table != byMarks->fields->table) std::fprintf(stderr, " the fields");
+  for (size_t i = 0; whole && i < whole->planes.size(); ++i)
+    for (int r = 0; r < SCREEN_ROWS; ++r) {
+      const Blob& x = whole->planes[i].rows->rows[r];
+      const Blob& y = byMarks->planes[i].rows->rows[r];
+      if (x != y && (!x || !y || *x != *y)) std::fprintf(stderr, " plane %zu row %d", i, whole->planes[i].top + r);
+    }
+  std::fprintf(stderr, "\n");
+  std::abort();
+}
+
 SnapPtr take() {
   if (history.latest) {
-    SnapPtr quick = takeAgainst(history.latest);
+    SnapPtr quick = takeAgainst(history.latest, history.marksHold);
+    if (quick && history.marksHold && undoCheckMarks) checkMarks(quick);
     if (quick) {
-      history.latest = quick;
+      tookDesign(quick);
       return quick;
     }
   }
+  history.marksHold = false;
   if (!SNAPSHOTDESIGN(history.scratch)) return nullptr;
   std::shared_ptr<Snapshot> s = shoot(history.scratch, history.latest.get());
   s->showNames = showNames;
   std::memcpy(s->modeLine, fieldModeLine, sizeof s->modeLine);
-  history.latest = s;
+  tookDesign(s);
   return s;
 }
 
@@ -407,14 +457,15 @@ bool patchRows(const Snapshot& target, const Snapshot& live) {
 
 bool install(const SnapPtr& s) {
   if (history.current && patchRows(*s, *history.current)) {
-    history.latest = s;
+    tookDesign(s);
     return true;
   }
+  history.marksHold = false;
   if (INSTALLPANEL(imageOf(*s), 1) < 0) return false;
   showNames = s->showNames;
   std::memcpy(fieldModeLine, s->modeLine, sizeof fieldModeLine);
   REPAINT(1, 0, SCREEN_ROWS - 1, SCREEN_COLS, COUNTPL());
-  history.latest = s;
+  tookDesign(s);
   return true;
 }
 
@@ -516,6 +567,20 @@ KeyKind kindOf(int key) {
   }
 }
 
+// Keys whose every write to the design goes through GETCELL (typing,
+// erasing, drawing, cursor moves) or that leave the design as the history
+// last took it (undo, redo). Any other key may write rows and fields in
+// other ways, and the next take looks at everything.
+bool writesThroughCells(int key, KeyKind k) {
+  switch (k) {
+    case KeyKind::TYPING: case KeyKind::DRAWING: case KeyKind::MOVE: case KeyKind::UNDO: case KeyKind::REDO:
+      return true;
+    case KeyKind::BOUNDARY:
+      return key != KEY_ESC && key != KEY_F1 && key != KEY_ALT_H && key != KEY_F7 && key != KEY_ALT_S;
+    default: return false;
+  }
+}
+
 // The name of a menu's step until its command names it.
 const char* menuName(int key) {
   switch (key) {
@@ -586,9 +651,10 @@ void resetUndo() {
 bool UNDOKEY(int key) {
   KeyKind k = kindOf(key);
   history.key = k;
+  bool handled = false;
   switch (k) {
-    case KeyKind::UNDO: UNDO(); return true;
-    case KeyKind::REDO: REDO(); return true;
+    case KeyKind::UNDO: UNDO(); handled = true; break;
+    case KeyKind::REDO: REDO(); handled = true; break;
     case KeyKind::TYPING: case KeyKind::DRAWING:
       if (!history.hasOpen || history.run != k) begin(k, k == KeyKind::TYPING ? "typing" : "drawing");
       break;
@@ -599,7 +665,10 @@ bool UNDOKEY(int key) {
     case KeyKind::ASIDE: break;
     default: history.run = KeyKind::NONE; break;
   }
-  return false;
+  // What was taken above is the design before the key, which may now write
+  // in ways the marks do not see.
+  if (!writesThroughCells(key, k)) history.marksHold = false;
+  return handled;
 }
 
 void UNDOKEYDONE() {

@@ -14,6 +14,11 @@ void resetUndo();
 constexpr size_t UNDO_BUDGET_BYTES = 64u << 20;
 extern size_t undoBudget;  // UNDO_BUDGET_BYTES; tests lower it
 
+// Set by the tests, and left alone by resetUndo: every take of the design
+// that looks only at the rows GETCELL handed out is checked against a look
+// at every row and field, and a difference ends the process with a report.
+extern bool undoCheckMarks;
+
 // Before the editing loop acts on a key: ends or starts the step the key
 // belongs to. True when the key was undo or redo and has been handled.
 bool UNDOKEY(int key);

@@ -262,10 +262,11 @@ struct Options {
 };
 
 // True when both names reach one existing file (any spelling, links too).
-bool sameFile(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
+// The output is asked first: a new one needs no second look.
+bool sameFile(const std::string& in, const std::string& out) {
+  struct stat si, so;
+  return stat(out.c_str(), &so) == 0 && stat(in.c_str(), &si) == 0 && si.st_dev == so.st_dev &&
+         si.st_ino == so.st_ino;
 }
 
 int convertOne(const std::string& in, const std::string& out, Format f, const Options& opt) {

@@ -129,20 +129,22 @@ std::string HTMLPAGE(const uint16_t* cells, const std::string& title) {
     appendHtmlGlyph(cellHtml[ch], static_cast<uint8_t>(ch));
     cellHtml[ch] += "</i>";
   }
-  char open[32];
+  char open[] = "<span class=\"a00\">";
   for (int r = 0; r < SCREEN_ROWS; ++r) {
     out += "<div>";
     const uint16_t* row = cells + r * SCREEN_COLS;
     for (int c = 0; c < SCREEN_COLS;) {
       uint8_t a = attrOf(row[c]);
-      std::snprintf(open, sizeof open, "<span class=\"a%02x\">", a);
+      open[14] = HEX_DIGITS[a >> 4];
+      open[15] = HEX_DIGITS[a & 0x0F];
       out += open;
       for (; c < SCREEN_COLS && attrOf(row[c]) == a; ++c) out += cellHtml[row[c] & 0xFF];
       out += "</span>";
     }
     out += "</div>\n";
   }
-  return out + "</div>\n</body>\n</html>\n";
+  out += "</div>\n</body>\n</html>\n";
+  return out;
 }
 
 std::string ANSTEXT(const uint16_t* cells) {

@@ -65,6 +65,39 @@ TEST_F(PoolTest, EmptyPoolCompactsToBase) {
   EXPECT_EQ(pool.top, 500u);
 }
 
+// A pool started again, after RELEASESP or over a live one, is as a fresh
+// one: every byte and slot zero, whatever was written, moved by compaction
+// or freed, and no Handle of the old session live.
+TEST_F(PoolTest, StartedAgainItIsAllZeroAsAFreshOne) {
+  for (int again = 0; again < 2; ++again) {
+    Handle a = GETSP(300), b = GETSP(400);
+    std::memset(SPADDR(a), 0xAA, 300);
+    std::memset(SPADDR(b), 0xBB, 400);
+    FREESP(a);
+    Handle c = GETSP(500);  // compacts: b's bytes move down, stale ones stay above
+    std::memset(SPADDR(c), 0xCC, 500);
+    if (again) {
+      INITSP(1000, 512);
+    } else {
+      RELEASESP();
+      EXPECT_FALSE(SPLIVE(b));
+      EXPECT_FALSE(SPLIVE(c));
+      INITSP(1000, 512);
+    }
+    EXPECT_FALSE(SPLIVE(b)) << again;
+    EXPECT_EQ(pool.top, 0u);
+    EXPECT_EQ(pool.freeBytes, 1000u);
+    for (size_t i = 0; i < pool.memory.size(); ++i) ASSERT_EQ(pool.memory[i], 0) << again << " byte " << i;
+    for (size_t i = 0; i < pool.pointers.size(); ++i)
+      ASSERT_TRUE(pool.pointers[i] == 0 && pool.lengths[i] == 0) << again << " slot " << i;
+    EXPECT_EQ(GETSP(10), 1u) << again;  // the lowest slot again
+    FREESP(1);
+  }
+  INITSP(2000, 100);  // another size takes storage of that size
+  EXPECT_EQ(pool.memory.size(), 2000u);
+  EXPECT_EQ(pool.pointers.size(), 100u);
+}
+
 TEST_F(PoolTest, FatalLimits) {
   Handle a = GETSP(10);
   FREESP(a);

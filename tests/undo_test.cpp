@@ -14,6 +14,7 @@
 #include "core/editloop.h"
 #include "core/keys.h"
 #include "core/movies.h"
+#include "core/planes.h"
 #include "core/session.h"
 #include "core/undo.h"
 #include "design/boxes.h"
@@ -294,6 +295,36 @@ TEST_F(Undo, TypingRunIsOneStepUntilAJumpAndComesBackWithItsCursor) {
   ASSERT_TRUE(keys({KEY_ALT_R}));
   EXPECT_EQ(exactBytes(), second);
   EXPECT_EQ(GETPOS(), 2 * 256 + 3);
+}
+
+// After typing, a take looks only at the rows GETCELL handed out; the tests
+// check each such take against a look at everything, so a write that goes
+// around GETCELL during typing stops the test that makes it.
+TEST_F(Undo, AWriteAroundTheHandedOutRowsIsCaught) {
+  at(13, 2);
+  ASSERT_TRUE(text("q"));
+  ASSERT_TRUE(keys({KEY_HOME}));
+  at(5, 10);
+  ASSERT_TRUE(text("abc"));  // the design is taken here, before the a
+  ASSERT_TRUE(keys({KEY_HOME}));
+  uint8_t* row = ROWPTR(&screenPlane, 12);
+  ASSERT_NE(row, nullptr);
+  row[40] = 'Z';  // row 13 of the screen, not handed out since
+  EXPECT_DEATH(keys({'x'}), "a change outside the rows GETCELL handed out");
+}
+
+// A command writes rows without GETCELL: the take after it looks at
+// everything, and so does the take after setup.
+TEST_F(Undo, TheTakeAfterACommandLooksAtEveryRow) {
+  at(3, 3);
+  ASSERT_TRUE(text("abc"));
+  ASSERT_TRUE(keys({KEY_ALT_I}));  // a row inserted: every row below moves
+  ASSERT_TRUE(keys({KEY_HOME, 'x'}));
+  ASSERT_TRUE(keys({KEY_ALT_U}));
+  ASSERT_TRUE(keys({KEY_ALT_U}));
+  EXPECT_EQ(rowText(3).substr(2, 3), "abc");
+  EXPECT_EQ(rowText(4).substr(2, 3), "   ");
+  EXPECT_TRUE(paintedAreaIsTheStack());
 }
 
 TEST_F(Undo, DrawingRunIsOneStepAndTheDrawModeStays) {
