@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ptyread.h"
 #include "core/limits.h"
 
 namespace {
@@ -82,17 +83,7 @@ struct Child {
   }
   // Reads what arrives until the screen has been quiet for quietMs; the
   // byte count.
-  size_t settle(int quietMs) {
-    char buf[16384];
-    size_t total = 0;
-    pollfd p{master, POLLIN, 0};
-    while (poll(&p, 1, quietMs) > 0) {
-      ssize_t n = read(master, buf, sizeof buf);
-      if (n <= 0) break;
-      total += static_cast<size_t>(n);
-    }
-    return total;
-  }
+  size_t settle(int quietMs) const { return pano::bench::readUntilQuiet(master, quietMs, quietMs); }
 };
 
 double median(std::vector<double> v) {

@@ -19,6 +19,7 @@
 
 #include "bench/editor.h"
 #include "bench/fullest_design.h"
+#include "bench/ptyread.h"
 #include "core/undo.h"
 #include "platform/terminal.h"
 
@@ -36,18 +37,7 @@ struct Pty {
     if (slave >= 0) close(slave);
   }
   // Reads what the backend wrote; returns the byte count.
-  size_t drain(int waitMs = 0) {
-    char buf[16384];
-    size_t total = 0;
-    pollfd p{master, POLLIN, 0};
-    while (poll(&p, 1, waitMs) > 0) {
-      ssize_t n = read(master, buf, sizeof buf);
-      if (n <= 0) break;
-      total += static_cast<size_t>(n);
-      waitMs = 0;
-    }
-    return total;
-  }
+  size_t drain(int waitMs = 0) const { return bench::readUntilQuiet(master, waitMs, 0); }
 };
 
 bool openTerminal(benchmark::State& state, Pty& pty, TerminalSetup& setup,
