@@ -90,8 +90,8 @@ bool writeFloor(const std::vector<std::string>& inputs, const std::vector<std::s
   return true;
 }
 
-// The converter against its floor in the same run, turn about, so that the
-// machine's load weighs on both alike: the time is the converter's, and
+// The converter against its floor in the same run, turn about and each
+// first in turn, so that the machine's load weighs on both alike: the time is the converter's, and
 // "ratio" is its time over the floor's. Run it again with fsync made a no-op
 // (LD_PRELOAD=bench/libpano_nosync.so) for the figure without the disc.
 void BM_ConvertAgainstFloor(benchmark::State& state) {
@@ -120,15 +120,22 @@ void BM_ConvertAgainstFloor(benchmark::State& state) {
     bytes.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
   }
   double converter = 0, floor = 0;
+  bool floorFirst = false;  // each goes first in turn: neither always finds the other's dirty pages
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    if (CONVERTMAIN(static_cast<int>(argv.size()), argv.data()) != 0) state.SkipWithError("conversion failed");
-    double took = secondsSince(start);
-    converter += took;
+    double took = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      auto start = std::chrono::steady_clock::now();
+      if ((turn == 0) == floorFirst) {
+        if (!writeFloor(inputs, outputs, bytes)) state.SkipWithError("floor failed");
+        floor += secondsSince(start);
+      } else {
+        if (CONVERTMAIN(static_cast<int>(argv.size()), argv.data()) != 0) state.SkipWithError("conversion failed");
+        took = secondsSince(start);
+        converter += took;
+      }
+    }
     state.SetIterationTime(took);
-    start = std::chrono::steady_clock::now();
-    if (!writeFloor(inputs, outputs, bytes)) state.SkipWithError("floor failed");
-    floor += secondsSince(start);
+    floorFirst = !floorFirst;
   }
   state.counters["floor_ms"] = benchmark::Counter(floor * 1000 / static_cast<double>(state.iterations()));
   state.counters["ratio"] = benchmark::Counter(floor > 0 ? converter / floor : 0);

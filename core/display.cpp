@@ -188,6 +188,11 @@ void MASKATTR() { curAttr &= 0x0900; }
 void BLINKATTR() { curAttr |= 0x8000; }
 
 void VIDEOOUT(const uint16_t* source, int offset, int count) {
+  if (count <= 0) return;
+  if (offset >= 0 && offset + 2 * (count - 1) < SCREEN_BYTES) {  // all of it on the screen
+    std::memmove(videoMem + offset / 2, source, sizeof(uint16_t) * static_cast<size_t>(count));
+    return;
+  }
   for (int i = 0; i < count; ++i) storeCell(offset + 2 * i, source[i]);
 }
 

@@ -182,6 +182,18 @@ void PUTLINEFEEDGLYPH() {
   SETPOS(curRow, curCol + 1);
 }
 
+namespace {
+
+// One plane cell value over n cells of the buffer: a transparent cell shows
+// what is below, a tint cell gives it the plane's colour, any other cell is
+// the plane's own.
+inline void paintCell(uint16_t& cell, uint8_t v, uint16_t a) {
+  if (v == CELL_TRANSPARENT) return;
+  cell = v == CELL_TINT ? static_cast<uint16_t>((cell & 0x00FF) | a) : static_cast<uint16_t>(v | a);
+}
+
+}  // namespace
+
 void PAINTPL(const Plane* p, int row, int col, int height, int width, uint16_t* buffer) {
   const uint16_t a = p->attr & 0xFF00;
   const uint8_t f = p->fill;
@@ -189,19 +201,17 @@ void PAINTPL(const Plane* p, int row, int col, int height, int width, uint16_t* 
   const int E = std::min<int>(row + height, p->top + p->height);
   const int F = std::min<int>(col + width, p->left + p->width);
   if (R >= E || C >= F) return;
+  const int n = F - C;
   uint16_t* out = buffer + (R - row) * width + (C - col);
   for (int sr = R; sr < E; ++sr, out += width) {
-    int r = p->relative ? sr - p->top : sr;
-    const uint8_t* rowp = ROWPTR(p, r);
-    for (int sc = C; sc < F; ++sc) {
-      uint8_t v = rowp ? rowp[p->relative ? sc - p->left : sc] : f;
-      uint16_t& cell = out[sc - C];
-      if (v == CELL_TRANSPARENT) continue;
-      if (v == CELL_TINT)
-        cell = static_cast<uint16_t>((cell & 0x00FF) | a);
-      else
-        cell = static_cast<uint16_t>(v | a);
+    const uint8_t* rowp = ROWPTR(p, p->relative ? sr - p->top : sr);
+    if (!rowp) {  // the whole row is the fill
+      if (f == CELL_TRANSPARENT) continue;
+      for (int i = 0; i < n; ++i) paintCell(out[i], f, a);
+      continue;
     }
+    const uint8_t* cells = rowp + (p->relative ? C - p->left : C);
+    for (int i = 0; i < n; ++i) paintCell(out[i], cells[i], a);
   }
 }
 

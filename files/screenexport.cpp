@@ -3,7 +3,9 @@
 // its pen rules, so a page or a file shows what the painter shows.
 #include "files/screenexport.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "files/htmllines.h"
 #include "files/sif.h"
@@ -110,38 +112,76 @@ void SCREENCELLS(uint16_t* cells) {
     cells[i] = static_cast<uint16_t>(screen[2 * i] | screen[2 * i + 1] << 8);
 }
 
+namespace {
+
+// A cell's element, or a span's opening tag, as fixed room and the length
+// used: copied whole and the end moved on by the length, so that a row is
+// put together without a call per piece.
+constexpr size_t PIECE_ROOM = 24;  // <i class="g00"> &amp; </i>
+struct Piece {
+  char bytes[PIECE_ROOM] = {};
+  size_t len = 0;
+};
+
+Piece pieceOf(const std::string& text) {
+  Piece p;
+  p.len = std::min(text.size(), PIECE_ROOM);
+  std::memcpy(p.bytes, text.data(), p.len);
+  return p;
+}
+
+constexpr char SPAN_CLOSE[] = "</span>";
+constexpr size_t SPAN_OPEN_BYTES = sizeof "<span class=\"a00\">" - 1;
+constexpr size_t ROW_ROOM = sizeof "<div>" + SCREEN_COLS * (2 * PIECE_ROOM + sizeof SPAN_CLOSE) + sizeof "</div>\n";
+
+}  // namespace
+
 std::string HTMLPAGE(const uint16_t* cells, const std::string& title) {
   const PageLines lines = lineStyles(cells);
-  std::string out = pageHead(cells, lines, title);
+  std::string out;
   out.reserve(PAGE_BYTES_GUESS);
+  out += pageHead(cells, lines, title);
   // The element of each character the page uses, made once.
-  std::string cellHtml[256];
+  Piece cellHtml[256];
   for (int ch = 0; ch < 256; ++ch) {
     if (!lines.used[ch]) continue;
+    std::string element;
     if (lines.drawn[ch]) {
       char tag[] = "<i class=\"g00\">";
       tag[11] = HEX_DIGITS[ch >> 4];
       tag[12] = HEX_DIGITS[ch & 0x0F];
-      cellHtml[ch] = tag;
+      element = tag;
     } else {
-      cellHtml[ch] = "<i>";
+      element = "<i>";
     }
-    appendHtmlGlyph(cellHtml[ch], static_cast<uint8_t>(ch));
-    cellHtml[ch] += "</i>";
+    appendHtmlGlyph(element, static_cast<uint8_t>(ch));
+    element += "</i>";
+    cellHtml[ch] = pieceOf(element);
   }
-  char open[] = "<span class=\"a00\">";
+  Piece open = pieceOf("<span class=\"a00\">");
+  char row[ROW_ROOM];
   for (int r = 0; r < SCREEN_ROWS; ++r) {
-    out += "<div>";
-    const uint16_t* row = cells + r * SCREEN_COLS;
+    char* at = row;
+    std::memcpy(at, "<div>", 5);
+    at += 5;
+    const uint16_t* cellsOfRow = cells + r * SCREEN_COLS;
     for (int c = 0; c < SCREEN_COLS;) {
-      uint8_t a = attrOf(row[c]);
-      open[14] = HEX_DIGITS[a >> 4];
-      open[15] = HEX_DIGITS[a & 0x0F];
-      out += open;
-      for (; c < SCREEN_COLS && attrOf(row[c]) == a; ++c) out += cellHtml[row[c] & 0xFF];
-      out += "</span>";
+      uint8_t a = attrOf(cellsOfRow[c]);
+      open.bytes[14] = HEX_DIGITS[a >> 4];
+      open.bytes[15] = HEX_DIGITS[a & 0x0F];
+      std::memcpy(at, open.bytes, PIECE_ROOM);
+      at += SPAN_OPEN_BYTES;
+      for (; c < SCREEN_COLS && attrOf(cellsOfRow[c]) == a; ++c) {
+        const Piece& p = cellHtml[cellsOfRow[c] & 0xFF];
+        std::memcpy(at, p.bytes, PIECE_ROOM);
+        at += p.len;
+      }
+      std::memcpy(at, SPAN_CLOSE, sizeof SPAN_CLOSE - 1);
+      at += sizeof SPAN_CLOSE - 1;
     }
-    out += "</div>\n";
+    std::memcpy(at, "</div>\n", 7);
+    at += 7;
+    out.append(row, static_cast<size_t>(at - row));
   }
   out += "</div>\n</body>\n</html>\n";
   return out;

@@ -2,6 +2,9 @@
 // the yes/no question and the text helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/display.h"
 #include "support/testscreen.h"
 
@@ -24,6 +27,27 @@ TEST(Display, WriteInColumn80WrapsOnTheNextWrite) {
   EXPECT_EQ(charAt(25, 1), 'z');
   EXPECT_EQ(charAt(24, 80), 'y');
   EXPECT_EQ(charAt(3, 1), 'b');
+}
+
+// VIDEOOUT stores the cells that fall on the screen and drops the rest,
+// wherever the run starts and ends.
+TEST(Display, VideoOutKeepsToTheScreen) {
+  struct Case {
+    int offset, count;
+  } cases[] = {{0, SCREEN_CELLS}, {160, 80}, {SCREEN_BYTES - 4, 2}, {SCREEN_BYTES - 4, 5},
+               {-6, 5}, {-2, 1}, {SCREEN_BYTES, 3}, {7, 3}, {100, 0}};
+  std::vector<uint16_t> source(SCREEN_CELLS + 10);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint16_t>(0x1700 + i % 200);
+  for (const Case& c : cases) {
+    freshSession();
+    std::vector<uint16_t> want(videoMem, videoMem + SCREEN_CELLS);
+    for (int i = 0; i < c.count; ++i) {
+      int o = c.offset + 2 * i;
+      if (o >= 0 && o < SCREEN_BYTES) want[o / 2] = source[i];
+    }
+    VIDEOOUT(source.data(), c.offset, c.count);
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), videoMem)) << c.offset << " " << c.count;
+  }
 }
 
 TEST(Display, ShowCurPastTheEndScrolls) {
