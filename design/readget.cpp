@@ -6,6 +6,7 @@
 // left. It changes only the GET's value and its cells on screen.
 #include "design/readget.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -305,6 +306,12 @@ void NUMBERTEXT(char* text, const char* tmpl, int width) {
     if (TEMPLATELITERAL(tmpl[i])) text[i] = left > 0 ? tmpl[i] : ' ';
     else text[i] = left > 0 ? whole[--left] : ' ';
   }
+}
+
+double NUMBERVALUE(const char* text, const char* tmpl, int width) {
+  const NumberParts n = readNumber(text, tmpl, width);
+  const std::string digits = (n.negative ? "-" : "") + (n.whole.empty() ? "0" : n.whole) + "." + n.fraction;
+  return std::strtod(digits.c_str(), nullptr);
 }
 
 }  // namespace pano

@@ -34,4 +34,9 @@ int READGET(ReadGet& g);
 // them included), and "*" in every position when the number does not fit.
 void NUMBERTEXT(char* text, const char* tmpl, int width);
 
+// The number that text (width characters under the template tmpl) holds,
+// read as NUMBERTEXT reads it: a literal among the digits ("1,234") is no
+// end of the number.
+double NUMBERVALUE(const char* text, const char* tmpl, int width);
+
 }  // namespace pano

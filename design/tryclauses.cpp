@@ -11,6 +11,7 @@
 #include "core/movies.h"
 #include "core/planes.h"
 #include "design/getclauses.h"
+#include "design/readget.h"
 #include "design/tryform.h"
 
 namespace pano {
@@ -220,13 +221,15 @@ void TRYENTER(const TryClauses& c, const std::string& name, bool anyMessage) {
 
 void TRYLEAVE(bool anyMessage) { TRYREADBEGIN(anyMessage); }
 
-bool TRYACCEPTS(const TryClauses& c, char type, const char* value, bool changed) {
+bool TRYACCEPTS(const TryClauses& c, char type, const char* value, bool changed, const char* tmpl) {
   if (c.refuses) {
     BEEP();
     return false;
   }
   if (!c.ranged || !changed) return true;
-  const double v = type == 'D' ? static_cast<double>(dateOf(value)) : std::strtod(value, nullptr);
+  const double v = type == 'D' ? static_cast<double>(dateOf(value))
+                   : tmpl       ? NUMBERVALUE(value, tmpl, static_cast<int>(std::strlen(value)))
+                                : std::strtod(value, nullptr);
   if (type == 'D' && v < 0) return true;  // an impossible date is refused elsewhere
   if (v >= c.low && v <= c.high) return true;
   const int pos = GETPOS();

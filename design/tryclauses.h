@@ -36,8 +36,11 @@ void TRYREADBEGIN(bool anyMessage);
 void TRYENTER(const TryClauses& c, const std::string& name, bool anyMessage);
 void TRYLEAVE(bool anyMessage);
 // Whether the value the GET ends with is taken. value is the GET's text
-// (type 'N' or 'D'), changed whether it was edited in this visit. A refused
-// RANGE shows its text on the top line and waits for a key.
-bool TRYACCEPTS(const TryClauses& c, char type, const char* value, bool changed);
+// (type 'N' or 'D'), changed whether it was edited in this visit; a number
+// is read under its template tmpl (its literals, as in "9,999", are no part
+// of the number), or as plain digits without one. A refused RANGE shows its
+// text on the top line and waits for a key.
+bool TRYACCEPTS(const TryClauses& c, char type, const char* value, bool changed,
+                const char* tmpl = nullptr);
 
 }  // namespace pano

@@ -217,7 +217,7 @@ ReadEnd readGets(std::vector<TryField*>& gets, bool anyMessage) {
       continue;
     }
     if (key != KEY_ESC && !TRYACCEPTS(gets[i]->clauses, gets[i]->type, gets[i]->value,
-                                      start != gets[i]->value))
+                                      start != gets[i]->value, gets[i]->tmpl))
       continue;
     switch (key) {
       case KEY_ESC: return READ_ESC;

@@ -3,11 +3,18 @@
 // in the dBASE III program.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "core/keys.h"
+#include "core/session.h"
 #include "design/dbf.h"
 #include "design/getclauses.h"
 #include "files/codegen.h"
+#include "files/atomicwrite.h"
 #include "files/hbcodegen.h"
 #include "screenfile_design.h"
+#include "support/scratchdir.h"
+#include "ui/settings.h"
 
 namespace pano::test {
 namespace {
@@ -195,6 +202,64 @@ TEST(DbaseProgramClauses, RangeOnTheGetLineAndOneLineNamingWhatIsLeftOut) {
         << text;
     EXPECT_EQ(text.find(note), text.rfind(note));
   }
+}
+
+// F2 P X in the editor: the program goes to the offered .PRG through the
+// atomic writer, so a failure at any of its calls leaves the old program
+// (and its backup) as they were, never a part of the new one.
+class HarbourFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    freshEditor();
+    TRIMSETTINGS();
+  }
+  void TearDown() override {
+    ATOMICFAILCALL(0, 0);
+    RESETSESSION();
+  }
+  // F2 P X, the offered name, the overwrite question when the file exists,
+  // then keys enough for any message's wait.
+  static void generate() {
+    const bool exists = fileExists("FORM.PRG");
+    headless().push({KEY_F2, 'P', 'X', KEY_ENTER});
+    if (exists) headless().push({'Y'});
+    headless().push({' ', ' '});
+    runKeys();
+  }
+  ScratchDir scratch{"panohbf."};
+};
+
+TEST_F(HarbourFile, TheProgramIsWrittenWholeOrTheOldOneStays) {
+  buildSample();
+  headless().push({KEY_F2, 'S'});
+  headless().type("FORM");
+  headless().push({KEY_ENTER});
+  runKeys();
+  generate();
+  const std::string program = GENHARBOUR();
+  ASSERT_EQ(readBytes("FORM.PRG"), program);
+  writeBytes("FORM.PRG", "old program");
+  writeBytes("FORM.BAK", "older");
+  ATOMICFAILCALL(0, 0);
+  generate();
+  const int calls = ATOMICCALLS();
+  ASSERT_GT(calls, 0);
+  int kept = 0;
+  for (int n = 1; n <= calls; ++n)
+    for (int err : {ENOSPC, EFBIG, EIO, ATOMIC_SHORT}) {
+      writeBytes("FORM.PRG", "old program");
+      writeBytes("FORM.BAK", "older");
+      ATOMICFAILCALL(n, err);
+      generate();
+      ATOMICFAILCALL(0, 0);
+      const std::string now = readBytes("FORM.PRG"), backup = readBytes("FORM.BAK");
+      const bool isOld = now == "old program" && backup == "older";
+      const bool isNew = now == program && backup == "old program";
+      EXPECT_TRUE(isOld || isNew) << "call " << n << " of " << calls << ", error " << err << ": "
+                                  << now.substr(0, 12) << " / " << backup.substr(0, 12);
+      kept += isOld;
+    }
+  EXPECT_GT(kept, 0) << "no injected failure kept the old program";
 }
 
 }  // namespace

@@ -91,5 +91,29 @@ TEST(TryClauses, ARangeChecksAChangedValueAndGivesTheKeyBack) {
   EXPECT_TRUE(TRYACCEPTS(d, 'D', "06/15/95", true));
 }
 
+// A number is checked as the value it holds under its template: the
+// template's literals are no end of it.
+TEST(TryClauses, ARangeReadsTheNumberUnderItsTemplate) {
+  HeadlessBackend& b = freshEditor();
+  const TryClauses n = TRYCLAUSES(getWith('N', "", "", "RANGE 1,100"));
+  struct Case {
+    const char* value;
+    const char* tmpl;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"1,234", "9,999", false},
+      {"   50", "9,999", true},
+      {"  -.5", "999.9", false},
+      {" 99.5", "999.9", true},
+      {"100.5", "999.9", false},
+  };
+  for (const Case& c : cases) {
+    b.push(' ');  // the key that clears a refused range's text
+    EXPECT_EQ(TRYACCEPTS(n, 'N', c.value, true, c.tmpl), c.accepted) << c.value << " in " << c.tmpl;
+    EXPECT_EQ(GETKEY(), ' ');  // an accepted value takes no key, a refusal gives it back
+  }
+}
+
 }  // namespace
 }  // namespace pano::test

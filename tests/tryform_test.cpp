@@ -6,6 +6,7 @@
 #include "core/display.h"
 #include "core/keys.h"
 #include "core/screensave.h"
+#include "design/getclauses.h"
 #include "design/readget.h"
 #include "design/tryform.h"
 #include "design_testkit.h"
@@ -363,6 +364,22 @@ TEST(TryForm, GetsEditAsARead) {
     ASSERT_EQ(TRYVALUES().size(), 1u) << c.value;
     EXPECT_EQ(TRYVALUES()[0].value, c.value) << c.type << " " << (c.picture ? c.picture : "");
   }
+}
+
+// A RANGE checks the number the GET holds under its template: 1,234 in a
+// "9,999" GET is over 100, and the key that clears the range's text starts
+// the number again.
+TEST(TryForm, ARangeChecksTheNumberUnderItsTemplate) {
+  freshEditor();
+  addField("QTY", 'N', 5, 0, 3, 0, "9,999");
+  FieldDef f = GETFIELDDEF(fields[0]);
+  GetClauses c;
+  DECODECLAUSEREST("RANGE 1,100", c);
+  WRITECLAUSES(f, c);
+  PUTFIELDDEF(fields[0], f);
+  ASSERT_TRUE(runTry({'1', '2', '3', '4', KEY_ENTER, '5', '0', KEY_ENTER, 'z'}));
+  ASSERT_EQ(TRYVALUES().size(), 1u);
+  EXPECT_EQ(TRYVALUES()[0].value, "50");
 }
 
 TEST(LineEditNumber, TextIsLaidOutInTheTemplate) {

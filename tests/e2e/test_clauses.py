@@ -18,17 +18,9 @@ import sys
 import tempfile
 
 from panotest import Pano, go, keys, read_file, save_as
+from test_tryform import new_field
 
 QTY_LINE = b'@ 3,9 GET QTY PICTURE "9999"  RANGE 1,100\r\n'
-
-
-def new_field(p, row, col, *form_keys):
-    go(p, row, col)
-    keys(p, "F4", "N")
-    p.wait_for("NEW FIELD")
-    p.send(*form_keys)
-    p.send_key("C-w")
-    p.wait_for(lambda rows: b"NEW FIELD" not in b"".join(rows))
 
 
 def paint(p):

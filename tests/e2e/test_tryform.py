@@ -16,6 +16,8 @@ GUIDE = " TRY: Enter/Tab/Up/Down between fields, ^W or PgDn to end, Esc to leave
 
 
 def new_field(p, row, col, *form_keys):
+    """F4 N at (row, col), form_keys typed into the NEW FIELD form and ^W
+    (test_clauses.py paints its fields with it too)."""
     go(p, row, col)
     keys(p, "F4", "N")
     p.wait_for("NEW FIELD")
