@@ -5,7 +5,7 @@ missing.pn; the F2 L list shows long and mixed-case names as they are
 named, walks into a subdirectory and back, and the name loaded is what
 Save offers; the save prompt takes `customercardlong` as typed; a
 directory or a file that is no screen file is refused before the screen is
-taken."""
+taken; a name after "--" is loaded even when it starts with "--"."""
 
 import os
 import shutil
@@ -182,8 +182,23 @@ def import_reasons(binary, work):
     assert read_file(work, "cust.pn") == before
 
 
+def options_end(binary, work):
+    """A name after "--" is the design even when it starts with "--"."""
+    original = design(work, "--cust.pn", b"DASHES")
+    with Pano(binary, args=["--", "--cust.pn"], cwd=work) as p:
+        p.wait_for(lambda s: s[1].startswith(b"DASHES"))
+        save_prompt(p)
+        p.wait_for(lambda s: s[0].startswith(b"What file to save in?  --cust.pn "))
+        p.send("Escape")
+        wait_guide(p)
+        leave(p)
+    assert os.listdir(work) == ["--cust.pn"], os.listdir(work)
+    assert read_file(work, "--cust.pn") == original
+
+
 def main(binary):
-    for case in (command_line_path, missing_file, picker, typed_long_name, refusals, import_reasons):
+    for case in (command_line_path, missing_file, picker, typed_long_name, refusals, import_reasons,
+                 options_end):
         work = tempfile.mkdtemp(prefix="panohost.")
         try:
             case(binary, work)
