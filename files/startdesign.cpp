@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "core/display.h"
 #include "core/planes.h"
@@ -41,11 +40,7 @@ constexpr size_t OFFER_ROOM = NAME_PROMPT_SIZE - 1;
 
 std::string DESIGNARGUMENT(int argc, char** argv) {
   std::string design;
-  bool optionsEnded = false;  // "--" ends the options; later words are as they are
   for (int i = 1; i < argc; ++i) {
-    bool option = !optionsEnded && std::strncmp(argv[i], "--", 2) == 0;
-    if (option && std::strcmp(argv[i], "--") == 0) optionsEnded = true;
-    if (option) continue;
     bool movieName = i > 1 && movieWord(argv[i - 1]);
     if (!movieName && !movieWord(argv[i]) && argv[i][0]) design = argv[i];
   }

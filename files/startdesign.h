@@ -11,7 +11,9 @@
 
 namespace pano {
 
-// The design argument as given; empty when there is none.
+// The design argument as given; empty when there is none. argv is the
+// command line as STARTOPTIONS leaves it: its options are taken, so a word
+// starting with "--" that is still there came after "--" and is a name.
 std::string DESIGNARGUMENT(int argc, char** argv);
 
 // The name the file layer takes for it: the existing file it names, else

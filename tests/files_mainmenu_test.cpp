@@ -128,6 +128,25 @@ TEST_F(MainMenu, AskFileKeepsWithinASmallBuffer) {
   EXPECT_EQ(buffer[13], '#');
 }
 
+// A quoted name that its closing quote would carry past the field is
+// refused, not cut; a name too long to be offered stays the caller's when
+// the prompt is left empty.
+TEST_F(MainMenu, AskFileNeverCutsAName) {
+  char name[NAME_BUFFER_SIZE] = "";
+  keys().type("\"" + std::string(34, 'a') + ".pn");  // a full field ends the prompt
+  EXPECT_THROW(ASKFILE("What file to save in? ", name, ".PN", NAME_PROMPT_SIZE), ScriptEnd)
+      << "the refusal waits for a key";
+  EXPECT_EQ(rowText(1).substr(0, 34), "Name too long, please re-specify. ");
+
+  freshEditor();
+  const std::string longName = "a_rather_long_directory_name_here/FORM.PN";
+  char held[SCREEN_NAME_SIZE];
+  std::snprintf(held, sizeof held, "%s", longName.c_str());
+  keys().type("\r");
+  EXPECT_EQ(ASKFILE("What file to save in? ", held, ".PN", NAME_PROMPT_SIZE), 0);
+  EXPECT_EQ(std::string(held), longName);
+}
+
 TEST_F(MainMenu, OpenOutAsksBeforeOverwritingAndKeepsABackup) {
   std::ofstream(dir + "/SCREEN1.PN") << "old";
   char name[NAME_BUFFER_SIZE] = "";

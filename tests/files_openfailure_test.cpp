@@ -11,6 +11,7 @@
 #include "core/keys.h"
 #include "files/mainmenu.h"
 #include "files/openfailure.h"
+#include "ui/settings.h"
 #include "support/scratchdir.h"
 #include "support/testscreen.h"
 
@@ -83,6 +84,45 @@ TEST(OpenFailure, EveryCommandSaysWhy) {
     test::runKeys();
     std::string want = c.want;
     EXPECT_EQ(test::rowText(1).substr(0, want.size()), want) << c.typed;
+  }
+}
+
+// The same through the commands a user gives, with a file that may not be
+// read and a directory that may not be written: the list's Load, the
+// working .DBF, the text imports and Save each name the real reason.
+TEST(OpenFailure, EveryCommandSaysWhenPermissionIsRefused) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads and writes every file";
+  struct Case {
+    std::vector<int> keys;
+    const char* typed;
+    const char* want;  // row 1 from column 0
+  };
+  const Case cases[] = {
+      {{KEY_F2, 'L', KEY_ENTER}, "", "Can't open .PN file cust.pn: Permission denied (any key to continue)"},
+      {{KEY_F4, 'S', KEY_ENTER}, "", "Can't open .DBF file people.dbf: Permission denied (any key to continue)"},
+      {{KEY_F2, 'A'}, "locked/cust.txt\r", "Can't open file locked/cust.txt: Permission denied (any key to continue)"},
+      {{KEY_F2, 'D'}, "locked/cust.prg\r", "Can't open file locked/cust.prg: Permission denied (any key to continue)"},
+      {{KEY_F2, 'G'}, "locked/cust.prg\r", "Can't open file locked/cust.prg: Permission denied (any key to continue)"},
+      {{KEY_F2, 'S'}, "readonly/cust\r",
+       " CAN'T CREATE FILE readonly/cust.pn: Permission denied (any key to continue)"},
+  };
+  for (const Case& c : cases) {
+    HeadlessBackend& keys = test::freshEditor();
+    test::ScratchDir scratch{"panoof."};
+    settings.screenDir[0] = 0;
+    settings.dbfDir[0] = 0;
+    mkdir("locked", 0755);
+    mkdir("readonly", 0555);
+    for (const char* name : {"cust.pn", "people.dbf", "locked/cust.txt", "locked/cust.prg"}) {
+      test::writeBytes(scratch.at(name), "x");
+      chmod(scratch.at(name).c_str(), 0200);
+    }
+    for (int k : c.keys) keys.push(k);
+    keys.type(c.typed);
+    test::runKeys();
+    std::string want = c.want;
+    EXPECT_EQ(test::rowText(1).substr(0, want.size()), want) << c.typed;
+    chmod("readonly", 0755);
   }
 }
 

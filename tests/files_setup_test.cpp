@@ -347,8 +347,8 @@ TEST_F(Setup, ReadOnlyFileSystemGetsAClearMessage) {
 
 // A file with no write bit is refused even for the superuser, with the
 // message any user gets; a directory that cannot take the new copy is named
-// as the culprit; the owner of the file is kept.
-TEST_F(Setup, RefusalsNameTheirCauseAndTheOwnerIsKept) {
+// as the culprit.
+TEST_F(Setup, RefusalsNameTheirCause) {
   chmod(copy.c_str(), 0555);
   headless().push(0x17);
   std::string shown = failedSetupMessage();
@@ -365,18 +365,20 @@ TEST_F(Setup, RefusalsNameTheirCauseAndTheOwnerIsKept) {
   EXPECT_EQ(shown.substr(0, 23), "Cannot write directory ");
   EXPECT_NE(shown.find(dirName + ": Permission denied "), std::string::npos) << shown;
   EXPECT_TRUE(readBytes(copy) == original);
+}
 
-  if (geteuid() == 0) {
-    ASSERT_EQ(chown(copy.c_str(), 4321, 4322), 0);
-    acceptWorkAndMono();
-    SETUP();
-    struct stat st;
-    ASSERT_EQ(stat(copy.c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, 4321u);
-    EXPECT_EQ(st.st_gid, 4322u);
-    EXPECT_EQ(st.st_mode & 07777, 0751u);
-    EXPECT_FALSE(readBytes(copy) == original) << "the record was not written";
-  }
+// The new copy takes the old one's owner, group and mode.
+TEST_F(Setup, TheOwnerOfTheFileIsKept) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give the file another owner";
+  ASSERT_EQ(chown(copy.c_str(), 4321, 4322), 0);
+  acceptWorkAndMono();
+  SETUP();
+  struct stat st;
+  ASSERT_EQ(stat(copy.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 4322u);
+  EXPECT_EQ(st.st_mode & 07777, 0751u);
+  EXPECT_FALSE(readBytes(copy) == original) << "the record was not written";
 }
 
 }  // namespace

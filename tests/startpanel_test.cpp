@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/commandline.h"
 #include "core/editloop.h"
 #include "core/keys.h"
 #include "core/session.h"
 #include "files/mainmenu.h"
+#include "files/startdesign.h"
 #include "screenfile_design.h"
 #include "support/testscreen.h"
 
@@ -58,6 +60,25 @@ TEST_F(StartPanel, MovieNamesAreNotDesignsAndTheLastOtherArgumentIs) {
   freshSession();
   run({"from", "NONE.MOV", "to", "KEYS.MOV"});
   EXPECT_EQ(nameKnown, 0) << "movie words and names only";
+}
+
+// A word after "--" is a name even when it starts with "--": the options
+// are taken before the design is looked for.
+TEST_F(StartPanel, AWordAfterTheEndOfTheOptionsNamesTheDesign) {
+  writeBytes("--form.pn", readBytes("FORM.PN"));
+  std::vector<std::string> args = {"pano", "--", "--form.pn"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  int argc = static_cast<int>(argv.size());
+  ASSERT_EQ(STARTOPTIONS(argc, argv.data()), GO_ON);
+  EXPECT_EQ(DESIGNARGUMENT(argc, argv.data()), "--form.pn");
+  headless().push({KEY_ESC});
+  try {
+    PANOMAIN(argc, argv.data());
+  } catch (const ScriptEnd&) {
+  }
+  EXPECT_EQ(screenText().substr(81 * 2 + 4, 5), "HELLO");
+  EXPECT_STREQ(screenName, "--form.pn");
 }
 
 // A missing file is a new design under that name, with a note that waits

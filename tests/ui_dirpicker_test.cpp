@@ -2,6 +2,7 @@
 // name the picker gives after walking into subdirectories and back.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -99,6 +100,21 @@ TEST_F(DirPicker, NothingToListAndNamesTooLongForTheCaller) {
   char longer[40] = "";
   headless().push({KEY_END, KEY_ENTER, KEY_ENTER, KEY_ESC});
   EXPECT_EQ(PICKDIRFILE("", ".PN", "", longer, sizeof longer), -1);
+  chmod(scratch.at("locked").c_str(), 0755);
+}
+
+// A subdirectory that may not be read lists its way back and nothing else:
+// Enter there goes up again, where Enter chooses the first file.
+TEST_F(DirPicker, AnUnreadableSubdirectoryListsOnlyTheWayBack) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every directory";
+  touch("a.pn");
+  folder("locked");
+  touch("locked/inner.pn");
+  chmod(scratch.at("locked").c_str(), 0);
+  char chosen[40] = "";
+  headless().push({KEY_END, KEY_ENTER, KEY_ENTER, KEY_ENTER});
+  EXPECT_EQ(PICKDIRFILE("", ".PN", "", chosen, sizeof chosen), 1);
+  EXPECT_STREQ(chosen, "a.pn");
   chmod(scratch.at("locked").c_str(), 0755);
 }
 

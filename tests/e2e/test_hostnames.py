@@ -5,7 +5,7 @@ missing.pn; the F2 L list shows long and mixed-case names as they are
 named, walks into a subdirectory and back, and the name loaded is what
 Save offers; the save prompt takes `customercardlong` as typed; a
 directory or a file that is no screen file is refused before the screen is
-taken."""
+taken; a name after "--" is loaded even when it starts with "--"."""
 
 import os
 import shutil
@@ -46,19 +46,25 @@ def fit(name, room):
     return name if len(name) <= room else ".." + name[-(room - 2):]
 
 
+def save_over(p, offered):
+    """Save under the name the prompt offers, over the file already there,
+    then leave pano."""
+    save_prompt(p)
+    p.wait_for(lambda s: s[0].startswith(b"What file to save in?  " + offered + b" "))
+    p.send("Enter")
+    p.wait_for("File already exists, overwrite it?")
+    p.send("y")
+    wait_guide(p)
+    leave(p)
+
+
 def command_line_path(binary, work):
     os.makedirs(os.path.join(work, "forms"))
     original = design(os.path.join(work, "forms"), "cust.pn", b"CUSTOMER")
     with Pano(binary, args=["forms/cust.pn"], cwd=work) as p:
         p.wait_for(lambda s: s[1].startswith(b"CUSTOMER"))
         p.send("X")
-        save_prompt(p)
-        p.wait_for(lambda s: s[0].startswith(b"What file to save in?  forms/cust.pn "))
-        p.send("Enter")
-        p.wait_for("File already exists, overwrite it?")
-        p.send("y")
-        wait_guide(p)
-        leave(p)
+        save_over(p, b"forms/cust.pn")
     assert read_file(work, "forms/cust.bak") == original, "the backup is the old file, byte for byte"
     assert shown_text(os.path.join(work, "forms/cust.pn")) == expected_rows(b"XUSTOMER")
     assert sorted(os.listdir(os.path.join(work, "forms"))) == ["cust.bak", "cust.pn"]
@@ -70,13 +76,7 @@ def command_line_path(binary, work):
     with Pano(binary, args=[inner], cwd=work) as p:
         p.wait_for(lambda s: s[1].startswith(b"BLANKS"))
         p.send("Y")
-        save_prompt(p)
-        p.wait_for(lambda s: s[0].startswith(b'What file to save in?  "forms/My Form.pn" '))
-        p.send("Enter")
-        p.wait_for("File already exists, overwrite it?")
-        p.send("y")
-        wait_guide(p)
-        leave(p)
+        save_over(p, b'"forms/My Form.pn"')
     assert read_file(work, "forms/My Form.BAK") == blank  # a capital in the name: .BAK
     assert shown_text(path) == expected_rows(b"YLANKS")
     with Pano(binary, args=[path], cwd=work) as p:
@@ -125,13 +125,7 @@ def picker(binary, work):
         p.wait_for(lambda s: s[23][1:76] == top)
         p.send("Right", "Enter")  # the long name, loaded as it is named
         p.wait_for(lambda s: s[1].startswith(b"LONG NAMED"))
-        save_prompt(p)
-        p.wait_for(lambda s: s[0].startswith(b"What file to save in?  CustomerCardLong.pn "))
-        p.send("Enter")
-        p.wait_for("File already exists, overwrite it?")
-        p.send("y")
-        wait_guide(p)
-        leave(p)
+        save_over(p, b"CustomerCardLong.pn")
     assert read_file(work, "CustomerCardLong.BAK") == loaded
     assert read_file(work, long_name) == loaded, "saved unchanged, the same bytes"
 
@@ -188,8 +182,23 @@ def import_reasons(binary, work):
     assert read_file(work, "cust.pn") == before
 
 
+def options_end(binary, work):
+    """A name after "--" is the design even when it starts with "--"."""
+    original = design(work, "--cust.pn", b"DASHES")
+    with Pano(binary, args=["--", "--cust.pn"], cwd=work) as p:
+        p.wait_for(lambda s: s[1].startswith(b"DASHES"))
+        save_prompt(p)
+        p.wait_for(lambda s: s[0].startswith(b"What file to save in?  --cust.pn "))
+        p.send("Escape")
+        wait_guide(p)
+        leave(p)
+    assert os.listdir(work) == ["--cust.pn"], os.listdir(work)
+    assert read_file(work, "--cust.pn") == original
+
+
 def main(binary):
-    for case in (command_line_path, missing_file, picker, typed_long_name, refusals, import_reasons):
+    for case in (command_line_path, missing_file, picker, typed_long_name, refusals, import_reasons,
+                 options_end):
         work = tempfile.mkdtemp(prefix="panohost.")
         try:
             case(binary, work)
