@@ -213,6 +213,61 @@ def restored_after_a_signal(binary):
         assert p.tty_restored()
 
 
+SHELL_PROMPT = b"mouse> "
+
+
+def prompts(rows):
+    return b"".join(rows).count(SHELL_PROMPT)
+
+
+def modes_off(p):
+    """Neither mouse tracking nor bracketed paste is left on for the shell: a
+    paste reaches it without the markers (its echo would show them as ^[[200~)."""
+    assert tracking(p) == "00", "mouse tracking left on: %s" % tracking(p)
+    p.paste("zz")
+    p.wait_for("zz")
+    rows = p.wait_stable()
+    assert b"[200~" not in b"".join(rows), "bracketed paste left on:\n%s" % "\n".join(p.text())
+    p.send("C-u")  # the pasted text off the shell's line
+
+
+def modes_taken_back_on_every_way_out(binary):
+    """pano started from a shell with job control (dash: no line editor of
+    its own that would switch bracketed paste itself) and left by the exit
+    question, by SIGTERM, and stopped by SIGTSTP and taken up again with fg."""
+    work = tempfile.mkdtemp(prefix="panomousemodes")
+    line = "sh -c 'echo $$ > pano.pid; exec %s'" % os.path.abspath(binary)
+    for way in ("exit", "SIGTERM", "stop"):
+        with Pano(binary, cwd=work, env={"PS1": SHELL_PROMPT.decode()}, command="sh -i") as p:
+            p.wait_for(lambda rows: prompts(rows) == 1)
+            p.send(line, "Enter")
+            wait_guide(p)
+            assert tracking(p) == "11", tracking(p)
+            with open(os.path.join(work, "pano.pid")) as f:
+                pid = int(f.read())
+            if way == "exit":
+                p.send("Escape")
+                p.wait_for("EXIT: Are you sure?")
+                p.send("y")
+            else:
+                os.kill(pid, signal.SIGTERM if way == "SIGTERM" else signal.SIGTSTP)
+            p.wait_for(lambda rows: prompts(rows) == 2, timeout=10)
+            modes_off(p)
+            if way == "stop":
+                p.send("fg", "Enter")
+                wait_guide(p)
+                assert tracking(p) == "11", "mouse tracking asked again after fg: %s" % tracking(p)
+                click(p, 10, 20)
+                p.wait_for(lambda rows: position(p) == (10, 20))
+                p.send("Escape")
+                p.wait_for("EXIT: Are you sure?")
+                p.send("y")
+                p.wait_for(lambda rows: prompts(rows) == 3, timeout=10)
+                modes_off(p)
+        os.unlink(os.path.join(work, "pano.pid"))
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def no_mouse_where_not_wanted(binary):
     for term, env in (("vt100", {}), (None, {"PANO_MOUSE": "0"})):
         with Pano(binary, term=term, env=env) as p:
@@ -227,6 +282,7 @@ def main(binary):
     menus_and_drawing(binary)
     dialogs(binary)
     restored_after_a_signal(binary)
+    modes_taken_back_on_every_way_out(binary)
     no_mouse_where_not_wanted(binary)
     shutil.rmtree(tmp, ignore_errors=True)
     print("ok")
