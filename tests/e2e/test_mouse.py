@@ -203,6 +203,84 @@ def dialogs(binary):
     shutil.rmtree(work, ignore_errors=True)
 
 
+def wheel(p, row, col, down=True):
+    p.send_bytes(report(65 if down else 64, row, col))
+
+
+def more_gestures(binary):
+    """The wheel in a menu and in the character list, a click outside the
+    list, Shift with the left button marking an area, a click on the
+    background column and the blink line of the colour dialog, and a click
+    on another input of a form."""
+    with Pano(binary) as p:
+        wait_guide(p)
+        # The wheel one item down from "S:Single lines", then Enter.
+        p.send("F6")
+        p.wait_for("F6:DRAW")
+        wheel(p, 5, 30)
+        p.send("Enter")
+        p.wait_for(lambda rows: rows[0].startswith(b"DOUBLE LINES:"))
+        p.send("Escape")
+        wait_guide(p)
+        # The character list: a click outside closes it with nothing chosen;
+        # the wheel then steps a row (twelve characters, 0x0A left out) down.
+        keys(p, "a")
+        p.send("F6")
+        p.wait_for("F6:DRAW")
+        p.send("X")
+        p.wait_for("SPECIAL CHARACTER")
+        click(p, 20, 5)
+        p.wait_for(lambda rows: b"SPECIAL CHARACTER" not in b"".join(rows))
+        wait_guide(p)
+        p.send("F6")
+        p.wait_for("F6:DRAW")
+        p.send("X")
+        p.wait_for("SPECIAL CHARACTER")
+        wheel(p, 10, 40)
+        p.send("Enter")
+        p.wait_for(lambda rows: b"SPECIAL CHARACTER" not in b"".join(rows))
+        keys(p, "Right")
+        assert p.row(2)[1:3] == b"\x0e ", p.row(2)
+        keys(p, "Escape")
+        wait_guide(p)
+        # Shift and the left button mark B..C of row 15; F3 D deletes them.
+        go(p, 15, 1)
+        keys(p, "ABCD")
+        p.send_bytes(report(4, 15, 2) + report(36, 15, 3) + report(4, 15, 3, release=True))
+        p.wait_for(lambda rows: position(p) == (15, 2))
+        assert p.attrs()[14][1] == 0x70 and p.attrs()[14][2] == 0x70, "the marked area shows in reverse"
+        p.send("F3")
+        p.wait_for("F3:EDIT")
+        keys(p, "D")
+        p.wait_for(lambda rows: rows[14][:4] == b"A  D")
+        wait_guide(p)
+        # The screen colour: BLUE taken in the background column, blink
+        # switched on by a click on its line, a click outside accepts.
+        p.send("F2")
+        p.wait_for("F2:MAIN MENU")
+        p.send("C")
+        p.wait_for("Foreground")
+        row, col = find(p, b"Background")
+        click(p, row + 8, col + 1)  # BLUE, eight lines below the heading
+        blink_row, blink_col = find(p, b"BLINK OFF")
+        click(p, blink_row, blink_col + 2)
+        p.wait_for("BLINK ON")
+        click(p, 12, 5)
+        p.wait_for(lambda rows: b"Foreground" not in b"".join(rows))
+        wait_guide(p)
+        assert p.attrs()[1][0] & 0xF0 == 0x90, "blinking on blue: %02x" % p.attrs()[1][0]
+        # The setup form: a click on its third input takes the cursor there.
+        p.send("F7")
+        p.wait_for("F7:SETUP")
+        p.wait_stable()
+        r, c = p.cursor()
+        click(p, r + 2, c)
+        p.wait_for(lambda rows: p.cursor() == (r + 2, c))
+        p.send("Escape")
+        wait_guide(p)
+        leave(p)
+
+
 def restored_after_a_signal(binary):
     with Pano(binary) as p:
         wait_guide(p)
@@ -281,6 +359,7 @@ def main(binary):
     drag_equals_keys(binary, tmp)
     menus_and_drawing(binary)
     dialogs(binary)
+    more_gestures(binary)
     restored_after_a_signal(binary)
     modes_taken_back_on_every_way_out(binary)
     no_mouse_where_not_wanted(binary)
