@@ -310,13 +310,13 @@ def modes_off(p):
 
 
 def modes_taken_back_on_every_way_out(binary):
-    """pano started from a shell with job control (dash: no line editor of
-    its own that would switch bracketed paste itself) and left by the exit
-    question, by SIGTERM, and stopped by SIGTSTP and taken up again with fg."""
+    """pano started from a shell with job control but no line editor (which
+    would switch bracketed paste itself) and left by the exit question, by
+    SIGTERM, and stopped by SIGTSTP and taken up again with fg."""
     work = tempfile.mkdtemp(prefix="panomousemodes")
     line = "sh -c 'echo $$ > pano.pid; exec %s'" % os.path.abspath(binary)
     for way in ("exit", "SIGTERM", "stop"):
-        with Pano(binary, cwd=work, env={"PS1": SHELL_PROMPT.decode()}, command="sh -i") as p:
+        with Pano(binary, cwd=work, env={"PS1": SHELL_PROMPT.decode()}, command="bash --norc --noprofile --noediting -i") as p:
             p.wait_for(lambda rows: prompts(rows) == 1)
             p.send(line, "Enter")
             wait_guide(p)
