@@ -2,10 +2,12 @@
 click places the cursor, a drag on a box's border moves it exactly as F5 M
 with the same moves does (the screen files equal byte for byte), a drag on
 its lower right corner reshapes it as F5 C does, a click on a menu item
-chooses it and one outside closes the menu, a drag in draw mode draws. The
-recording of the mouse session replays to the same design with no mouse.
-Tracking is asked for only where the terminal knows the mouse, not with
-PANO_MOUSE=0, and is taken back at the exit.
+chooses it and one outside closes the menu, the wheel steps through menus
+and lists, a drag in draw mode draws, clicks choose in the dialogs and move
+between a form's inputs. The recording of the mouse session replays to the
+same design with no mouse. Tracking is asked for only where the terminal
+knows the mouse, not with PANO_MOUSE=0; it and bracketed paste are taken
+back at the exit, on SIGTERM and while stopped, and asked again after fg.
 
 Usage: python3 test_mouse.py <path-to-pano>
 """
