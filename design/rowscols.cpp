@@ -82,12 +82,12 @@ bool edgeHasText(bool rows) {
   return false;
 }
 
-// Moves the row storage of a full-screen Plane (screenPlane, fieldPlane) by
-// one along the axis from `at`; what is freed takes the Plane's fill.
 void release(Handle& row) {
   if (row) row = FREEROW(row);
 }
 
+// Moves the row storage of a full-screen Plane (screenPlane, fieldPlane) by
+// one along the axis from `at`; what is freed takes the Plane's fill.
 void shiftStorage(Plane& p, int op, int at) {
   if (isRows(op)) {
     if (isInsert(op)) {

@@ -96,14 +96,6 @@ struct AltCodes {
 
 const AltCodes altCodes;
 
-// Length of a UTF-8 character from its lead byte, 0 when it cannot lead one.
-size_t utf8Length(unsigned char b) {
-  if (b >= 0xC2 && b <= 0xDF) return 2;
-  if (b >= 0xE0 && b <= 0xEF) return 3;
-  if (b >= 0xF0 && b <= 0xF4) return 4;
-  return 0;
-}
-
 // A terminal that brackets a paste sends it between these two.
 const std::string PASTE_BEGIN = "\x1b[200~";
 constexpr char PASTE_END[] = "\x1b[201~";
@@ -307,9 +299,10 @@ void KeyDecoder::feed(unsigned char byte) {
 }
 
 void KeyDecoder::feedFresh(unsigned char byte) {
-  if (byte == ESC || utf8Length(byte)) {
+  const int length = UTF8LENGTH(byte);  // 1 for a byte that is a character itself
+  if (byte == ESC || length > 1) {
     buf.assign(1, static_cast<char>(byte));
-    utf8Need = byte == ESC ? 0 : utf8Length(byte);
+    utf8Need = byte == ESC ? 0 : static_cast<size_t>(length);
     deadline = now + delay;
     return;
   }

@@ -26,15 +26,15 @@ constexpr LookAlike lookAlikes[] = {
     {0x2026, "..."},                                                    // ellipsis
 };
 
-int sequenceLength(unsigned char lead) {
+}  // namespace
+
+int UTF8LENGTH(unsigned char lead) {
   if (lead < 0x80) return 1;
   if (lead >= 0xC2 && lead <= 0xDF) return 2;
   if (lead >= 0xE0 && lead <= 0xEF) return 3;
   if (lead >= 0xF0 && lead <= 0xF4) return 4;
   return 0;
 }
-
-}  // namespace
 
 int CP437TEXT(char32_t cp, unsigned char out[TEXT_BYTES_MAX]) {
   for (const LookAlike& l : lookAlikes) {
@@ -55,7 +55,7 @@ std::string FOREIGNCOUNTTEXT(int count) {
 }
 
 long UTF8AT(const unsigned char* s, size_t n, size_t i, int& length) {
-  length = sequenceLength(s[i]);
+  length = UTF8LENGTH(s[i]);
   if (length == 0 || i + length > n) return -1;
   if (length == 1) return s[i];
   char32_t cp = s[i] & (0x7F >> length);

@@ -23,6 +23,10 @@ int CP437TEXT(char32_t cp, unsigned char out[TEXT_BYTES_MAX]);
 // became ?".
 std::string FOREIGNCOUNTTEXT(int count);
 
+// The length of a UTF-8 character from its lead byte (1 for ASCII), 0 for a
+// byte that cannot lead one.
+int UTF8LENGTH(unsigned char lead);
+
 // The well-formed UTF-8 character at s[i] (of n bytes): its code point and
 // length, or -1 (a byte that cannot lead, a cut or broken sequence, an
 // overlong form, a surrogate, a code point past U+10FFFF).

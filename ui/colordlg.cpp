@@ -118,8 +118,7 @@ void moveEntry(Dialog& d, int step) {
 // takes the colour as it stands.
 std::vector<KeyCode> mouseKeys(const Dialog& d, const MouseReport& m) {
   if (m.kind != MouseReport::PRESS || m.button != 0) return {};
-  const WindowDef& w = colorWindow;
-  if (m.row < w.row || m.row >= w.row + w.height || m.col < w.col || m.col >= w.col + w.width) return {KEY_ENTER};
+  if (!INWINDOW(colorWindow, m.row, m.col)) return {KEY_ENTER};
   if (m.row == 21 && m.col >= d.c + 20 && m.col < d.c + 29) return {'B'};
   const bool background = m.col >= d.c + 17 && m.col < d.c + 30;
   if (!background && (m.col < d.c + 2 || m.col >= d.c + 15)) return {};

@@ -143,7 +143,7 @@ std::vector<KeyCode> mouseKeys(const Chooser& c, const MouseReport& m) {
   if (m.kind == MouseReport::WHEEL_UP) return {KEY_UP};
   if (m.kind == MouseReport::WHEEL_DOWN) return {KEY_DOWN};
   if (m.kind != MouseReport::PRESS || m.button != 0) return {};
-  if (m.row < l.row || m.row >= l.row + l.height || m.col < l.col || m.col >= l.col + l.width) return {KEY_ESC};
+  if (!INWINDOW(l, m.row, m.col)) return {KEY_ESC};
   for (int k = 0; k < c.shown && c.first + k < l.count; ++k) {
     if (m.row != c.cellRow[k] || m.col < c.cellCol[k] || m.col >= c.cellCol[k] + l.cellWidth) continue;
     const int entry = c.first + k;

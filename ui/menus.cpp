@@ -83,6 +83,10 @@ void CLEARWIN(const WindowDef& win) { blankRows(win, 1, win.height - 2); }
 
 void WINPOS(const WindowDef& win, int r, int c) { SETPOS(win.row + r, win.col + c); }
 
+bool INWINDOW(const WindowDef& win, int row, int col) {
+  return row >= win.row && row < win.row + win.height && col >= win.col && col < win.col + win.width;
+}
+
 // ---- the pull-down engine ----
 
 namespace {
@@ -201,7 +205,7 @@ std::vector<KeyCode> mouseKeys(const Pulldown& p, const MouseReport& m) {
   if (m.kind == MouseReport::WHEEL_UP) return {KEY_UP};
   if (m.kind == MouseReport::WHEEL_DOWN) return {KEY_DOWN};
   if (m.kind != MouseReport::PRESS || m.button != 0) return {};
-  if (m.row < w.row || m.row >= w.row + w.height || m.col < w.col || m.col >= w.col + w.width) return {KEY_ESC};
+  if (!INWINDOW(w, m.row, m.col)) return {KEY_ESC};
   for (int i = p.first; i < p.first + p.visible && i < w.lineCount; ++i) {
     if (p.lineRow[i] != m.row || w.lines[i].kind != LINE_ITEM) continue;
     const int item = w.lines[i].slot;
@@ -318,7 +322,7 @@ const MenuDef MAIN_INIT{
     {" LOAD SCREEN", "", " SAVE SCREEN", "", " GENERATE", ""},
     {}};
 
-const MenuDef GEN_INIT{
+constexpr MenuDef GEN_INIT{
     {genMenuTitle, 11, 12, 13, 51}, 9, 0,
     {"  S:display code for full Screen", "  M:Menu code for boxes on screen",
      "  P:Pull-down menu code for boxes on screen", "  H:pop-up Help code for boxes on screen",
@@ -329,18 +333,18 @@ const MenuDef GEN_INIT{
     {" GENERATE...", ""},
     {}};
 
-// The .PRG submenu: the Generate items and the program's second form.
-const MenuDef PRG_GEN_INIT{
-    {genMenuTitle, 11, 12, 14, 51}, 10, 0,
-    {"  S:display code for full Screen", "  M:Menu code for boxes on screen",
-     "  P:Pull-down menu code for boxes on screen", "  H:pop-up Help code for boxes on screen",
-     "  G:Generic code for Edit/Update/Browse",
-     "  F:Filecard display code for Edit/Update/Browse",
-     "  C:Edit/Update/Browse using Customized code",
-     "  X:display code for Harbour/Clipper 5"},
-    "SMPHGFCX",
-    {" GENERATE...", ""},
-    {}};
+// The .PRG submenu: the Generate items and, one line lower, the program's
+// second form.
+constexpr MenuDef withHarbourItem(MenuDef m) {
+  m.height = static_cast<int16_t>(m.height + 1);
+  m.lineCount = static_cast<int16_t>(m.lineCount + 1);
+  m.items[GEN_HARBOUR_ITEM] = "  X:display code for Harbour/Clipper 5";
+  m.hotKeys[GEN_HARBOUR_ITEM] = 'X';
+  return m;
+}
+constexpr MenuDef PRG_GEN_INIT = withHarbourItem(GEN_INIT);
+static_assert(GEN_INIT.items[GEN_HARBOUR_ITEM] == nullptr && GEN_INIT.hotKeys[GEN_HARBOUR_ITEM] == 0,
+              "the Harbour item follows the last Generate item");
 
 const MenuDef EDIT_INIT{
     {"F3:EDIT", 1, 10, 11, 30}, 7, 0,

@@ -41,6 +41,8 @@ void OPENWIN(const WindowDef& win, AttrWord frame);
 void CLEARWIN(const WindowDef& win);
 // Cursor to (win.row + r, win.col + c).
 void WINPOS(const WindowDef& win, int r, int c);
+// Whether the 1-based cell lies on win, its frame included (a mouse click).
+bool INWINDOW(const WindowDef& win, int row, int col);
 
 // Returns the chosen item (0..), -1 for Esc, KEY_F1 (0xBB) for F1.
 int PULLDOWN(MenuDef& menu);

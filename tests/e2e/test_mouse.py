@@ -2,10 +2,12 @@
 click places the cursor, a drag on a box's border moves it exactly as F5 M
 with the same moves does (the screen files equal byte for byte), a drag on
 its lower right corner reshapes it as F5 C does, a click on a menu item
-chooses it and one outside closes the menu, a drag in draw mode draws. The
-recording of the mouse session replays to the same design with no mouse.
-Tracking is asked for only where the terminal knows the mouse, not with
-PANO_MOUSE=0, and is taken back at the exit.
+chooses it and one outside closes the menu, the wheel steps through menus
+and lists, a drag in draw mode draws, clicks choose in the dialogs and move
+between a form's inputs. The recording of the mouse session replays to the
+same design with no mouse. Tracking is asked for only where the terminal
+knows the mouse, not with PANO_MOUSE=0; it and bracketed paste are taken
+back at the exit, on SIGTERM and while stopped, and asked again after fg.
 
 Usage: python3 test_mouse.py <path-to-pano>
 """
@@ -203,6 +205,84 @@ def dialogs(binary):
     shutil.rmtree(work, ignore_errors=True)
 
 
+def wheel(p, row, col, down=True):
+    p.send_bytes(report(65 if down else 64, row, col))
+
+
+def more_gestures(binary):
+    """The wheel in a menu and in the character list, a click outside the
+    list, Shift with the left button marking an area, a click on the
+    background column and the blink line of the colour dialog, and a click
+    on another input of a form."""
+    with Pano(binary) as p:
+        wait_guide(p)
+        # The wheel one item down from "S:Single lines", then Enter.
+        p.send("F6")
+        p.wait_for("F6:DRAW")
+        wheel(p, 5, 30)
+        p.send("Enter")
+        p.wait_for(lambda rows: rows[0].startswith(b"DOUBLE LINES:"))
+        p.send("Escape")
+        wait_guide(p)
+        # The character list: a click outside closes it with nothing chosen;
+        # the wheel then steps a row (twelve characters, 0x0A left out) down.
+        keys(p, "a")
+        p.send("F6")
+        p.wait_for("F6:DRAW")
+        p.send("X")
+        p.wait_for("SPECIAL CHARACTER")
+        click(p, 20, 5)
+        p.wait_for(lambda rows: b"SPECIAL CHARACTER" not in b"".join(rows))
+        wait_guide(p)
+        p.send("F6")
+        p.wait_for("F6:DRAW")
+        p.send("X")
+        p.wait_for("SPECIAL CHARACTER")
+        wheel(p, 10, 40)
+        p.send("Enter")
+        p.wait_for(lambda rows: b"SPECIAL CHARACTER" not in b"".join(rows))
+        keys(p, "Right")
+        assert p.row(2)[1:3] == b"\x0e ", p.row(2)
+        keys(p, "Escape")
+        wait_guide(p)
+        # Shift and the left button mark B..C of row 15; F3 D deletes them.
+        go(p, 15, 1)
+        keys(p, "ABCD")
+        p.send_bytes(report(4, 15, 2) + report(36, 15, 3) + report(4, 15, 3, release=True))
+        p.wait_for(lambda rows: position(p) == (15, 2))
+        assert p.attrs()[14][1] == 0x70 and p.attrs()[14][2] == 0x70, "the marked area shows in reverse"
+        p.send("F3")
+        p.wait_for("F3:EDIT")
+        keys(p, "D")
+        p.wait_for(lambda rows: rows[14][:4] == b"A  D")
+        wait_guide(p)
+        # The screen colour: BLUE taken in the background column, blink
+        # switched on by a click on its line, a click outside accepts.
+        p.send("F2")
+        p.wait_for("F2:MAIN MENU")
+        p.send("C")
+        p.wait_for("Foreground")
+        row, col = find(p, b"Background")
+        click(p, row + 8, col + 1)  # BLUE, eight lines below the heading
+        blink_row, blink_col = find(p, b"BLINK OFF")
+        click(p, blink_row, blink_col + 2)
+        p.wait_for("BLINK ON")
+        click(p, 12, 5)
+        p.wait_for(lambda rows: b"Foreground" not in b"".join(rows))
+        wait_guide(p)
+        assert p.attrs()[1][0] & 0xF0 == 0x90, "blinking on blue: %02x" % p.attrs()[1][0]
+        # The setup form: a click on its third input takes the cursor there.
+        p.send("F7")
+        p.wait_for("F7:SETUP")
+        p.wait_stable()
+        r, c = p.cursor()
+        click(p, r + 2, c)
+        p.wait_for(lambda rows: p.cursor() == (r + 2, c))
+        p.send("Escape")
+        wait_guide(p)
+        leave(p)
+
+
 def restored_after_a_signal(binary):
     with Pano(binary) as p:
         wait_guide(p)
@@ -211,6 +291,61 @@ def restored_after_a_signal(binary):
         p.wait_exit(5)
         assert tracking(p) == "00", "tracking taken back on the emergency way out"
         assert p.tty_restored()
+
+
+SHELL_PROMPT = b"mouse> "
+
+
+def prompts(rows):
+    return b"".join(rows).count(SHELL_PROMPT)
+
+
+def modes_off(p):
+    """Neither mouse tracking nor bracketed paste is left on for the shell: a
+    paste reaches it without the markers (its echo would show them as ^[[200~)."""
+    assert tracking(p) == "00", "mouse tracking left on: %s" % tracking(p)
+    p.paste("zz")
+    p.wait_for("zz")
+    rows = p.wait_stable()
+    assert b"[200~" not in b"".join(rows), "bracketed paste left on:\n%s" % "\n".join(p.text())
+    p.send("C-u")  # the pasted text off the shell's line
+
+
+def modes_taken_back_on_every_way_out(binary):
+    """pano started from a shell with job control but no line editor (which
+    would switch bracketed paste itself) and left by the exit question, by
+    SIGTERM, and stopped by SIGTSTP and taken up again with fg."""
+    work = tempfile.mkdtemp(prefix="panomousemodes")
+    line = "sh -c 'echo $$ > pano.pid; exec %s'" % os.path.abspath(binary)
+    for way in ("exit", "SIGTERM", "stop"):
+        with Pano(binary, cwd=work, env={"PS1": SHELL_PROMPT.decode()}, command="bash --norc --noprofile --noediting -i") as p:
+            p.wait_for(lambda rows: prompts(rows) == 1)
+            p.send(line, "Enter")
+            wait_guide(p)
+            assert tracking(p) == "11", tracking(p)
+            with open(os.path.join(work, "pano.pid")) as f:
+                pid = int(f.read())
+            if way == "exit":
+                p.send("Escape")
+                p.wait_for("EXIT: Are you sure?")
+                p.send("y")
+            else:
+                os.kill(pid, signal.SIGTERM if way == "SIGTERM" else signal.SIGTSTP)
+            p.wait_for(lambda rows: prompts(rows) == 2, timeout=10)
+            modes_off(p)
+            if way == "stop":
+                p.send("fg", "Enter")
+                wait_guide(p)
+                assert tracking(p) == "11", "mouse tracking asked again after fg: %s" % tracking(p)
+                click(p, 10, 20)
+                p.wait_for(lambda rows: position(p) == (10, 20))
+                p.send("Escape")
+                p.wait_for("EXIT: Are you sure?")
+                p.send("y")
+                p.wait_for(lambda rows: prompts(rows) == 3, timeout=10)
+                modes_off(p)
+        os.unlink(os.path.join(work, "pano.pid"))
+    shutil.rmtree(work, ignore_errors=True)
 
 
 def no_mouse_where_not_wanted(binary):
@@ -226,7 +361,9 @@ def main(binary):
     drag_equals_keys(binary, tmp)
     menus_and_drawing(binary)
     dialogs(binary)
+    more_gestures(binary)
     restored_after_a_signal(binary)
+    modes_taken_back_on_every_way_out(binary)
     no_mouse_where_not_wanted(binary)
     shutil.rmtree(tmp, ignore_errors=True)
     print("ok")
