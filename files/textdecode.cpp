@@ -86,15 +86,8 @@ std::vector<uint8_t> DECODETEXT(const std::vector<uint8_t>& bytes, int* foreign,
 }
 
 int IMPORTTEXT(const std::vector<uint8_t>& file, int (*read)(ByteSource&), int* foreign) {
-  std::vector<uint8_t> text;
   std::vector<bool> glyphOnly;
-  int n = 0;
-  const bool decoded = decode(file, text, &glyphOnly, n);
-  if (foreign) *foreign = n;
-  if (!decoded) {
-    TextSource in(file);
-    return read(in);
-  }
+  std::vector<uint8_t> text = DECODETEXT(file, foreign, &glyphOnly);
   TextSource in(std::move(text), std::move(glyphOnly));
   return read(in);
 }
