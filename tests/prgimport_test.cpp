@@ -11,6 +11,7 @@
 
 #include "design/getclauses.h"
 #include "files/codegen.h"
+#include "files/filelayer.h"
 #include "files/hbcodegen.h"
 #include "files/mainmenu.h"
 #include "files/prgimport.h"
@@ -683,6 +684,42 @@ TEST(FullImport, Utf8ProgramsTakeEveryGlyphAsACharacter) {
   EXPECT_EQ(s.text(2, 6, 1), "?");
   EXPECT_EQ(s.text(3, 0, 4), "next");
   EXPECT_EQ(r.foreign, 1);
+}
+
+// USE finds its .DBF beside the program in the letter cases it is usually
+// written in, under host names too (where the file layer matches no other
+// case), and in the directory the program was named in.
+TEST(FullImport, UseFindsTheDbfInItsUsualLetterCases) {
+  const std::string people = readBytes(std::string(PANO_SOURCE_DIR) + "/tests/fixtures/dbf/PEOPLE.DBF");
+  ASSERT_FALSE(people.empty());
+  for (bool host : {false, true})
+    for (const char* name : {"PEOPLE.DBF", "people.dbf", "PEOPLE.dbf", "people.DBF"})
+      for (const char* dir : {"", "forms/"}) {
+        ScratchDir scratch{"panouse."};
+        if (*dir) fs::create_directory(scratch.at("forms"));
+        writeBytes(scratch.at(std::string(dir) + name), people);
+        freshEditor();
+        HOSTNAMES(host);
+        ImportReport r;
+        IMPORTPROGRAM(bytesOf("USE People\r\n@ 2,2 GET NAME\r\n"), dir, r);
+        HOSTNAMES(false);
+        const std::string what = std::string(dir) + name + (host ? " (host names)" : "");
+        EXPECT_TRUE(r.skipped.empty()) << what << ": " << (r.skipped.empty() ? "" : r.skipped[0].reason);
+        ASSERT_EQ(fieldCount, 1) << what;
+        FieldDef f = GETFIELDDEF(fields[0]);
+        EXPECT_EQ(f.type, 'C') << what;
+        EXPECT_EQ(f.length, 20) << what;
+        EXPECT_EQ(f.isField, 1) << what;
+      }
+}
+
+TEST(FullImport, DirectoryPartOfAProgramName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"CARD.PRG", ""},         {"forms/CARD.PRG", "forms/"}, {"\\PRG\\CARD.PRG", "\\PRG\\"},
+      {"B:CARD.PRG", "B:"},     {"B:\\CARD.PRG", "B:\\"},     {"a/b/", "a/b/"},
+      {"", ""},
+  };
+  for (const auto& [name, dir] : cases) EXPECT_EQ(DIRECTORYPART(name), dir) << name;
 }
 
 TEST(XbaseStatements, ContinuationsCommentsAndStrings) {
