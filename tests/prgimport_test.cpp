@@ -135,6 +135,16 @@ bool peopleLookup(const std::string&, const std::string& name, std::vector<uint8
   return true;
 }
 
+// The field plane or the screen plane: the whole screen in one colour.
+PanelPlane wholeScreen(uint16_t tag, uint16_t attr) {
+  PanelPlane p;
+  p.tag = tag;
+  p.height = SCREEN_ROWS;
+  p.width = SCREEN_COLS;
+  p.attr = attr;
+  return p;
+}
+
 // Designs drawn at random from a seed: stacked boxes of any colours and
 // border characters, text of every byte a cell can hold, fields of all
 // kinds with pictures that need quoting.
@@ -144,12 +154,7 @@ void randomDesign(std::mt19937& rng) {
   auto color = [&] { return palette[pick(0, 9)]; };
   auto byte = [&] { return static_cast<uint8_t>(pick(0, 3) ? pick(' ', '~') : pick(1, 254)); };
   PanelImage image;
-  PanelPlane field;
-  field.tag = TAG_FIELDPLANE;
-  field.height = SCREEN_ROWS;
-  field.width = SCREEN_COLS;
-  field.attr = color();
-  image.planes.push_back(field);
+  image.planes.push_back(wholeScreen(TAG_FIELDPLANE, color()));
   const int boxCount = pick(0, 6);
   for (int b = 0; b < boxCount; ++b) {
     PanelPlane in;
@@ -181,11 +186,7 @@ void randomDesign(std::mt19937& rng) {
     }
     image.planes.push_back(in);
   }
-  PanelPlane screen;
-  screen.tag = TAG_SCREENPLANE;
-  screen.height = SCREEN_ROWS;
-  screen.width = SCREEN_COLS;
-  screen.attr = color();
+  PanelPlane screen = wholeScreen(TAG_SCREENPLANE, color());
   screen.fill = ' ';
   for (int r = 0; r < SCREEN_ROWS; ++r)
     if (pick(0, 2) == 0) {
@@ -279,12 +280,7 @@ TEST(FullImportRoundTrip, HarbourClauses) {
 // as many as a design can have, all in SET COLOR lines of their own.
 TEST(FullImportRoundTrip, EveryColourADesignCanHave) {
   PanelImage image;
-  PanelPlane field;
-  field.tag = TAG_FIELDPLANE;
-  field.height = SCREEN_ROWS;
-  field.width = SCREEN_COLS;
-  field.attr = 0x7000;
-  image.planes.push_back(field);
+  image.planes.push_back(wholeScreen(TAG_FIELDPLANE, 0x7000));
   for (int i = 0; i < MAX_BOXES; ++i) {
     PanelPlane in;
     in.tag = TAG_INSIDE;
@@ -305,11 +301,7 @@ TEST(FullImportRoundTrip, EveryColourADesignCanHave) {
     image.planes.push_back(out);
     image.planes.push_back(in);
   }
-  PanelPlane screen;
-  screen.tag = TAG_SCREENPLANE;
-  screen.height = SCREEN_ROWS;
-  screen.width = SCREEN_COLS;
-  screen.attr = 0x0700;
+  PanelPlane screen = wholeScreen(TAG_SCREENPLANE, 0x0700);
   screen.fill = ' ';
   screen.rows[24].emplace(SCREEN_COLS, 'z');
   image.planes.push_back(screen);
