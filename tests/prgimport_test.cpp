@@ -730,5 +730,34 @@ TEST(XbaseStatements, ContinuationsCommentsAndStrings) {
   EXPECT_EQ(st[4].tokens[0].text, "STORE");
 }
 
+// Keywords are taken in full or cut to four letters at least; a name
+// longer than the keyword, or a cut shorter than four letters, is another
+// name.
+TEST(XbaseStatements, KeywordsCutToFourLetters) {
+  const std::pair<const char*, bool> cases[] = {
+      {"PICTURE", true}, {"pict", true},  {"PICTU", true}, {"PIC", false},
+      {"PICTURES", false}, {"PICK", false}, {"\"PICT\"", false},
+  };
+  for (const auto& [word, want] : cases) {
+    auto st = XBASESTATEMENTS(bytesOf(std::string("x ") + word));
+    ASSERT_EQ(st.size(), 1u) << word;
+    ASSERT_EQ(st[0].tokens.size(), 2u) << word;
+    EXPECT_EQ(ISKEYWORD(st[0].tokens[1], "PICTURE"), want) << word;
+  }
+  auto to = XBASESTATEMENTS(bytesOf("x TO"));
+  EXPECT_TRUE(ISKEYWORD(to[0].tokens[1], "TO"));  // a keyword of fewer than four letters, in full
+}
+
+// Lines end at CR LF, a lone CR or a lone LF, and Ctrl-Z ends the text;
+// the source of a run of tokens is the text as written.
+TEST(XbaseStatements, LineEndsTheEndOfTheTextAndTokenSource) {
+  auto st = XBASESTATEMENTS(bytesOf("a := 1\rb := 2\nc := 3\r\n@ 1,  2 SAY x\x1A" "d := 4\r\n"));
+  ASSERT_EQ(st.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(st[static_cast<size_t>(i)].line, i + 1);
+  EXPECT_EQ(TOKENSOURCE(st[3], 1, 3), "1,  2");
+  EXPECT_EQ(TOKENSOURCE(st[3], 3, 1), "");
+  EXPECT_EQ(TOKENSOURCE(st[3], 0, 99), "");
+}
+
 }  // namespace
 }  // namespace pano::test
