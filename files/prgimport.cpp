@@ -578,11 +578,8 @@ void Program::declare(const Statement& s, size_t from, size_t to, bool memvar) {
 void Program::use(const Statement& s) {
   if (s.tokens.size() < 2 || !lookup_) return;
   const Token& t = s.tokens[1];
-  std::string name;
-  if (t.kind == TokenKind::String) name = t.text;
-  else if (t.kind == TokenKind::Name) name = t.text;
-  else return;
-  std::string upperName = upperCased(name);
+  if (t.kind != TokenKind::String && t.kind != TokenKind::Name) return;
+  std::string upperName = upperCased(t.text);
   if (upperName.find('.') == std::string::npos) upperName += ".DBF";
   std::vector<uint8_t> bytes;
   if (!lookup_(dir_, upperName, bytes)) {
@@ -805,6 +802,7 @@ void Program::get(const Statement& s, size_t from, size_t to, long row, long col
   f.row = static_cast<int>(row);
   f.col = static_cast<int>(col);
   f.line = s.line;
+  const char* const notAName = isGet ? "GET of something that is not a name" : "SAY of an expression not resolved";
   // NAME, ALIAS->NAME, M->NAME; as written, since the code generator writes
   // a name as it stands in the field record.
   size_t first = from;
@@ -817,12 +815,12 @@ void Program::get(const Statement& s, size_t from, size_t to, long row, long col
   for (size_t i = first; i < nameEnd; ++i) {
     const Token& t = s.tokens[i];
     if (t.kind != TokenKind::Name && t.kind != TokenKind::Number) {
-      skip(s, isGet ? "GET of something that is not a name" : "SAY of an expression not resolved");
+      skip(s, notAName);
       return;
     }
   }
   if (first + 1 == nameEnd && s.tokens[first].kind == TokenKind::Number) {
-    skip(s, isGet ? "GET of something that is not a name" : "SAY of an expression not resolved");
+    skip(s, notAName);
     return;
   }
   f.name = first < nameEnd ? TOKENSOURCE(s, first, nameEnd - 1) : "";
@@ -833,7 +831,7 @@ void Program::get(const Statement& s, size_t from, size_t to, long row, long col
   // Words that are no clause run into the name ("NAME POK"): what is kept
   // must be a name the generated program can hold.
   if (!VALIDNAME(f.name.c_str(), f.name.size())) {
-    skip(s, isGet ? "GET of something that is not a name" : "SAY of an expression not resolved");
+    skip(s, notAName);
     return;
   }
   for (size_t k = 0; k + 1 < at.size(); ++k) {
