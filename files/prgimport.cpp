@@ -1047,7 +1047,7 @@ void Program::statement(const Statement& s) {
     if (s.tokens[to].kind == TokenKind::String || isOpToken(s.tokens[to], "(")) {
       if (!expr(s, to, s.tokens.size()).text(colours)) return skip(s, "colour not understood");
     } else {
-      colours = s.text.substr(s.tokens[to].from, s.tokens.back().to - s.tokens[to].from);
+      colours = TOKENSOURCE(s, to, s.tokens.size() - 1);
     }
     setColor(s, colours);
     return;
