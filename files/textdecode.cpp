@@ -79,10 +79,12 @@ void TextSource::unget() {
 std::vector<uint8_t> DECODETEXT(const std::vector<uint8_t>& bytes, int* foreign, std::vector<bool>* glyphOnly) {
   std::vector<uint8_t> out;
   int n = 0;
-  const bool decoded = decode(bytes, out, glyphOnly, n);
-  if (!decoded && glyphOnly) glyphOnly->clear();
+  if (!decode(bytes, out, glyphOnly, n)) {
+    if (glyphOnly) glyphOnly->clear();
+    out = bytes;
+  }
   if (foreign) *foreign = n;
-  return decoded ? out : bytes;
+  return out;
 }
 
 int IMPORTTEXT(const std::vector<uint8_t>& file, int (*read)(ByteSource&), int* foreign) {
