@@ -122,6 +122,12 @@ using Range = std::pair<size_t, size_t>;  // tokens [first, second)
 
 bool isOpToken(const Token& t, const char* op) { return t.kind == TokenKind::Operator && t.text == op; }
 
+// A name as the program's names are compared: in capitals.
+std::string upperCased(std::string s) {
+  for (char& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return s;
+}
+
 class Expr {
  public:
   // numbers: the variables of known integer value, by upper-case name.
@@ -132,7 +138,7 @@ class Expr {
   const Token* peek() const { return pos_ < end_ ? &s_.tokens[pos_] : nullptr; }
   bool isOp(const char* op) const {
     const Token* t = peek();
-    return t && t->kind == TokenKind::Operator && t->text == op;
+    return t && isOpToken(*t, op);
   }
   bool takeOp(const char* op) {
     if (!isOp(op)) return false;
@@ -297,22 +303,28 @@ class Expr {
 bool opens(const Token& t) { return isOpToken(t, "(") || isOpToken(t, "[") || isOpToken(t, "{"); }
 bool closes(const Token& t) { return isOpToken(t, ")") || isOpToken(t, "]") || isOpToken(t, "}"); }
 
-// The ranges between the commas of [from, to) outside parentheses.
-std::vector<Range> splitCommas(const Statement& s, size_t from, size_t to) {
-  std::vector<Range> parts;
+// The first token of [from, to) outside brackets that wanted() takes, or to.
+template <class Wanted>
+size_t firstOutsideBrackets(const Statement& s, size_t from, size_t to, Wanted wanted) {
   int depth = 0;
-  size_t start = from;
   for (size_t i = from; i < to; ++i) {
     const Token& t = s.tokens[i];
     if (opens(t)) ++depth;
     else if (closes(t) && depth > 0) --depth;
-    else if (depth == 0 && isOpToken(t, ",")) {
-      parts.push_back({start, i});
-      start = i + 1;
-    }
+    else if (depth == 0 && wanted(t)) return i;
   }
-  parts.push_back({start, to});
-  return parts;
+  return to;
+}
+
+// The ranges between the commas of [from, to) outside parentheses.
+std::vector<Range> splitCommas(const Statement& s, size_t from, size_t to) {
+  std::vector<Range> parts;
+  for (size_t start = from;;) {
+    const size_t comma = firstOutsideBrackets(s, start, to, [](const Token& t) { return isOpToken(t, ","); });
+    parts.push_back({start, comma});
+    if (comma >= to) return parts;
+    start = comma + 1;
+  }
 }
 
 bool hasMacro(const Statement& s) {
@@ -446,8 +458,7 @@ class Program {
   Expr expr(const Statement& s, size_t from, size_t to) const { return Expr(s, from, to, &numbers_); }
   // A variable's integer value, known while the program runs straight on.
   void setNumber(const std::string& written, const Statement& s, size_t from, size_t to) {
-    std::string name = written;
-    for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    const std::string name = upperCased(written);
     long v;
     if (depth_ == 0 && from < to && expr(s, from, to).integer(v)) numbers_[name] = v;
     else numbers_.erase(name);
@@ -493,8 +504,7 @@ void Program::noteColor(uint16_t attr) {
 }
 
 void Program::declareName(const std::string& written, char type, int length, bool memvar) {
-  std::string name = written;
-  for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  const std::string name = upperCased(written);
   if (name == "GETLIST") return;
   Decl d{type, length, memvar, declCount_++};
   // PRIVATE x and then x := value: one variable, typed by its value.
@@ -568,12 +578,8 @@ void Program::declare(const Statement& s, size_t from, size_t to, bool memvar) {
 void Program::use(const Statement& s) {
   if (s.tokens.size() < 2 || !lookup_) return;
   const Token& t = s.tokens[1];
-  std::string name;
-  if (t.kind == TokenKind::String) name = t.text;
-  else if (t.kind == TokenKind::Name) name = t.text;
-  else return;
-  std::string upperName = name;
-  for (char& c : upperName) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  if (t.kind != TokenKind::String && t.kind != TokenKind::Name) return;
+  std::string upperName = upperCased(t.text);
   if (upperName.find('.') == std::string::npos) upperName += ".DBF";
   std::vector<uint8_t> bytes;
   if (!lookup_(dir_, upperName, bytes)) {
@@ -735,16 +741,11 @@ int clauseOf(const Token& t, const char* const (&list)[N]) {
 template <size_t N>
 std::vector<size_t> clauseStarts(const Statement& s, size_t from, size_t to, const char* const (&list)[N]) {
   std::vector<size_t> at;
-  int depth = 0;
-  for (size_t i = from; i < to; ++i) {
-    const Token& t = s.tokens[i];
-    if (opens(t)) ++depth;
-    else if (closes(t) && depth > 0) --depth;
-    else if (depth == 0 && clauseOf(t, list) >= 0)
-      at.push_back(i);
+  for (size_t i = from;; ++i) {
+    i = firstOutsideBrackets(s, i, to, [&list](const Token& t) { return clauseOf(t, list) >= 0; });
+    at.push_back(i);
+    if (i >= to) return at;
   }
-  at.push_back(to);
-  return at;
 }
 
 void Program::say(const Statement& s, size_t from, size_t to, long row, long col) {
@@ -775,8 +776,7 @@ void Program::say(const Statement& s, size_t from, size_t to, long row, long col
     noteColor(attr);
     colorUsed_ = true;
     if (text.size() > static_cast<size_t>(SCREEN_COLS - col)) text.resize(static_cast<size_t>(SCREEN_COLS - col));
-    if (upper)
-      for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    if (upper) text = upperCased(text);
     for (size_t i = 0; i < text.size(); ++i)
       put(static_cast<int>(row), static_cast<int>(col + static_cast<long>(i)), static_cast<uint8_t>(text[i]), attr);
     sayOps_.push_back({static_cast<int>(row), static_cast<int>(col), static_cast<int>(text.size()), attr,
@@ -787,9 +787,7 @@ void Program::say(const Statement& s, size_t from, size_t to, long row, long col
     get(s, from, getAt, row, col, false);
     if (fieldOps_.size() == before) return;
     const FieldOp& f = fieldOps_.back();
-    std::string key = f.name;
-    for (char& c : key) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    auto k = known_.find(key);
+    auto k = known_.find(upperCased(f.name));
     nextCol = col + (k != known_.end() && k->second.length ? k->second.length : static_cast<long>(f.picture.size()));
   }
   if (getAt < to) get(s, getAt + 1, to, row, std::min<long>(nextCol + 1, SCREEN_COLS - 1), true);
@@ -804,6 +802,7 @@ void Program::get(const Statement& s, size_t from, size_t to, long row, long col
   f.row = static_cast<int>(row);
   f.col = static_cast<int>(col);
   f.line = s.line;
+  const char* const notAName = isGet ? "GET of something that is not a name" : "SAY of an expression not resolved";
   // NAME, ALIAS->NAME, M->NAME; as written, since the code generator writes
   // a name as it stands in the field record.
   size_t first = from;
@@ -816,12 +815,12 @@ void Program::get(const Statement& s, size_t from, size_t to, long row, long col
   for (size_t i = first; i < nameEnd; ++i) {
     const Token& t = s.tokens[i];
     if (t.kind != TokenKind::Name && t.kind != TokenKind::Number) {
-      skip(s, isGet ? "GET of something that is not a name" : "SAY of an expression not resolved");
+      skip(s, notAName);
       return;
     }
   }
   if (first + 1 == nameEnd && s.tokens[first].kind == TokenKind::Number) {
-    skip(s, isGet ? "GET of something that is not a name" : "SAY of an expression not resolved");
+    skip(s, notAName);
     return;
   }
   f.name = first < nameEnd ? TOKENSOURCE(s, first, nameEnd - 1) : "";
@@ -832,7 +831,7 @@ void Program::get(const Statement& s, size_t from, size_t to, long row, long col
   // Words that are no clause run into the name ("NAME POK"): what is kept
   // must be a name the generated program can hold.
   if (!VALIDNAME(f.name.c_str(), f.name.size())) {
-    skip(s, isGet ? "GET of something that is not a name" : "SAY of an expression not resolved");
+    skip(s, notAName);
     return;
   }
   for (size_t k = 0; k + 1 < at.size(); ++k) {
@@ -878,17 +877,10 @@ void Program::atCommand(const Statement& s) {
   const size_t n = s.tokens.size();
   // The command word: the first of SAY, GET, TO, BOX, CLEAR, PROMPT outside
   // parentheses.
-  size_t k = 1;
-  int depth = 0;
-  for (; k < n; ++k) {
-    const Token& t = s.tokens[k];
-    if (opens(t)) ++depth;
-    else if (closes(t) && depth > 0) --depth;
-    else if (depth == 0 && t.kind == TokenKind::Name &&
-             (t.text == "SAY" || t.text == "GET" || t.text == "TO" || t.text == "BOX" ||
-              t.text == "CLEAR" || t.text == "CLEA" || t.text == "PROMPT"))
-      break;
-  }
+  const size_t k = firstOutsideBrackets(s, 1, n, [](const Token& t) {
+    return t.kind == TokenKind::Name && (t.text == "SAY" || t.text == "GET" || t.text == "TO" || t.text == "BOX" ||
+                                         t.text == "CLEAR" || t.text == "CLEA" || t.text == "PROMPT");
+  });
   std::vector<Range> coords = splitCommas(s, 1, k);
   long v[4] = {0, 0, 0, 0};
   if (coords.size() < 2 || coords.size() > 4) {
@@ -1055,7 +1047,7 @@ void Program::statement(const Statement& s) {
     if (s.tokens[to].kind == TokenKind::String || isOpToken(s.tokens[to], "(")) {
       if (!expr(s, to, s.tokens.size()).text(colours)) return skip(s, "colour not understood");
     } else {
-      colours = s.text.substr(s.tokens[to].from, s.tokens.back().to - s.tokens[to].from);
+      colours = TOKENSOURCE(s, to, s.tokens.size() - 1);
     }
     setColor(s, colours);
     return;
@@ -1080,14 +1072,8 @@ void Program::statement(const Statement& s) {
   }
   if (read_) return;
   if (w == "STORE") {
-    size_t to = 1;
-    int d = 0;
-    for (; to < s.tokens.size(); ++to) {
-      const Token& t = s.tokens[to];
-      if (opens(t)) ++d;
-      else if (closes(t) && d > 0) --d;
-      else if (d == 0 && t.kind == TokenKind::Name && t.text == "TO") break;
-    }
+    const size_t to = firstOutsideBrackets(s, 1, s.tokens.size(),
+                                           [](const Token& t) { return t.kind == TokenKind::Name && t.text == "TO"; });
     if (to >= s.tokens.size()) return;
     char type = 0;
     int length = 0;
@@ -1115,7 +1101,7 @@ void Program::statement(const Statement& s) {
     std::string colours;
     if (s.tokens[2].text == "SETCOLOR" && s.tokens.size() > 5 && isOpToken(s.tokens[3], "(") &&
         isOpToken(s.tokens.back(), ")")) {
-      if (read_ || depth_ > 0) return;
+      if (depth_ > 0) return;
       if (expr(s, 4, s.tokens.size() - 1).text(colours)) setColor(s, colours);
       else skip(s, "colour not understood");
       return;
@@ -1248,6 +1234,13 @@ void Program::build(PanelImage& image) {
     if (b.top >= 1 && (b.border || b.filled || b.attr != screen_)) boxes.push_back(b);
   std::vector<Layer> layers;
   std::vector<std::vector<int>> owner;  // per cell: index of the box, -1 the screen
+  // Whether the boxes and the colour layers fit a design. Two colour layers
+  // can share a box as its outline and its inside.
+  auto fits = [&boxes, &layers] {
+    size_t planes = 2 + layers.size();
+    for (const BoxOp& b : boxes) planes += b.border ? 2 : 1;
+    return boxes.size() + (layers.size() + 1) / 2 <= MAX_BOXES && planes <= MAX_PLANES;
+  };
   // Whether a cell is shown by the layer it lies on (the screen or its box):
   // a cell in the inside colour on the border of a filled box is its inside
   // showing where the border has no character.
@@ -1300,10 +1293,7 @@ void Program::build(PanelImage& image) {
     // Colours that a display program lists with nothing visible in them.
     for (uint16_t c : idleColors_)
       if (c != screen_) layerOf(c);
-    int planes = 2 + static_cast<int>(layers.size());
-    for (const BoxOp& b : boxes) planes += b.border ? 2 : 1;
-    // Two colour layers can share a box as its outline and its inside.
-    if ((boxes.size() + (layers.size() + 1) / 2 <= MAX_BOXES && planes <= MAX_PLANES) || boxes.empty()) break;
+    if (fits() || boxes.empty()) break;
     boxes.pop_back();
   }
   // Layers in the order their colours were first used: the first on top.
@@ -1315,12 +1305,7 @@ void Program::build(PanelImage& image) {
   };
   std::stable_sort(layers.begin(), layers.end(), [&rank](const Layer& a, const Layer& b) { return rank(a.attr) < rank(b.attr); });
   size_t dropped = 0;
-  auto planeCount = [&boxes, &layers] {
-    size_t n = 2 + layers.size();
-    for (const BoxOp& b : boxes) n += b.border ? 2 : 1;
-    return n;
-  };
-  while (!layers.empty() && (boxes.size() + (layers.size() + 1) / 2 > MAX_BOXES || planeCount() > MAX_PLANES)) {
+  while (!layers.empty() && !fits()) {
     layers.pop_back();
     ++dropped;
   }
@@ -1429,8 +1414,7 @@ void Program::build(PanelImage& image) {
       ++report_.row0Gets;
       continue;
     }
-    std::string key = op.name;
-    for (char& c : key) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    const std::string key = upperCased(op.name);
     char type = 0;
     int length = 0, order;
     bool memvar;

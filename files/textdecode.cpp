@@ -79,22 +79,17 @@ void TextSource::unget() {
 std::vector<uint8_t> DECODETEXT(const std::vector<uint8_t>& bytes, int* foreign, std::vector<bool>* glyphOnly) {
   std::vector<uint8_t> out;
   int n = 0;
-  const bool decoded = decode(bytes, out, glyphOnly, n);
-  if (!decoded && glyphOnly) glyphOnly->clear();
+  if (!decode(bytes, out, glyphOnly, n)) {
+    if (glyphOnly) glyphOnly->clear();
+    out = bytes;
+  }
   if (foreign) *foreign = n;
-  return decoded ? out : bytes;
+  return out;
 }
 
 int IMPORTTEXT(const std::vector<uint8_t>& file, int (*read)(ByteSource&), int* foreign) {
-  std::vector<uint8_t> text;
   std::vector<bool> glyphOnly;
-  int n = 0;
-  const bool decoded = decode(file, text, &glyphOnly, n);
-  if (foreign) *foreign = n;
-  if (!decoded) {
-    TextSource in(file);
-    return read(in);
-  }
+  std::vector<uint8_t> text = DECODETEXT(file, foreign, &glyphOnly);
   TextSource in(std::move(text), std::move(glyphOnly));
   return read(in);
 }

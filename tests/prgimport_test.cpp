@@ -11,6 +11,7 @@
 
 #include "design/getclauses.h"
 #include "files/codegen.h"
+#include "files/filelayer.h"
 #include "files/hbcodegen.h"
 #include "files/mainmenu.h"
 #include "files/prgimport.h"
@@ -134,6 +135,16 @@ bool peopleLookup(const std::string&, const std::string& name, std::vector<uint8
   return true;
 }
 
+// The field plane or the screen plane: the whole screen in one colour.
+PanelPlane wholeScreen(uint16_t tag, uint16_t attr) {
+  PanelPlane p;
+  p.tag = tag;
+  p.height = SCREEN_ROWS;
+  p.width = SCREEN_COLS;
+  p.attr = attr;
+  return p;
+}
+
 // Designs drawn at random from a seed: stacked boxes of any colours and
 // border characters, text of every byte a cell can hold, fields of all
 // kinds with pictures that need quoting.
@@ -143,12 +154,7 @@ void randomDesign(std::mt19937& rng) {
   auto color = [&] { return palette[pick(0, 9)]; };
   auto byte = [&] { return static_cast<uint8_t>(pick(0, 3) ? pick(' ', '~') : pick(1, 254)); };
   PanelImage image;
-  PanelPlane field;
-  field.tag = TAG_FIELDPLANE;
-  field.height = SCREEN_ROWS;
-  field.width = SCREEN_COLS;
-  field.attr = color();
-  image.planes.push_back(field);
+  image.planes.push_back(wholeScreen(TAG_FIELDPLANE, color()));
   const int boxCount = pick(0, 6);
   for (int b = 0; b < boxCount; ++b) {
     PanelPlane in;
@@ -180,11 +186,7 @@ void randomDesign(std::mt19937& rng) {
     }
     image.planes.push_back(in);
   }
-  PanelPlane screen;
-  screen.tag = TAG_SCREENPLANE;
-  screen.height = SCREEN_ROWS;
-  screen.width = SCREEN_COLS;
-  screen.attr = color();
+  PanelPlane screen = wholeScreen(TAG_SCREENPLANE, color());
   screen.fill = ' ';
   for (int r = 0; r < SCREEN_ROWS; ++r)
     if (pick(0, 2) == 0) {
@@ -278,12 +280,7 @@ TEST(FullImportRoundTrip, HarbourClauses) {
 // as many as a design can have, all in SET COLOR lines of their own.
 TEST(FullImportRoundTrip, EveryColourADesignCanHave) {
   PanelImage image;
-  PanelPlane field;
-  field.tag = TAG_FIELDPLANE;
-  field.height = SCREEN_ROWS;
-  field.width = SCREEN_COLS;
-  field.attr = 0x7000;
-  image.planes.push_back(field);
+  image.planes.push_back(wholeScreen(TAG_FIELDPLANE, 0x7000));
   for (int i = 0; i < MAX_BOXES; ++i) {
     PanelPlane in;
     in.tag = TAG_INSIDE;
@@ -304,11 +301,7 @@ TEST(FullImportRoundTrip, EveryColourADesignCanHave) {
     image.planes.push_back(out);
     image.planes.push_back(in);
   }
-  PanelPlane screen;
-  screen.tag = TAG_SCREENPLANE;
-  screen.height = SCREEN_ROWS;
-  screen.width = SCREEN_COLS;
-  screen.attr = 0x0700;
+  PanelPlane screen = wholeScreen(TAG_SCREENPLANE, 0x0700);
   screen.fill = ' ';
   screen.rows[24].emplace(SCREEN_COLS, 'z');
   image.planes.push_back(screen);
@@ -685,6 +678,42 @@ TEST(FullImport, Utf8ProgramsTakeEveryGlyphAsACharacter) {
   EXPECT_EQ(r.foreign, 1);
 }
 
+// USE finds its .DBF beside the program in the letter cases it is usually
+// written in, under host names too (where the file layer matches no other
+// case), and in the directory the program was named in.
+TEST(FullImport, UseFindsTheDbfInItsUsualLetterCases) {
+  const std::string people = readBytes(std::string(PANO_SOURCE_DIR) + "/tests/fixtures/dbf/PEOPLE.DBF");
+  ASSERT_FALSE(people.empty());
+  for (bool host : {false, true})
+    for (const char* name : {"PEOPLE.DBF", "people.dbf", "PEOPLE.dbf", "people.DBF"})
+      for (const char* dir : {"", "forms/"}) {
+        ScratchDir scratch{"panouse."};
+        if (*dir) fs::create_directory(scratch.at("forms"));
+        writeBytes(scratch.at(std::string(dir) + name), people);
+        freshEditor();
+        HOSTNAMES(host);
+        ImportReport r;
+        IMPORTPROGRAM(bytesOf("USE People\r\n@ 2,2 GET NAME\r\n"), dir, r);
+        HOSTNAMES(false);
+        const std::string what = std::string(dir) + name + (host ? " (host names)" : "");
+        EXPECT_TRUE(r.skipped.empty()) << what << ": " << (r.skipped.empty() ? "" : r.skipped[0].reason);
+        ASSERT_EQ(fieldCount, 1) << what;
+        FieldDef f = GETFIELDDEF(fields[0]);
+        EXPECT_EQ(f.type, 'C') << what;
+        EXPECT_EQ(f.length, 20) << what;
+        EXPECT_EQ(f.isField, 1) << what;
+      }
+}
+
+TEST(FullImport, DirectoryPartOfAProgramName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"CARD.PRG", ""},         {"forms/CARD.PRG", "forms/"}, {"\\PRG\\CARD.PRG", "\\PRG\\"},
+      {"B:CARD.PRG", "B:"},     {"B:\\CARD.PRG", "B:\\"},     {"a/b/", "a/b/"},
+      {"", ""},
+  };
+  for (const auto& [name, dir] : cases) EXPECT_EQ(DIRECTORYPART(name), dir) << name;
+}
+
 TEST(XbaseStatements, ContinuationsCommentsAndStrings) {
   auto st = XBASESTATEMENTS(bytesOf(
       "@ 1, 2 SAY ;\r\n  \"a;b\" // note\n* whole\rNOTE also\r\n"
@@ -699,6 +728,35 @@ TEST(XbaseStatements, ContinuationsCommentsAndStrings) {
   EXPECT_EQ(st[3].tokens[5].kind, TokenKind::Operator);  // a[1] indexes
   EXPECT_EQ(st[4].line, 7);
   EXPECT_EQ(st[4].tokens[0].text, "STORE");
+}
+
+// Keywords are taken in full or cut to four letters at least; a name
+// longer than the keyword, or a cut shorter than four letters, is another
+// name.
+TEST(XbaseStatements, KeywordsCutToFourLetters) {
+  const std::pair<const char*, bool> cases[] = {
+      {"PICTURE", true}, {"pict", true},  {"PICTU", true}, {"PIC", false},
+      {"PICTURES", false}, {"PICK", false}, {"\"PICT\"", false},
+  };
+  for (const auto& [word, want] : cases) {
+    auto st = XBASESTATEMENTS(bytesOf(std::string("x ") + word));
+    ASSERT_EQ(st.size(), 1u) << word;
+    ASSERT_EQ(st[0].tokens.size(), 2u) << word;
+    EXPECT_EQ(ISKEYWORD(st[0].tokens[1], "PICTURE"), want) << word;
+  }
+  auto to = XBASESTATEMENTS(bytesOf("x TO"));
+  EXPECT_TRUE(ISKEYWORD(to[0].tokens[1], "TO"));  // a keyword of fewer than four letters, in full
+}
+
+// Lines end at CR LF, a lone CR or a lone LF, and Ctrl-Z ends the text;
+// the source of a run of tokens is the text as written.
+TEST(XbaseStatements, LineEndsTheEndOfTheTextAndTokenSource) {
+  auto st = XBASESTATEMENTS(bytesOf("a := 1\rb := 2\nc := 3\r\n@ 1,  2 SAY x\x1A" "d := 4\r\n"));
+  ASSERT_EQ(st.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(st[static_cast<size_t>(i)].line, i + 1);
+  EXPECT_EQ(TOKENSOURCE(st[3], 1, 3), "1,  2");
+  EXPECT_EQ(TOKENSOURCE(st[3], 3, 1), "");
+  EXPECT_EQ(TOKENSOURCE(st[3], 0, 99), "");
 }
 
 }  // namespace

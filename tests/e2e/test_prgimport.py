@@ -4,7 +4,8 @@ the screen shows its boxes, texts in their colours and fields; the design
 saved and the program generated from it are byte for byte what
 `pano-convert --full` writes for the same program, which also lists the
 skipped lines with their numbers on standard error; F2 D still reads only
-the SAY strings."""
+the SAY strings. A UTF-8 program is placed in code page 437, with a note of
+the characters that became "?"."""
 
 import os
 import shutil
@@ -130,6 +131,38 @@ def main(binary):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def foreign_note(binary):
+    """A program written as UTF-8 on Linux: its characters are placed in code
+    page 437, the one the code page lacks becomes "?", and a note gives the
+    count before the summary, in pano and from `pano-convert --full`."""
+    work = tempfile.mkdtemp(prefix="panoprgu.")
+    try:
+        with open(os.path.join(work, "UTF.PRG"), "wb") as f:
+            f.write('@ 3,2 SAY "Caf\u00e9 \u2554\u20ac"\n@ 5,2 GET X\nREAD\n'.encode())
+        summary = "1 SAY, 1 GET, 0 boxes placed"
+        with Pano(binary, cwd=work) as p:
+            wait_guide(p)
+            p.send("F2")
+            p.wait_for("F2:MAIN MENU")
+            p.send("G")
+            p.wait_for("Name of program to import in full?")
+            p.send("UTF", "Enter")
+            p.wait_for("1 character not in code page 437 became ?")
+            p.wait_for(summary)
+            assert p.screen()[3] == b"  Caf\x82 \xc9?".ljust(80), p.screen()[3]
+            wait_guide(p)
+            leave(p)
+        r = convert("--full", "-t", "pn", "UTF.PRG", "UTF.PN", cwd=work)
+        assert r.returncode == 0, r.stderr
+        assert r.stderr.decode().splitlines() == [
+            "pano-convert: UTF.PRG: 1 character not in code page 437 became ?",
+            "pano-convert: UTF.PRG: " + summary,
+        ], r.stderr
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 if __name__ == "__main__":
     main(BINARY)
+    foreign_note(BINARY)
     print("ok")
