@@ -514,16 +514,29 @@ def read_file(directory, name):
         return f.read()
 
 
+# The exit status CTest reads as "skipped": a test that needs a tool this
+# machine lacks says so and ends with it.
+SKIP = 77
+
+
+def skip(why):
+    print("SKIPPED: " + why)
+    sys.exit(SKIP)
+
+
 def write_dbf(directory, script):
     """Runs `script`, python code that writes .DBF files with python3-dbf, in
     `directory`. python3-dbf is a Debian package: the system interpreter has
-    it even when another python3 runs the tests."""
-    for python in ("/usr/bin/python3", sys.executable):
-        r = subprocess.run([python, "-c", script], cwd=directory,
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        if r.returncode == 0:
-            return
-    raise RuntimeError("no dBASE writer: " + r.stderr.decode(errors="replace"))
+    it even when another python3 runs the tests. Without it the test skips."""
+    pythons = [p for p in ("/usr/bin/python3", sys.executable)
+               if subprocess.run([p, "-c", "import dbf"], stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL).returncode == 0]
+    if not pythons:
+        skip("python3-dbf is not installed (apt-get install python3-dbf)")
+    r = subprocess.run([pythons[0], "-c", script], cwd=directory,
+                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if r.returncode != 0:
+        raise RuntimeError("the dBASE writer failed: " + r.stderr.decode(errors="replace"))
 
 
 # -- reading colours back ------------------------------------------------------

@@ -40,16 +40,11 @@ HARNESS = """INIT PROCEDURE PanoHarness()
 
 
 def find_hbmk2():
-    prefix = os.environ.get("PANO_HARBOUR")
-    candidates = [os.path.join(prefix, "bin", "hbmk2")] if prefix else []
-    on_path = shutil.which("hbmk2")
-    if on_path:
-        candidates.append(on_path)
-    candidates.append(os.path.expanduser("~/.cache/pano-harbour/bin/hbmk2"))
-    for c in candidates:
-        if os.access(c, os.X_OK):
-            return c
-    return None
+    """hbmk2 as the Harbour test group finds it (PANO_HARBOUR, PATH or the
+    shared build script); the kit skips the test, saying why, without one."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harbour"))
+    import harbourkit
+    return os.path.join(harbourkit.require().bin, "hbmk2")
 
 
 def build(hbmk2, work, source, exe):
@@ -67,9 +62,6 @@ def screen_of(work, exe):
 
 def main():
     hbmk2 = find_hbmk2()
-    if not hbmk2:
-        print("skipped: no Harbour (set PANO_HARBOUR or put hbmk2 on PATH)")
-        return
     work = tempfile.mkdtemp(prefix="panohb.")
     try:
         write_dbf(work, MAKE_DBF)
