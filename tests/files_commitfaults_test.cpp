@@ -224,15 +224,19 @@ class ConvertFaults : public ::testing::Test {
     if (err) *err = text;
     return status;
   }
+  // The sample design saved by F2 S as IN.PN, the input of the runs.
+  static void saveInput() {
+    buildSample();
+    headless().push({KEY_F2, 'S'});
+    headless().type("IN");
+    headless().push({KEY_ENTER});
+    runKeys();
+  }
   ScratchDir scratch{"panocvf."};
 };
 
 TEST_F(ConvertFaults, CodeAndImageAreOldOrNewAtEveryCall) {
-  buildSample();
-  headless().push({KEY_F2, 'S'});
-  headless().type("IN");
-  headless().push({KEY_ENTER});
-  runKeys();
+  saveInput();
   std::string in = readBytes("IN.PN");
   ASSERT_FALSE(in.empty());
   ASSERT_EQ(convert({"IN.PN", "OUT.MRD"}), 0);
@@ -243,11 +247,7 @@ TEST_F(ConvertFaults, CodeAndImageAreOldOrNewAtEveryCall) {
 }
 
 TEST_F(ConvertFaults, AHardLinkedBackupLeavesNoStrayFile) {
-  buildSample();
-  headless().push({KEY_F2, 'S'});
-  headless().type("IN");
-  headless().push({KEY_ENTER});
-  runKeys();
+  saveInput();
   ASSERT_EQ(convert({"IN.PN", "OUT.PRG"}), 0);
   for (int i = 0; i < 100; ++i) {
     unlink("OUT.BAK");
@@ -262,11 +262,7 @@ TEST_F(ConvertFaults, AHardLinkedBackupLeavesNoStrayFile) {
 }
 
 TEST_F(ConvertFaults, TheFailureIsNamedWithItsOwnReason) {
-  buildSample();
-  headless().push({KEY_F2, 'S'});
-  headless().type("IN");
-  headless().push({KEY_ENTER});
-  runKeys();
+  saveInput();
   ASSERT_EQ(convert({"IN.PN", "OUT.MRD"}), 0);
   ATOMICFAILCALL(0, 0);
   ASSERT_EQ(convert({"IN.PN", "OUT.MRD"}), 0);
@@ -306,12 +302,31 @@ TEST_F(ConvertFaults, TheFailureIsNamedWithItsOwnReason) {
   }
 }
 
+// The outputs' directory is synced once, at the end of the run: when its
+// open or its fsync fails, the run names the directory and the reason and
+// fails, with the outputs already new under their names.
+TEST_F(ConvertFaults, AFailedDirectorySyncIsNamedAndFailsTheRun) {
+  saveInput();
+  ATOMICFAILCALL(0, 0);
+  ASSERT_EQ(convert({"--no-backup", "IN.PN", "OUT.MRD"}), 0);
+  const Files fresh = listing(scratch.path());
+  const Files before{{"IN.PN", fresh.at("IN.PN")}, {"OUT.MRD", "old code"}, {"OUT.SIF", "old image"}};
+  lay(scratch.path(), before);
+  ATOMICFAILCALL(0, 0);
+  ASSERT_EQ(convert({"--no-backup", "IN.PN", "OUT.MRD"}), 0);
+  const int calls = ATOMICCALLS();  // ..., the directory's open, its fsync
+  for (int call : {calls - 1, calls}) {
+    lay(scratch.path(), before);
+    ATOMICFAILCALL(call, EIO);
+    std::string err;
+    EXPECT_EQ(convert({"--no-backup", "IN.PN", "OUT.MRD"}, &err), 1) << "call " << call;
+    EXPECT_EQ(err, "pano-convert: .: cannot sync the directory: Input/output error\n") << "call " << call;
+    EXPECT_EQ(listing(scratch.path()), fresh) << "call " << call;
+  }
+}
+
 TEST_F(ConvertFaults, AFifoTargetIsNotARegularFile) {
-  buildSample();
-  headless().push({KEY_F2, 'S'});
-  headless().type("IN");
-  headless().push({KEY_ENTER});
-  runKeys();
+  saveInput();
   ASSERT_EQ(mkfifo("PIPE.PRG", 0644), 0);
   ASSERT_EQ(symlink("PIPE.PRG", "LINK.PRG"), 0);
   ASSERT_EQ(mkfifo("F.BAK", 0644), 0);
