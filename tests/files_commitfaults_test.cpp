@@ -180,6 +180,31 @@ TEST_F(CommitFaults, AHardLinkedBackupLeavesNoStrayFile) {
   EXPECT_EQ(listing(scratch.path()), (Files{{"A.PN", "100"}, {"A.BAK", "99"}}));
 }
 
+// Where the replaced file can get no second name (a file system without
+// hard links refuses the link), its backup is a synced copy; when the copy
+// cannot be made either, the target and the old backup stay as they were.
+TEST_F(CommitFaults, ABackupCopyInsteadOfALink) {
+  const Files before{{"A.PN", "old"}, {"A.BAK", "older"}};
+  lay(scratch.path(), before);
+  ATOMICFAILCALL(0, 0);
+  ASSERT_TRUE(save("A.PN", "new", "A.BAK"));
+  const int calls = ATOMICCALLS();
+  int link = 0;  // the call whose refusal makes the writer copy: more calls follow
+  for (int n = 1; n <= calls && !link; ++n) {
+    lay(scratch.path(), before);
+    ATOMICFAILCALL(n, EPERM);
+    if (save("A.PN", "new", "A.BAK") && ATOMICCALLS() > calls) link = n;
+  }
+  ASSERT_GT(link, 0) << "no call was the link";
+  EXPECT_EQ(listing(scratch.path()), (Files{{"A.PN", "new"}, {"A.BAK", "old"}})) << "the copy is the backup";
+  for (int err : {ENOSPC, EIO}) {
+    lay(scratch.path(), before);
+    ATOMICFAILCALL(link, err, 2);  // the link, then the copy's own file
+    EXPECT_FALSE(save("A.PN", "new", "A.BAK"));
+    EXPECT_EQ(listing(scratch.path()), before) << err;
+  }
+}
+
 // When the backup cannot take the replaced file and the target cannot take
 // it back either (every rename from the backup's on refused), the replaced
 // version stays under the name kept() gives: no version is missing.
