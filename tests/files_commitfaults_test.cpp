@@ -350,6 +350,30 @@ TEST_F(ConvertFaults, AFailedDirectorySyncIsNamedAndFailsTheRun) {
   }
 }
 
+// The replaced version that neither the backup nor the target could take
+// back is named after the failure, and holds the old bytes.
+TEST_F(ConvertFaults, AVersionKeptUnderANameIsNamed) {
+  saveInput();
+  const Files before{{"IN.PN", readBytes("IN.PN")}, {"OUT.PRG", "old"}, {"OUT.BAK", "older"}};
+  lay(scratch.path(), before);
+  ATOMICFAILCALL(0, 0);
+  ASSERT_EQ(convert({"IN.PN", "OUT.PRG"}), 0);
+  const std::string fresh = readBytes("OUT.PRG");
+  const int calls = ATOMICCALLS();  // ..., the backup's rename, the directory's open, its fsync
+  lay(scratch.path(), before);
+  ATOMICFAILCALL(calls - 2, EIO, 2);  // the backup's rename, then the one putting the target back
+  std::string err;
+  EXPECT_EQ(convert({"IN.PN", "OUT.PRG"}, &err), 1);
+  const std::string head = "pano-convert: OUT.PRG: not fully written: Input/output error; the replaced version is kept as ";
+  ASSERT_EQ(err.substr(0, head.size()), head) << err;
+  ASSERT_EQ(err.back(), '\n');
+  const std::string kept = err.substr(head.size(), err.size() - head.size() - 1);
+  EXPECT_EQ(readBytes(kept), "old") << kept;
+  EXPECT_EQ(readBytes("OUT.PRG"), fresh);
+  EXPECT_EQ(readBytes("OUT.BAK"), "older");
+  EXPECT_EQ(listing(scratch.path()).size(), 4u);
+}
+
 TEST_F(ConvertFaults, AFifoTargetIsNotARegularFile) {
   saveInput();
   ASSERT_EQ(mkfifo("PIPE.PRG", 0644), 0);
