@@ -39,21 +39,31 @@ std::string designBytes() {
   return std::string(data.begin(), data.end());
 }
 
-void BM_Convert1000ScreenFiles(benchmark::State& state) {
-  const char* format = state.range(0) == 0 ? "prg" : "html";
-  char dir[] = "/tmp/panoconvbench.XXXXXX";
-  if (!mkdtemp(dir)) {
-    state.SkipWithError("no scratch directory");
-    return;
-  }
+// FILES copies of the design in dir, a scratch directory made from its
+// template: their names, none when the directory cannot be made.
+std::vector<std::string> makeInputs(char* dir) {
+  std::vector<std::string> inputs;
+  if (!mkdtemp(dir)) return inputs;
   std::string bytes = designBytes();
-  std::vector<std::string> words{"pano-convert", "--no-backup", "-t", format};
   for (int i = 0; i < FILES; ++i) {
-    words.push_back(std::string(dir) + "/S" + std::to_string(i) + ".PN");
-    FILE* f = std::fopen(words.back().c_str(), "wb");
+    inputs.push_back(std::string(dir) + "/S" + std::to_string(i) + ".PN");
+    FILE* f = std::fopen(inputs.back().c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
+  return inputs;
+}
+
+void BM_Convert1000ScreenFiles(benchmark::State& state) {
+  const char* format = state.range(0) == 0 ? "prg" : "html";
+  char dir[] = "/tmp/panoconvbench.XXXXXX";
+  std::vector<std::string> inputs = makeInputs(dir);
+  if (inputs.empty()) {
+    state.SkipWithError("no scratch directory");
+    return;
+  }
+  std::vector<std::string> words{"pano-convert", "--no-backup", "-t", format};
+  words.insert(words.end(), inputs.begin(), inputs.end());
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   for (auto _ : state) {
@@ -97,20 +107,14 @@ bool writeFloor(const std::vector<std::string>& inputs, const std::vector<std::s
 void BM_ConvertAgainstFloor(benchmark::State& state) {
   const char* format = state.range(0) == 0 ? "prg" : "html";
   char dir[] = "/tmp/panoconvfloor.XXXXXX";
-  if (!mkdtemp(dir)) {
+  std::vector<std::string> inputs = makeInputs(dir);
+  if (inputs.empty()) {
     state.SkipWithError("no scratch directory");
     return;
   }
-  std::string design = designBytes();
-  std::vector<std::string> words{"pano-convert", "--no-backup", "-t", format}, inputs, outputs;
-  for (int i = 0; i < FILES; ++i) {
-    inputs.push_back(std::string(dir) + "/S" + std::to_string(i) + ".PN");
-    outputs.push_back(BESIDENAME(inputs.back(), FORMATOFWORD(format)));
-    words.push_back(inputs.back());
-    FILE* f = std::fopen(inputs.back().c_str(), "wb");
-    std::fwrite(design.data(), 1, design.size(), f);
-    std::fclose(f);
-  }
+  std::vector<std::string> words{"pano-convert", "--no-backup", "-t", format}, outputs;
+  words.insert(words.end(), inputs.begin(), inputs.end());
+  for (const std::string& in : inputs) outputs.push_back(BESIDENAME(in, FORMATOFWORD(format)));
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   if (CONVERTMAIN(static_cast<int>(argv.size()), argv.data()) != 0) state.SkipWithError("conversion failed");

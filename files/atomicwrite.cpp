@@ -43,6 +43,7 @@ struct CallFault {
   int count = 1;  // how many calls fail from the nth on
   int calls = 0;  // counted since armed
   bool hit = false;
+  void (*action)() = nullptr;  // run just before the nth call, which then goes ahead
 };
 CallFault callFault;
 
@@ -65,6 +66,7 @@ int callFails() {
   if (callFault.n == 0 || callFault.calls < callFault.n || callFault.calls >= callFault.n + callFault.count)
     return 0;
   callFault.hit = true;
+  if (callFault.action) callFault.action();
   return callFault.err;
 }
 
@@ -492,7 +494,9 @@ int ATOMICSYNCDIRECTORIES(std::string* failed) {
   return error;
 }
 
-void ATOMICFAILCALL(int n, int err, int count) { callFault = CallFault{n, err, count, 0, false}; }
+void ATOMICFAILCALL(int n, int err, int count) { callFault = CallFault{n, err, count, 0, false, nullptr}; }
+
+void ATOMICATCALL(int n, void (*action)()) { callFault = CallFault{n, 0, 1, 0, false, action}; }
 
 int ATOMICCALLS() { return callFault.calls; }
 

@@ -104,6 +104,10 @@ int ATOMICSYNCDIRECTORIES(std::string* failed = nullptr);
 // clear it with ATOMICFAILCALL(0, 0).
 constexpr int ATOMIC_SHORT = -1;
 void ATOMICFAILCALL(int n, int err, int count = 1);
+// The same count, with action run just before the nth call, which then goes
+// ahead unharmed (a signal raised in the middle of a commit); cleared as
+// ATOMICFAILCALL(0, 0) clears it.
+void ATOMICATCALL(int n, void (*action)());
 // The calls made since ATOMICFAILCALL; whether its failure was injected.
 int ATOMICCALLS();
 bool ATOMICCALLFAILED();

@@ -166,12 +166,7 @@ std::string importText(const std::string& path, int (*read)(ByteSource&)) {
 // its image are never cut apart.
 class SignalsHeld {
  public:
-  SignalsHeld() {
-    sigset_t set;
-    sigemptyset(&set);
-    ENDINGSIGNALS(&set);
-    sigprocmask(SIG_BLOCK, &set, &saved);
-  }
+  SignalsHeld() { BLOCKEXITSIGNALS(&saved); }
   ~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved, nullptr); }
   SignalsHeld(const SignalsHeld&) = delete;
   SignalsHeld& operator=(const SignalsHeld&) = delete;

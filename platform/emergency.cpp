@@ -169,11 +169,11 @@ bool TAKERESIZE() { return take(resizeFlag); }
 bool TAKECONTINUE() { return take(continueFlag); }
 bool TAKESTOP() { return take(stopFlag); }
 
-void BLOCKEXITSIGNALS() {
+void BLOCKEXITSIGNALS(sigset_t* old) {
   sigset_t set;
   sigemptyset(&set);
   addExitSignals(&set);
-  sigprocmask(SIG_BLOCK, &set, nullptr);
+  sigprocmask(SIG_BLOCK, &set, old);
 }
 
 void STOPSELF() {

@@ -36,8 +36,9 @@ bool TAKERESIZE();
 bool TAKECONTINUE();
 bool TAKESTOP();
 
-// Blocks every terminating signal until the process ends.
-void BLOCKEXITSIGNALS();
+// Blocks every terminating signal until the process ends (or until the
+// mask given back in *old, when asked for, is set again).
+void BLOCKEXITSIGNALS(sigset_t* old = nullptr);
 // Stops the process as SIGTSTP would have (the caller has put the terminal
 // back) and returns once it is continued.
 void STOPSELF();

@@ -17,6 +17,7 @@
 #include "screenfile_design.h"
 #include "support/scratchdir.h"
 #include "support/testscreen.h"
+#include "ui/settings.h"
 
 namespace pano::test {
 namespace {
@@ -48,6 +49,41 @@ TEST_F(ExitKeep, ChangedMeansNotTheDesignLastSavedLoadedOrStarted) {
   b.push({KEY_ALT_U});
   runKeys();
   EXPECT_TRUE(DESIGNCHANGED()) << "undone past the save";
+}
+
+// F2 S marks the design only once the file really holds it: a save that
+// failed (a full disc, a file too large, an input/output error at its
+// fsync) leaves it changed, so the exit still keeps it. F2 L marks the
+// design it loads.
+TEST_F(ExitKeep, SaveMarksOnlyAWrittenDesignAndLoadMarksTheLoadedOne) {
+  auto& b = freshEditor();
+  TRIMSETTINGS();  // F2 L looks in the current directory
+  buildSample();
+  const struct {
+    AtomicStep step;
+    int err;
+  } failures[] = {{AtomicStep::Write, ENOSPC}, {AtomicStep::Write, EFBIG}, {AtomicStep::Sync, EIO}};
+  for (const auto& f : failures) {
+    ATOMICFAILNEXT(f.step, f.err);
+    b.push({KEY_F2, 'S'});
+    b.type("FORM");
+    b.push({KEY_ENTER, ' '});  // the failure's message waits for a key
+    runKeys();
+    EXPECT_FALSE(fileExists("FORM.PN")) << f.err;
+    EXPECT_TRUE(DESIGNCHANGED()) << "a failed save, error " << f.err;
+  }
+  b.push({KEY_F2, 'S'});
+  b.type("FORM");
+  b.push({KEY_ENTER});
+  runKeys();
+  ASSERT_TRUE(fileExists("FORM.PN"));
+  EXPECT_FALSE(DESIGNCHANGED()) << "saved";
+  b.type("X");
+  runKeys();
+  ASSERT_TRUE(DESIGNCHANGED());
+  b.push({KEY_F2, 'L', KEY_ENTER});
+  runKeys();
+  EXPECT_FALSE(DESIGNCHANGED()) << "the saved design loaded over the change";
 }
 
 TEST_F(ExitKeep, OnlyAChangedDesignIsKeptAndReported) {

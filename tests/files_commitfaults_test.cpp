@@ -180,6 +180,31 @@ TEST_F(CommitFaults, AHardLinkedBackupLeavesNoStrayFile) {
   EXPECT_EQ(listing(scratch.path()), (Files{{"A.PN", "100"}, {"A.BAK", "99"}}));
 }
 
+// Where the replaced file can get no second name (a file system without
+// hard links refuses the link), its backup is a synced copy; when the copy
+// cannot be made either, the target and the old backup stay as they were.
+TEST_F(CommitFaults, ABackupCopyInsteadOfALink) {
+  const Files before{{"A.PN", "old"}, {"A.BAK", "older"}};
+  lay(scratch.path(), before);
+  ATOMICFAILCALL(0, 0);
+  ASSERT_TRUE(save("A.PN", "new", "A.BAK"));
+  const int calls = ATOMICCALLS();
+  int link = 0;  // the call whose refusal makes the writer copy: more calls follow
+  for (int n = 1; n <= calls && !link; ++n) {
+    lay(scratch.path(), before);
+    ATOMICFAILCALL(n, EPERM);
+    if (save("A.PN", "new", "A.BAK") && ATOMICCALLS() > calls) link = n;
+  }
+  ASSERT_GT(link, 0) << "no call was the link";
+  EXPECT_EQ(listing(scratch.path()), (Files{{"A.PN", "new"}, {"A.BAK", "old"}})) << "the copy is the backup";
+  for (int err : {ENOSPC, EIO}) {
+    lay(scratch.path(), before);
+    ATOMICFAILCALL(link, err, 2);  // the link, then the copy's own file
+    EXPECT_FALSE(save("A.PN", "new", "A.BAK"));
+    EXPECT_EQ(listing(scratch.path()), before) << err;
+  }
+}
+
 // When the backup cannot take the replaced file and the target cannot take
 // it back either (every rename from the backup's on refused), the replaced
 // version stays under the name kept() gives: no version is missing.
@@ -224,15 +249,19 @@ class ConvertFaults : public ::testing::Test {
     if (err) *err = text;
     return status;
   }
+  // The sample design saved by F2 S as IN.PN, the input of the runs.
+  static void saveInput() {
+    buildSample();
+    headless().push({KEY_F2, 'S'});
+    headless().type("IN");
+    headless().push({KEY_ENTER});
+    runKeys();
+  }
   ScratchDir scratch{"panocvf."};
 };
 
 TEST_F(ConvertFaults, CodeAndImageAreOldOrNewAtEveryCall) {
-  buildSample();
-  headless().push({KEY_F2, 'S'});
-  headless().type("IN");
-  headless().push({KEY_ENTER});
-  runKeys();
+  saveInput();
   std::string in = readBytes("IN.PN");
   ASSERT_FALSE(in.empty());
   ASSERT_EQ(convert({"IN.PN", "OUT.MRD"}), 0);
@@ -243,11 +272,7 @@ TEST_F(ConvertFaults, CodeAndImageAreOldOrNewAtEveryCall) {
 }
 
 TEST_F(ConvertFaults, AHardLinkedBackupLeavesNoStrayFile) {
-  buildSample();
-  headless().push({KEY_F2, 'S'});
-  headless().type("IN");
-  headless().push({KEY_ENTER});
-  runKeys();
+  saveInput();
   ASSERT_EQ(convert({"IN.PN", "OUT.PRG"}), 0);
   for (int i = 0; i < 100; ++i) {
     unlink("OUT.BAK");
@@ -262,11 +287,7 @@ TEST_F(ConvertFaults, AHardLinkedBackupLeavesNoStrayFile) {
 }
 
 TEST_F(ConvertFaults, TheFailureIsNamedWithItsOwnReason) {
-  buildSample();
-  headless().push({KEY_F2, 'S'});
-  headless().type("IN");
-  headless().push({KEY_ENTER});
-  runKeys();
+  saveInput();
   ASSERT_EQ(convert({"IN.PN", "OUT.MRD"}), 0);
   ATOMICFAILCALL(0, 0);
   ASSERT_EQ(convert({"IN.PN", "OUT.MRD"}), 0);
@@ -306,12 +327,55 @@ TEST_F(ConvertFaults, TheFailureIsNamedWithItsOwnReason) {
   }
 }
 
+// The outputs' directory is synced once, at the end of the run: when its
+// open or its fsync fails, the run names the directory and the reason and
+// fails, with the outputs already new under their names.
+TEST_F(ConvertFaults, AFailedDirectorySyncIsNamedAndFailsTheRun) {
+  saveInput();
+  ATOMICFAILCALL(0, 0);
+  ASSERT_EQ(convert({"--no-backup", "IN.PN", "OUT.MRD"}), 0);
+  const Files fresh = listing(scratch.path());
+  const Files before{{"IN.PN", fresh.at("IN.PN")}, {"OUT.MRD", "old code"}, {"OUT.SIF", "old image"}};
+  lay(scratch.path(), before);
+  ATOMICFAILCALL(0, 0);
+  ASSERT_EQ(convert({"--no-backup", "IN.PN", "OUT.MRD"}), 0);
+  const int calls = ATOMICCALLS();  // ..., the directory's open, its fsync
+  for (int call : {calls - 1, calls}) {
+    lay(scratch.path(), before);
+    ATOMICFAILCALL(call, EIO);
+    std::string err;
+    EXPECT_EQ(convert({"--no-backup", "IN.PN", "OUT.MRD"}, &err), 1) << "call " << call;
+    EXPECT_EQ(err, "pano-convert: .: cannot sync the directory: Input/output error\n") << "call " << call;
+    EXPECT_EQ(listing(scratch.path()), fresh) << "call " << call;
+  }
+}
+
+// The replaced version that neither the backup nor the target could take
+// back is named after the failure, and holds the old bytes.
+TEST_F(ConvertFaults, AVersionKeptUnderANameIsNamed) {
+  saveInput();
+  const Files before{{"IN.PN", readBytes("IN.PN")}, {"OUT.PRG", "old"}, {"OUT.BAK", "older"}};
+  lay(scratch.path(), before);
+  ATOMICFAILCALL(0, 0);
+  ASSERT_EQ(convert({"IN.PN", "OUT.PRG"}), 0);
+  const std::string fresh = readBytes("OUT.PRG");
+  const int calls = ATOMICCALLS();  // ..., the backup's rename, the directory's open, its fsync
+  lay(scratch.path(), before);
+  ATOMICFAILCALL(calls - 2, EIO, 2);  // the backup's rename, then the one putting the target back
+  std::string err;
+  EXPECT_EQ(convert({"IN.PN", "OUT.PRG"}, &err), 1);
+  const std::string head = "pano-convert: OUT.PRG: not fully written: Input/output error; the replaced version is kept as ";
+  ASSERT_EQ(err.substr(0, head.size()), head) << err;
+  ASSERT_EQ(err.back(), '\n');
+  const std::string kept = err.substr(head.size(), err.size() - head.size() - 1);
+  EXPECT_EQ(readBytes(kept), "old") << kept;
+  EXPECT_EQ(readBytes("OUT.PRG"), fresh);
+  EXPECT_EQ(readBytes("OUT.BAK"), "older");
+  EXPECT_EQ(listing(scratch.path()).size(), 4u);
+}
+
 TEST_F(ConvertFaults, AFifoTargetIsNotARegularFile) {
-  buildSample();
-  headless().push({KEY_F2, 'S'});
-  headless().type("IN");
-  headless().push({KEY_ENTER});
-  runKeys();
+  saveInput();
   ASSERT_EQ(mkfifo("PIPE.PRG", 0644), 0);
   ASSERT_EQ(symlink("PIPE.PRG", "LINK.PRG"), 0);
   ASSERT_EQ(mkfifo("F.BAK", 0644), 0);

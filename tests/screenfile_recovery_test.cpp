@@ -154,6 +154,35 @@ TEST_F(RecoveryFallback, AFailedWriteLeavesNothingAndTriesHomeThenTheTemporaryDi
   EXPECT_EQ(RECOVERDESIGN(), dir + "/TMP/PANOSAVE.PN");
 }
 
+// A full disc, a file too large, an input/output error or a short write at
+// any one call of the recovery write: the design still reaches a directory,
+// the path given holds it whole, no recovery file anywhere is torn and no
+// temporary file is left.
+TEST_F(RecoveryFallback, AFailureAtAnyCallStillKeepsTheDesignWhole) {
+  ATOMICFAILCALL(0, 0);
+  ASSERT_FALSE(RECOVERDESIGN().empty());
+  const int calls = ATOMICCALLS();
+  const std::string places[] = {dir, dir + "/HOME", dir + "/TMP"};
+  for (int n = 1; n <= calls; ++n) {
+    for (int err : {ENOSPC, EFBIG, EIO, ATOMIC_SHORT}) {
+      for (const std::string& place : places)
+        for (const std::string& name : entries(place))
+          if (name != "HOME" && name != "TMP") unlink((place + "/" + name).c_str());
+      ATOMICFAILCALL(n, err);
+      std::string path = RECOVERDESIGN();
+      ATOMICFAILCALL(0, 0);
+      EXPECT_EQ(readFile(path), designBytes()) << "call " << n << ", error " << err << ": " << path;
+      for (const std::string& place : places)
+        for (const std::string& name : entries(place)) {
+          EXPECT_NE(name[0], '.') << "call " << n << ", error " << err << ": " << place << "/" << name;
+          if (name.rfind("PANOSAVE", 0) == 0) {
+            EXPECT_EQ(readFile(place + "/" + name), designBytes()) << "call " << n << ", error " << err;
+          }
+        }
+    }
+  }
+}
+
 TEST_F(RecoveryFallback, SaysWhyWhenNoDirectoryTakesIt) {
   setenv("HOME", (dir + "/NO-HOME").c_str(), 1);
   setenv("TMPDIR", (dir + "/NO-TMP").c_str(), 1);

@@ -1,7 +1,8 @@
 """A full disk during Save, end to end on a small tmpfs: the program reports
 DISC FULL. on the top line, waits for a key and goes on with the design
 intact; three failed saves in a row leave the screen file and its .BAK byte
-for byte as they were, and no temporary file behind.
+for byte as they were, and no temporary file behind. Leaving with the design
+unsaved keeps it in $HOME (a scratch one), the full directory taking none.
 Skips (exit 0, saying so) where a tmpfs cannot be mounted."""
 
 import os
@@ -38,8 +39,10 @@ def main(binary):
         shutil.rmtree(work, ignore_errors=True)
         print("skipped: cannot mount a tmpfs here")
         return
+    home = os.path.join(work, "home")
+    os.mkdir(home)
     try:
-        with Pano(binary, cwd=small) as p:
+        with Pano(binary, cwd=small, env={"HOME": home, "TMPDIR": home}) as p:
             wait_guide(p)
             first, second = saved_twice(p, small, "FIRST", " 2")
             assert first, "the first save wrote nothing"
@@ -53,6 +56,13 @@ def main(binary):
                          "a full disk", painted, {"DEMO.PN": second, "DEMO.BAK": first},
                          ["DEMO.BAK", "DEMO.PN", "filler"])
             leave(p)
+            kept = os.path.join(home, "PANOSAVE.PN")
+            shown = " ".join("".join(p.text()).split())  # the report wraps at the screen's edge
+            assert "it is kept in %s (F2 L loads it)." % kept in shown, shown
+        assert sorted(os.listdir(small)) == ["DEMO.BAK", "DEMO.PN", "filler"], os.listdir(small)
+        assert os.listdir(home) == ["PANOSAVE.PN"], os.listdir(home)
+        with open(kept, "rb") as f:
+            assert b"FIRST 2 SECOND" in f.read()
     finally:
         subprocess.run(["umount", "-l", small], stderr=subprocess.DEVNULL)
         shutil.rmtree(work, ignore_errors=True)

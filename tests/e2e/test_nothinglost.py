@@ -3,9 +3,9 @@
   and pano-convert report the failure, and the screen file and its .BAK stay
   byte for byte as they were (skipped, saying so, where chattr cannot set
   the attribute: an ordinary user, or a file system without it);
-- F2 M S under `ulimit -f 3`, where the 4,096-byte .SIF no longer fits: the
-  old .MRD, its .BAK and the old .SIF stay byte for byte, and no temporary
-  file is left;
+- F2 M S, and pano-convert to .MRD, under `ulimit -f 3`, where the
+  4,096-byte .SIF no longer fits: the old .MRD, its .BAK and the old .SIF
+  stay byte for byte, and no temporary file is left;
 - a FIFO as the target is refused as "not a regular file" by Save and by
   pano-convert;
 - no stray file after 100 saves over a backup that is a hard link of its
@@ -14,6 +14,7 @@
   and exits with 128 + the signal."""
 
 import os
+import resource
 import shlex
 import shutil
 import signal
@@ -112,6 +113,29 @@ def test_an_image_over_the_size_limit(binary, work):
         leave(p)
 
 
+def test_convert_image_over_the_size_limit(work):
+    """The real SIGXFSZ of a file size limit (Python's own ignoring is undone
+    for the child): pano-convert reports the image, and neither the code nor
+    its image takes its name."""
+    directory = tempfile.mkdtemp(dir=work)
+    with open(os.path.join(directory, "IN.TXT"), "wb") as f:
+        f.write(b"PAIR\r\n")
+    assert subprocess.run([CONVERT, "IN.TXT", "IN.PN"], cwd=directory).returncode == 0
+    old = {"OUT.MRD": b"old code\x1a", "OUT.BAK": b"older code\x1a", "OUT.SIF": b"old image"}
+    for name, data in old.items():
+        with open(os.path.join(directory, name), "wb") as f:
+            f.write(data)
+    before = listing(directory)
+
+    def limit():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (3072, resource.getrlimit(resource.RLIMIT_FSIZE)[1]))
+
+    r = subprocess.run([CONVERT, "IN.PN", "OUT.MRD"], cwd=directory, capture_output=True, timeout=30,
+                       preexec_fn=limit)
+    assert (r.returncode, r.stderr) == (1, b"pano-convert: OUT.SIF: not fully written: File too large\n"), r
+    assert listing(directory) == before, "a failed image changed the files: %r" % sorted(os.listdir(directory))
+
+
 def test_a_fifo_is_not_a_regular_file(binary, work):
     directory = tempfile.mkdtemp(dir=work)
     os.mkfifo(os.path.join(directory, "PIPE.PN"))
@@ -190,6 +214,7 @@ def main(binary):
     try:
         test_a_backup_that_cannot_be_replaced(binary, work)
         test_an_image_over_the_size_limit(binary, work)
+        test_convert_image_over_the_size_limit(work)
         test_a_fifo_is_not_a_regular_file(binary, work)
         test_no_stray_file_after_100_saves(work)
         test_convert_ended_by_a_signal(binary, work)
