@@ -11,7 +11,7 @@ import subprocess
 import sys
 import tempfile
 
-from panotest import Pano, leave, wait_guide
+from panotest import Pano, leave, skip, wait_guide
 from savefailure import failed_saves, saved_twice
 
 
@@ -37,8 +37,7 @@ def main(binary):
     if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", small],
                       stderr=subprocess.DEVNULL).returncode != 0:
         shutil.rmtree(work, ignore_errors=True)
-        print("skipped: cannot mount a tmpfs here")
-        return
+        skip("cannot mount a tmpfs here (needs root)")
     home = os.path.join(work, "home")
     os.mkdir(home)
     try:
