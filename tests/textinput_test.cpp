@@ -31,12 +31,6 @@ class TextInput : public ::testing::Test {
   void TearDown() override { RESETSESSION(); }
 };
 
-Bytes designBytes() {
-  PanelImage image;
-  EXPECT_TRUE(SNAPSHOTDESIGN(image));
-  return ENCODEPANEL(image);
-}
-
 // Every code 0x01..0xFE typed as text lands as its byte and runs nothing:
 // the cursor only advances, the key guide stays, no tone sounds.
 TEST_F(TextInput, EveryGlyphTypesItsByte) {
@@ -239,7 +233,7 @@ TEST_F(TextMovie, ReplayGivesTheSameDesign) {
   keys.push('y');
   EXPECT_TRUE(test::runKeys());
   MOVIEEXIT();
-  const Bytes design = designBytes();
+  const Bytes design = test::exactDesignBytes();
   EXPECT_EQ(rowText(2).substr(0, 6), "\xC9\xCD\xBB\x1B\x1A ");
   EXPECT_EQ(rowText(3).substr(0, 4), "\xBA x ");
   EXPECT_EQ(rowText(4).substr(0, 4), "\xC8\xCD\xBC ");
@@ -252,7 +246,7 @@ TEST_F(TextMovie, ReplayGivesTheSameDesign) {
   setBackend(&keys);
   startFrom("t.mov");
   EXPECT_TRUE(test::runKeys());
-  EXPECT_EQ(designBytes(), design);
+  EXPECT_EQ(test::exactDesignBytes(), design);
 }
 
 }  // namespace
