@@ -249,5 +249,25 @@ TEST_F(TextMovie, ReplayGivesTheSameDesign) {
   EXPECT_EQ(test::exactDesignBytes(), design);
 }
 
+// Every glyph typed as text, recorded and replayed, types itself again: a
+// code that a command also has must be recorded behind its mark.
+TEST_F(TextMovie, EveryGlyphReplaysTyped) {
+  startTo("all.mov");
+  for (int c = 1; c <= 0xFE; ++c) keys.pushTyped(c);
+  EXPECT_TRUE(test::runKeys());
+  MOVIEEXIT();
+  const Bytes design = test::exactDesignBytes();
+  EXPECT_EQ(charAt(2, 1), 0x01);
+  EXPECT_EQ(charAt(5, 14), 0xFE);
+
+  RESETSESSION();
+  test::freshEditor();
+  setBackend(&keys);
+  startFrom("all.mov");
+  EXPECT_TRUE(test::runKeys());
+  EXPECT_EQ(test::exactDesignBytes(), design);
+  EXPECT_EQ(keys.beeps, 0);
+}
+
 }  // namespace
 }  // namespace pano
