@@ -42,7 +42,9 @@ enum class KeyKind {
   TYPING,    // typed characters, Backspace, Ins, Del: runs into one step
   DRAWING,   // draw-mode arrows and edge keys: runs into one step
   MOVE,      // a one-cell cursor move: neither a change nor the end of a run
-  BOUNDARY,  // a jump, Enter, Esc, help, setup: ends a run, changes nothing
+  BOUNDARY,  // a jump, Enter: ends a run, changes nothing
+  DIALOG,    // Esc, help, setup: as BOUNDARY, but its dialogs may write
+             // other than through GETCELL
   COMMAND,   // a menu: one step of its own
   ASIDE,     // try mode: leaves the design and the run under way alone
 };
@@ -554,8 +556,10 @@ KeyKind kindOf(int key) {
     case KEY_PGUP: case KEY_PGDN: case KEY_CTRL_HOME: case KEY_CTRL_END:
       return drawing ? KeyKind::DRAWING : KeyKind::BOUNDARY;
     case KEY_HOME: case KEY_END: case KEY_CTRL_LEFT: case KEY_CTRL_RIGHT: case KEY_TAB:
-    case KEY_ENTER: case KEY_ESC: case KEY_F1: case KEY_ALT_H: case KEY_F7: case KEY_ALT_S:
+    case KEY_ENTER:
       return KeyKind::BOUNDARY;
+    case KEY_ESC: case KEY_F1: case KEY_ALT_H: case KEY_F7: case KEY_ALT_S:
+      return KeyKind::DIALOG;
     case KEY_F2: case KEY_ALT_M: case KEY_F3: case KEY_ALT_E: case KEY_F4: case KEY_ALT_F:
     case KEY_F5: case KEY_ALT_B: case KEY_F6: case KEY_ALT_D: case KEY_PASTE: case KEY_ALT_G:
     case KEY_ALT_I: case KEY_ALT_O: case KEY_ALT_K: case KEY_ALT_L:  // rows and columns
@@ -567,16 +571,15 @@ KeyKind kindOf(int key) {
   }
 }
 
-// Keys whose every write to the design goes through GETCELL (typing,
-// erasing, drawing, cursor moves) or that leave the design as the history
-// last took it (undo, redo). Any other key may write rows and fields in
-// other ways, and the next take looks at everything.
-bool writesThroughCells(int key, KeyKind k) {
+// Kinds of key whose every write to the design goes through GETCELL
+// (typing, erasing, drawing, cursor moves, jumps, Enter) or that leave the
+// design as the history last took it (undo, redo). Any other key may write
+// rows and fields in other ways, and the next take looks at everything.
+bool writesThroughCells(KeyKind k) {
   switch (k) {
-    case KeyKind::TYPING: case KeyKind::DRAWING: case KeyKind::MOVE: case KeyKind::UNDO: case KeyKind::REDO:
+    case KeyKind::TYPING: case KeyKind::DRAWING: case KeyKind::MOVE: case KeyKind::BOUNDARY:
+    case KeyKind::UNDO: case KeyKind::REDO:
       return true;
-    case KeyKind::BOUNDARY:
-      return key != KEY_ESC && key != KEY_F1 && key != KEY_ALT_H && key != KEY_F7 && key != KEY_ALT_S;
     default: return false;
   }
 }
@@ -667,7 +670,7 @@ bool UNDOKEY(int key) {
   }
   // What was taken above is the design before the key, which may now write
   // in ways the marks do not see.
-  if (!writesThroughCells(key, k)) history.marksHold = false;
+  if (!writesThroughCells(k)) history.marksHold = false;
   return handled;
 }
 

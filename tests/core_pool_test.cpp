@@ -98,6 +98,19 @@ TEST_F(PoolTest, StartedAgainItIsAllZeroAsAFreshOne) {
   EXPECT_EQ(pool.pointers.size(), 100u);
 }
 
+// A freed slot is handed out again before any above it, however far down
+// it lies, so a full table only ever means every slot is in use.
+TEST_F(PoolTest, FreedSlotsAreReusedLowestFirst) {
+  for (int i = 0; i < 512; ++i) GETSP(1);
+  for (Handle h : {Handle(300), Handle(5), Handle(512)}) FREESP(h);
+  EXPECT_EQ(GETSP(1), 5u);
+  EXPECT_EQ(GETSP(1), 300u);
+  FREESP(1);
+  EXPECT_EQ(GETSP(1), 1u);
+  EXPECT_EQ(GETSP(1), 512u);
+  EXPECT_THROW(GETSP(1), FatalError);
+}
+
 TEST_F(PoolTest, FatalLimits) {
   Handle a = GETSP(10);
   FREESP(a);

@@ -58,6 +58,24 @@ TEST_F(MovieTest, RecordingReplaysWhatWasTyped) {
   EXPECT_EQ(readKeys(10), (std::vector<int>{'a', '~', 'b', 0x0A, '~', '~', 0x0D, 0x0A, 'c', 'z'}));
 }
 
+// A key handed back with UNGETKEY comes once more, before the keyboard and
+// the movie being played, and is recorded only once.
+TEST_F(MovieTest, AKeyHandedBackComesAgainAndIsRecordedOnce) {
+  startTo("back.mov");
+  keys.push({'a', 'b'});
+  EXPECT_EQ(GETKEY(), 'a');
+  UNGETKEY('a');
+  EXPECT_EQ(readKeys(2), (std::vector<int>{'a', 'b'}));
+  MOVIEEXIT();
+  EXPECT_EQ(hostFile("back.mov"), "ab\x1A");
+
+  startFrom("back.mov");
+  EXPECT_EQ(GETKEY(), 'a');
+  UNGETKEY('a');
+  EXPECT_EQ(readKeys(2), (std::vector<int>{'a', 'b'}));
+  EXPECT_EQ(playSlot, 0) << "the movie is still playing, the end not yet read";
+}
+
 TEST_F(MovieTest, F9AndF10AreTakenAndRecordedWithNotes) {
   startTo("keys.mov");
   keys.push({KEY_F9, 'a', KEY_F10, 'b'});

@@ -31,12 +31,6 @@ class TextInput : public ::testing::Test {
   void TearDown() override { RESETSESSION(); }
 };
 
-Bytes designBytes() {
-  PanelImage image;
-  EXPECT_TRUE(SNAPSHOTDESIGN(image));
-  return ENCODEPANEL(image);
-}
-
 // Every code 0x01..0xFE typed as text lands as its byte and runs nothing:
 // the cursor only advances, the key guide stays, no tone sounds.
 TEST_F(TextInput, EveryGlyphTypesItsByte) {
@@ -239,7 +233,7 @@ TEST_F(TextMovie, ReplayGivesTheSameDesign) {
   keys.push('y');
   EXPECT_TRUE(test::runKeys());
   MOVIEEXIT();
-  const Bytes design = designBytes();
+  const Bytes design = test::exactDesignBytes();
   EXPECT_EQ(rowText(2).substr(0, 6), "\xC9\xCD\xBB\x1B\x1A ");
   EXPECT_EQ(rowText(3).substr(0, 4), "\xBA x ");
   EXPECT_EQ(rowText(4).substr(0, 4), "\xC8\xCD\xBC ");
@@ -252,7 +246,27 @@ TEST_F(TextMovie, ReplayGivesTheSameDesign) {
   setBackend(&keys);
   startFrom("t.mov");
   EXPECT_TRUE(test::runKeys());
-  EXPECT_EQ(designBytes(), design);
+  EXPECT_EQ(test::exactDesignBytes(), design);
+}
+
+// Every glyph typed as text, recorded and replayed, types itself again: a
+// code that a command also has must be recorded behind its mark.
+TEST_F(TextMovie, EveryGlyphReplaysTyped) {
+  startTo("all.mov");
+  for (int c = 1; c <= 0xFE; ++c) keys.pushTyped(c);
+  EXPECT_TRUE(test::runKeys());
+  MOVIEEXIT();
+  const Bytes design = test::exactDesignBytes();
+  EXPECT_EQ(charAt(2, 1), 0x01);
+  EXPECT_EQ(charAt(5, 14), 0xFE);
+
+  RESETSESSION();
+  test::freshEditor();
+  setBackend(&keys);
+  startFrom("all.mov");
+  EXPECT_TRUE(test::runKeys());
+  EXPECT_EQ(test::exactDesignBytes(), design);
+  EXPECT_EQ(keys.beeps, 0);
 }
 
 }  // namespace

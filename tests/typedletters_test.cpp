@@ -23,12 +23,6 @@ using test::rowText;
 
 constexpr int U_CIRCUMFLEX = 0x96, O_CIRCUMFLEX = 0x93, O_DIAERESIS = 0x94;
 
-Bytes designBytes() {
-  PanelImage image;
-  EXPECT_TRUE(SNAPSHOTDESIGN(image));
-  return ENCODEPANEL(image);
-}
-
 class TypedLetters : public ::testing::Test {
  protected:
   HeadlessBackend* b = nullptr;
@@ -91,7 +85,7 @@ TEST_F(TypedLetterMovie, ReplayGivesTheSameDesign) {
   keys.push({KEY_ALT_R, 'y'});  // nothing to redo
   EXPECT_TRUE(test::runKeys());
   MOVIEEXIT();
-  const Bytes design = designBytes();
+  const Bytes design = test::exactDesignBytes();
   EXPECT_EQ(rowText(2).substr(0, 3), "\x96x ");
   EXPECT_EQ(rowText(3).substr(0, 3), "\x93y ");
   EXPECT_EQ(hostFile("t.mov"), "~C~\x96x\r~C~\x94\x96~C~\x93\x93y\x1A");
@@ -101,7 +95,7 @@ TEST_F(TypedLetterMovie, ReplayGivesTheSameDesign) {
   setBackend(&keys);
   startFrom("t.mov");
   EXPECT_TRUE(test::runKeys());
-  EXPECT_EQ(designBytes(), design);
+  EXPECT_EQ(test::exactDesignBytes(), design);
   EXPECT_EQ(rowText(3).substr(0, 3), "\x93y ");
 }
 

@@ -33,14 +33,6 @@ namespace {
 using test::charAt;
 using test::rowText;
 
-// The design exactly as it is (a row may start with a tint cell, which the
-// file refuses), as bytes.
-Bytes exactBytes() {
-  PanelImage image;
-  EXPECT_TRUE(SNAPSHOTDESIGN(image));
-  return ENCODEPANEL(image);
-}
-
 // Whether the painted area shows what the plane stack composes: an undo or
 // redo that repaints only the rows it wrote must leave the screen as a
 // repaint of the whole area would.
@@ -213,13 +205,13 @@ TEST_F(Undo, RandomSessionsUndoToTheFirstByteAndRedoToTheLast) {
     fresh();
     pauses = seed % 2 == 0;
     Session session(seed);
-    const Bytes start = exactBytes();
+    const Bytes start = test::exactDesignBytes();
     for (int block = 0; block < 60; ++block) {
       std::vector<int> k = session.next();
       for (int key : k) b->push(key);
       ASSERT_TRUE(run()) << "seed " << seed << " block " << block;
     }
-    const Bytes end = exactBytes();
+    const Bytes end = test::exactDesignBytes();
     const int steps = UNDOCOUNT();
     const int undoneAtEnd = REDOCOUNT();  // the session's own undo keys
     EXPECT_GT(steps, 10) << "seed " << seed;
@@ -228,13 +220,13 @@ TEST_F(Undo, RandomSessionsUndoToTheFirstByteAndRedoToTheLast) {
       ASSERT_TRUE(paintedAreaIsTheStack()) << "seed " << seed << " undo " << i;
     }
     EXPECT_EQ(UNDOCOUNT(), 0) << "seed " << seed;
-    EXPECT_EQ(exactBytes(), start) << "seed " << seed;
+    EXPECT_EQ(test::exactDesignBytes(), start) << "seed " << seed;
     EXPECT_EQ(REDOCOUNT(), steps + undoneAtEnd) << "seed " << seed;
     for (int i = 0; i < steps; ++i) {
       ASSERT_TRUE(keys({KEY_ALT_R}));
       ASSERT_TRUE(paintedAreaIsTheStack()) << "seed " << seed << " redo " << i;
     }
-    EXPECT_EQ(exactBytes(), end) << "seed " << seed;
+    EXPECT_EQ(test::exactDesignBytes(), end) << "seed " << seed;
     EXPECT_EQ(REDOCOUNT(), undoneAtEnd) << "seed " << seed;
   }
 }
@@ -257,10 +249,10 @@ TEST_F(Undo, PausesBetweenKeysMakeTheSameSteps) {
         for (int key : k) b->push(key);
         ASSERT_TRUE(run()) << "seed " << seed << " block " << block << " paused " << paused;
       }
-      states[paused].push_back(exactBytes());
+      states[paused].push_back(test::exactDesignBytes());
       while (UNDOCOUNT() > 0) {
         ASSERT_TRUE(keys({KEY_ALT_U}));
-        states[paused].push_back(exactBytes());
+        states[paused].push_back(test::exactDesignBytes());
       }
     }
     EXPECT_GT(states[0].size(), 5u) << "seed " << seed;
@@ -275,25 +267,25 @@ TEST_F(Undo, TypingRunIsOneStepUntilAJumpAndComesBackWithItsCursor) {
   ASSERT_TRUE(text("abc"));
   ASSERT_TRUE(keys({KEY_DOWN, KEY_LEFT, KEY_BS, KEY_INS, KEY_DEL, 'd'}));
   EXPECT_EQ(UNDOCOUNT(), 1);
-  const Bytes first = exactBytes();
+  const Bytes first = test::exactDesignBytes();
   const int afterFirst = GETPOS();
   ASSERT_TRUE(keys({KEY_HOME, 'x', 'y'}));
   EXPECT_EQ(UNDOCOUNT(), 2);
-  const Bytes second = exactBytes();
+  const Bytes second = test::exactDesignBytes();
 
   ASSERT_TRUE(keys({KEY_ALT_U}));
-  EXPECT_EQ(exactBytes(), first);
+  EXPECT_EQ(test::exactDesignBytes(), first);
   EXPECT_EQ(GETPOS(), 2 * 256 + 1);  // where the x was typed
   EXPECT_EQ(topLine(), "Undo: typing");
   ASSERT_TRUE(keys({KEY_ALT_U}));
   EXPECT_EQ(GETPOS(), 5 * 256 + 10);
   EXPECT_EQ(rowText(5).substr(9, 4), "    ");
   ASSERT_TRUE(keys({KEY_ALT_R}));
-  EXPECT_EQ(exactBytes(), first);
+  EXPECT_EQ(test::exactDesignBytes(), first);
   EXPECT_EQ(GETPOS(), afterFirst);
   EXPECT_EQ(topLine(), "Redo: typing");
   ASSERT_TRUE(keys({KEY_ALT_R}));
-  EXPECT_EQ(exactBytes(), second);
+  EXPECT_EQ(test::exactDesignBytes(), second);
   EXPECT_EQ(GETPOS(), 2 * 256 + 3);
 }
 
@@ -363,14 +355,14 @@ TEST_F(Undo, CommandsThatChangeNothingMakeNoStep) {
 // Try mode leaves the history as it was: a run of typing goes on across it.
 TEST_F(Undo, TryModeDoesNotSplitATypingRun) {
   at(5, 5);
-  const Bytes empty = exactBytes();
+  const Bytes empty = test::exactDesignBytes();
   ASSERT_TRUE(text("ab"));
   ASSERT_TRUE(keys({KEY_ALT_T, KEY_ESC}));
   ASSERT_TRUE(text("cd"));
   EXPECT_EQ(UNDOCOUNT(), 1);
   ASSERT_TRUE(keys({KEY_ALT_U}));
   EXPECT_EQ(topLine(), "Undo: typing");
-  EXPECT_EQ(exactBytes(), empty);
+  EXPECT_EQ(test::exactDesignBytes(), empty);
   EXPECT_EQ(GETPOS(), 5 * 256 + 5);
 }
 
@@ -417,33 +409,33 @@ TEST_F(Undo, AThousandStepsAndTheOldestDroppedBeyondTheBudget) {
 
 TEST_F(Undo, AThousandStepsOnTheFullestDesignStayWithinTheBudget) {
   ASSERT_EQ(INSTALLPANEL(bench::fullestDesign(), 1), 0);
-  const Bytes full = exactBytes();
+  const Bytes full = test::exactDesignBytes();
   for (int i = 0; i < 1000; ++i) b->push({KEY_HOME, KEY_DOWN, 'a' + i % 26});
   ASSERT_TRUE(run());
   EXPECT_EQ(UNDOCOUNT(), 1000);
   EXPECT_LT(UNDOBYTES(), UNDO_BUDGET_BYTES / 2);
   for (int i = 0; i < 1000; ++i) b->push(KEY_ALT_U);
   ASSERT_TRUE(run());
-  EXPECT_EQ(exactBytes(), full);
+  EXPECT_EQ(test::exactDesignBytes(), full);
 }
 
 TEST_F(Undo, BoxMoveUndoneAndRedoneWithTheCursor) {
   at(5, 10);
   ASSERT_TRUE(keys({KEY_F5, 'D', KEY_DOWN, KEY_DOWN, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_ESC}));
-  const Bytes made = exactBytes();
+  const Bytes made = test::exactDesignBytes();
   at(12, 40);
   ASSERT_TRUE(keys({KEY_F5, 'M', KEY_RIGHT, KEY_RIGHT, KEY_DOWN, KEY_ESC}));
-  const Bytes moved = exactBytes();
+  const Bytes moved = test::exactDesignBytes();
   const int afterMove = GETPOS();
   ASSERT_NE(moved, made);
   ASSERT_TRUE(keys({KEY_HOME, KEY_ALT_U}));
   EXPECT_EQ(topLine(), "Undo: box move");
-  EXPECT_EQ(exactBytes(), made);
+  EXPECT_EQ(test::exactDesignBytes(), made);
   EXPECT_EQ(GETPOS(), 12 * 256 + 40);
   EXPECT_EQ(charAt(5, 10), 0xC9);
   ASSERT_TRUE(keys({KEY_HOME, KEY_ALT_R}));
   EXPECT_EQ(topLine(), "Redo: box move");
-  EXPECT_EQ(exactBytes(), moved);
+  EXPECT_EQ(test::exactDesignBytes(), moved);
   EXPECT_EQ(GETPOS(), afterMove);
   EXPECT_EQ(charAt(6, 12), 0xC9);
   ASSERT_TRUE(keys({KEY_ALT_U, KEY_ALT_U}));
@@ -456,12 +448,12 @@ TEST_F(Undo, LoadOverAnUnsavedDesignUndoneLeavesTheNameAlone) {
   at(3, 3);
   ASSERT_TRUE(text("unsaved work"));
   ASSERT_TRUE(keys({KEY_F5, 'S', KEY_DOWN, KEY_RIGHT, KEY_ESC}));
-  const Bytes mine = exactBytes();
+  const Bytes mine = test::exactDesignBytes();
   ASSERT_TRUE(keys({KEY_F2, 'L', KEY_ENTER}));
-  EXPECT_EQ(exactBytes(), test::fixture("sample.pn"));
+  EXPECT_EQ(test::exactDesignBytes(), test::fixture("sample.pn"));
   ASSERT_TRUE(keys({KEY_ALT_U}));
   EXPECT_EQ(topLine(), "Undo: Load FORM.PN");
-  EXPECT_EQ(exactBytes(), mine);
+  EXPECT_EQ(test::exactDesignBytes(), mine);
   EXPECT_STREQ(screenName, "FORM.PN");
   EXPECT_EQ(nameKnown, 1);
   EXPECT_EQ(rowText(3).substr(2, 12), "unsaved work");
@@ -477,7 +469,7 @@ TEST_F(Undo, FieldsComeBackWithTheirTextsAndDisplay) {
   at(4, 20);
   b->push({KEY_F4, 'N'});
   ASSERT_TRUE(text("cust\rc8\r\r\r@!XXX\x17"));
-  const Bytes placed = exactBytes();
+  const Bytes placed = test::exactDesignBytes();
   ASSERT_TRUE(keys({KEY_F4, 'F'}));
   EXPECT_EQ(showNames, 0);
   ASSERT_TRUE(keys({KEY_F4, 'D'}));
@@ -490,7 +482,7 @@ TEST_F(Undo, FieldsComeBackWithTheirTextsAndDisplay) {
   EXPECT_EQ(topLine(), "Undo: field display");
   EXPECT_EQ(showNames, 1);
   EXPECT_STREQ(fieldModeLine, SHOWING_NAMES_AT_START);
-  EXPECT_EQ(exactBytes(), placed);
+  EXPECT_EQ(test::exactDesignBytes(), placed);
   EXPECT_EQ(rowText(4).substr(19, 4), "CUST");
 }
 
@@ -524,7 +516,7 @@ TEST_F(UndoMovie, ReplayOfTheUndoKeysGivesTheSameDesign) {
              KEY_HOME, 'q'});
   EXPECT_TRUE(test::runKeys());
   MOVIEEXIT();
-  const Bytes design = exactBytes();
+  const Bytes design = test::exactDesignBytes();
   const std::string movie = hostFile("u.mov");
   for (char key : {'\x96', '\x93', '\x7f'}) EXPECT_NE(movie.find(key), std::string::npos);
 
@@ -533,7 +525,7 @@ TEST_F(UndoMovie, ReplayOfTheUndoKeysGivesTheSameDesign) {
   setBackend(&keys);
   startFrom("u.mov");
   EXPECT_TRUE(test::runKeys());
-  EXPECT_EQ(exactBytes(), design);
+  EXPECT_EQ(test::exactDesignBytes(), design);
   EXPECT_EQ(rowText(2).substr(0, 3), "qbc");
   EXPECT_EQ(COUNTPL(), 4);  // the box redone
 }

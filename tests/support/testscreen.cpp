@@ -7,6 +7,9 @@
 #include "core/session.h"
 #include "core/dispatch.h"
 #include "design/fields.h"
+#include "files/screenfile.h"
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 
@@ -72,6 +75,12 @@ int placeField(const char* name, int length, int row, int col, const char* pictu
   fields[fieldCount] = h;
   DRAWFIELD(h);
   return fieldCount++;
+}
+
+Bytes exactDesignBytes() {
+  PanelImage image;
+  EXPECT_TRUE(SNAPSHOTDESIGN(image));
+  return ENCODEPANEL(image);
 }
 
 int charAt(int row, int col) { return videoMem[(row - 1) * 80 + col - 1] & 0xFF; }

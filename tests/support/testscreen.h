@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/planes.h"
+#include "files/screenfile.h"
 #include "platform/headless.h"
 
 namespace pano::test {
@@ -26,6 +27,11 @@ Plane makePlane(int top, int left, int height, int width, uint16_t attr, uint8_t
 // A C-type GET database field placed as the field commands place one (0-based
 // row and column), with an optional picture; its index in the field table.
 int placeField(const char* name, int length, int row, int col, const char* picture = nullptr);
+
+// The design exactly as it is (a row may start with a tint cell, which the
+// file refuses), as the screen file would encode it; a failed take fails
+// the test.
+Bytes exactDesignBytes();
 
 // Character of a cell (1-based), its attribute byte, or one row as text.
 int charAt(int row, int col);
