@@ -16,6 +16,7 @@
 #include "design/dbf.h"
 #include "design/fields.h"
 #include "design/getclauses.h"
+#include "files/boxframes.h"
 #include "files/codegen.h"
 #include "files/genform.h"
 
@@ -27,18 +28,8 @@ constexpr const char* EOL = "\r\n";
 constexpr const char* INDENT = "   ";
 constexpr int MESSAGE_ROW = 24;  // READ MSG AT: the last row, whole width
 
-// The border strings of box.ch, in DispBox order: top left, top, top right,
-// right, bottom right, bottom, bottom left, left.
-struct Frame {
-  const char* name;
-  unsigned char cells[8];
-};
-constexpr Frame FRAMES[] = {
-    {"B_SINGLE", {0xDA, 0xC4, 0xBF, 0xB3, 0xD9, 0xC4, 0xC0, 0xB3}},
-    {"B_DOUBLE", {0xC9, 0xCD, 0xBB, 0xBA, 0xBC, 0xCD, 0xC8, 0xBA}},
-    {"B_SINGLE_DOUBLE", {0xD6, 0xC4, 0xB7, 0xBA, 0xBD, 0xC4, 0xD3, 0xBA}},
-    {"B_DOUBLE_SINGLE", {0xD5, 0xCD, 0xB8, 0xB3, 0xBE, 0xCD, 0xD4, 0xB3}},
-};
+using Frame = BoxFrame;
+constexpr const auto& FRAMES = BOX_FRAMES;
 constexpr int BORDER_SINGLE = 2;
 
 struct Rect {

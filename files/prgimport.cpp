@@ -29,6 +29,7 @@
 #include "design/fieldname.h"
 #include "design/fields.h"
 #include "design/getclauses.h"
+#include "files/boxframes.h"
 #include "files/filelayer.h"
 #include "files/mainmenu.h"
 #include "files/openfailure.h"
@@ -56,19 +57,9 @@ constexpr int DATE_LENGTH = 8;
 constexpr int NAME_SIZE = 124;
 
 // The border strings of the two line styles, clockwise from the top left.
-constexpr uint8_t SINGLE_BORDER[8] = {0xDA, 0xC4, 0xBF, 0xB3, 0xD9, 0xC4, 0xC0, 0xB3};
-constexpr uint8_t DOUBLE_BORDER[8] = {0xC9, 0xCD, 0xBB, 0xBA, 0xBC, 0xCD, 0xC8, 0xBA};
+constexpr const uint8_t* SINGLE_BORDER = BOX_FRAMES[0].cells;
+constexpr const uint8_t* DOUBLE_BORDER = BOX_FRAMES[1].cells;
 constexpr uint16_t BORDER_SINGLE = 2, BORDER_DOUBLE = 3;
-
-// The names box.ch gives the border strings.
-constexpr uint8_t SINGLE_DOUBLE_BORDER[8] = {0xD6, 0xC4, 0xB7, 0xBA, 0xBD, 0xC4, 0xD3, 0xBA};
-constexpr uint8_t DOUBLE_SINGLE_BORDER[8] = {0xD5, 0xCD, 0xB8, 0xB3, 0xBE, 0xCD, 0xD4, 0xB3};
-constexpr std::pair<const char*, const uint8_t*> BOX_NAMES[] = {
-    {"B_SINGLE", SINGLE_BORDER},
-    {"B_DOUBLE", DOUBLE_BORDER},
-    {"B_SINGLE_DOUBLE", SINGLE_DOUBLE_BORDER},
-    {"B_DOUBLE_SINGLE", DOUBLE_SINGLE_BORDER},
-};
 
 struct Cell {
   uint8_t ch = ' ';
@@ -244,7 +235,7 @@ class Expr {
       return true;
     }
     if (takeOp("(")) return textSum(out, depth + 1) && takeOp(")");
-    for (const auto& [name, chars] : BOX_NAMES)
+    for (const auto& [name, chars] : BOX_FRAMES)
       if (t->kind == TokenKind::Name && t->text == name) {
         out.append(reinterpret_cast<const char*>(chars), 8);
         ++pos_;

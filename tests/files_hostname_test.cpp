@@ -123,14 +123,7 @@ TEST(HostNames, TheFileLayerOpensCreatesAndBacksUpHostNames) {
   mkdir(scratch.at("forms").c_str(), 0755);
   writeBytes(scratch.at("forms/cust.pn"), "old");
   writeBytes(scratch.at("CustomerCardLong.pn"), "long");
-  auto readAll = [](const std::string& name) {
-    int f = OPEN(name.c_str(), MODE_READ);
-    std::string s;
-    for (int c; f >= 0 && (c = BGET(f)) >= 0;) s += static_cast<char>(c);
-    BGETEND(f);
-    CLOSE(f);
-    return f < 0 ? std::string("(refused)") : s;
-  };
+  auto readAll = test::readThroughFileLayer;
   EXPECT_EQ(readAll("forms/cust.pn"), "old");
   EXPECT_EQ(readAll("FORMS/CUST.PN"), "(refused)") << "host names are case-sensitive";
   EXPECT_EQ(readAll("./forms/../forms/cust.pn"), "old");

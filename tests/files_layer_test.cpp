@@ -208,14 +208,7 @@ TEST_F(FileLayer, HostNamesAreUsedAsTheyStand) {
   writeBytes(at("con"), "device word");
   writeBytes(at("A.PN"), "upper");
   HOSTNAMES(true);
-  auto readAll = [](const std::string& name) {
-    int f = OPEN(name.c_str(), MODE_READ);
-    std::string s;
-    for (int c; f >= 0 && (c = BGET(f)) >= 0;) s += static_cast<char>(c);
-    BGETEND(f);
-    CLOSE(f);
-    return f < 0 ? std::string("(refused)") : s;
-  };
+  auto readAll = test::readThroughFileLayer;
   EXPECT_EQ(readAll(at("Quarterly.Sales.form.pn")), "long");
   EXPECT_EQ(readAll(at("con")), "device word") << "no device names among host paths";
   EXPECT_EQ(readAll(at("a.pn")), "(refused)") << "no case-insensitive matching";

@@ -509,6 +509,18 @@ def save_over(p, offered):
 
 
 # -- files the tests work on ---------------------------------------------------
+def saved(binary, work, steps, args=()):
+    """The screen file of the design that steps(p) make in a fresh pano in
+    work (started with args), saved as T.PN."""
+    with Pano(binary, args=list(args), cwd=work) as p:
+        wait_guide(p)
+        steps(p)
+        save_as(p, "t")
+        wait_guide(p)
+        leave(p)
+    return read_file(work, "T.PN")
+
+
 def read_file(directory, name):
     with open(os.path.join(directory, name), "rb") as f:
         return f.read()

@@ -18,8 +18,8 @@ import signal
 import sys
 import tempfile
 
-from panotest import (Pano, box_command, go, keys, leave, position, read_file,
-                      same_bytes, save_as, wait_guide)
+from panotest import (Pano, saved, box_command, go, keys, leave, position, read_file,
+                      same_bytes, wait_guide)
 
 
 def report(button, row, col, release=False):
@@ -92,16 +92,6 @@ def with_keys(p):
     p.wait_for("F3:EDIT")
     p.send("D", "Down", "Right", "Right")
     keys(p, "Escape")
-
-
-def saved(binary, work, steps, args=()):
-    with Pano(binary, args=list(args), cwd=work) as p:
-        wait_guide(p)
-        steps(p)
-        save_as(p, "t")
-        wait_guide(p)
-        leave(p)
-    return read_file(work, "T.PN")
 
 
 def host_file(directory, name):

@@ -12,8 +12,8 @@ import shutil
 import sys
 import tempfile
 
-from panotest import (Pano, box_command, go, keys, leave, read_file, same_bytes,
-                      save_as, wait_guide)
+from panotest import (Pano, saved, box_command, go, keys, leave, same_bytes,
+                      wait_guide)
 
 
 def paint(p, row, col):
@@ -27,16 +27,6 @@ def paint(p, row, col):
 
 def top(p, text):
     p.wait_for(lambda rows: rows[0][:74].rstrip(b" ") == text.encode("ascii"))
-
-
-def saved(binary, work, steps):
-    with Pano(binary, cwd=work) as p:
-        wait_guide(p)
-        steps(p)
-        save_as(p, "t")
-        wait_guide(p)
-        leave(p)
-    return read_file(work, "T.PN")
 
 
 def moved(p):

@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "core/dispatch.h"
 #include "design/fields.h"
+#include "files/filelayer.h"
 #include "files/screenfile.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,16 @@ std::string diffRows(int firstRow, const std::vector<std::string>& expected) {
       out += "row " + std::to_string(firstRow + i) + ":\n  want |" + want + "|\n  got  |" + got + "|\n";
   }
   return out;
+}
+
+std::string readThroughFileLayer(const std::string& name) {
+  int f = OPEN(name.c_str(), MODE_READ);
+  if (f < 0) return "(refused)";
+  std::string s;
+  for (int c; (c = BGET(f)) >= 0;) s += static_cast<char>(c);
+  BGETEND(f);
+  CLOSE(f);
+  return s;
 }
 
 }  // namespace pano::test

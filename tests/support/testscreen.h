@@ -33,6 +33,10 @@ int placeField(const char* name, int length, int row, int col, const char* pictu
 // the test.
 Bytes exactDesignBytes();
 
+// The whole file as the file layer reads it by name, or "(refused)" when
+// OPEN refuses the name.
+std::string readThroughFileLayer(const std::string& name);
+
 // Character of a cell (1-based), its attribute byte, or one row as text.
 int charAt(int row, int col);
 int attrAt(int row, int col);
