@@ -9,8 +9,8 @@ import subprocess
 import tempfile
 import unittest
 
-import test_convert  # takes the binary from the command line
 from panotest import skip
+# test_convert takes the binary from the command line.
 from test_convert import BOX_LEFT, BOX_TOP, CGA, SAMPLE, convert, near, read, read_png
 
 browser = shutil.which("chromium") or shutil.which("chromium-browser")
