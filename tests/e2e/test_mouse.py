@@ -147,6 +147,14 @@ def find(p, text):
     raise AssertionError("%r not on the screen" % text)
 
 
+def special_list(p):
+    """F6 X: the special-character list."""
+    p.send("F6")
+    p.wait_for("F6:DRAW")
+    p.send("X")
+    p.wait_for("SPECIAL CHARACTER")
+
+
 def dialogs(binary):
     work = tempfile.mkdtemp(prefix="panomousedlg")
     with Pano(binary, cwd=work) as p:
@@ -154,10 +162,7 @@ def dialogs(binary):
         keys(p, "a")
         # The special-character list: its second row's third cell is the
         # fifteenth character (0x10; 0x0A is left out).
-        p.send("F6")
-        p.wait_for("F6:DRAW")
-        p.send("X")
-        p.wait_for("SPECIAL CHARACTER")
+        special_list(p)
         row, col = find(p, b" \x01 ")
         click(p, row + 1, col + 8)
         p.wait_for(lambda rows: b"SPECIAL CHARACTER" not in b"".join(rows))
@@ -217,17 +222,11 @@ def more_gestures(binary):
         # The character list: a click outside closes it with nothing chosen;
         # the wheel then steps a row (twelve characters, 0x0A left out) down.
         keys(p, "a")
-        p.send("F6")
-        p.wait_for("F6:DRAW")
-        p.send("X")
-        p.wait_for("SPECIAL CHARACTER")
+        special_list(p)
         click(p, 20, 5)
         p.wait_for(lambda rows: b"SPECIAL CHARACTER" not in b"".join(rows))
         wait_guide(p)
-        p.send("F6")
-        p.wait_for("F6:DRAW")
-        p.send("X")
-        p.wait_for("SPECIAL CHARACTER")
+        special_list(p)
         wheel(p, 10, 40)
         p.send("Enter")
         p.wait_for(lambda rows: b"SPECIAL CHARACTER" not in b"".join(rows))
