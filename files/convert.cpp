@@ -30,6 +30,7 @@
 #include "files/screenfile.h"
 #include "files/sif.h"
 #include "files/textdecode.h"
+#include "files/wholefile.h"
 #include "platform/backend.h"
 #include "platform/emergency.h"
 #include "platform/headless.h"
@@ -134,8 +135,7 @@ bool readWhole(const std::string& path, std::vector<uint8_t>& data) {
   errno = 0;
   int fileNo = OPEN(path.c_str(), MODE_READ);
   if (fileNo < 0) return false;
-  for (int b; (b = BGET(fileNo)) >= 0;) data.push_back(static_cast<uint8_t>(b));
-  BGETEND(fileNo);
+  data = READWHOLE(fileNo);
   CLOSE(fileNo);
   return true;
 }

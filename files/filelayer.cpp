@@ -103,15 +103,12 @@ bool findEntry(const char* dir, const char* want, char* found, size_t size) {
 
 // Only regular files are renamed or deleted: a directory or a device node
 // that happens to carry a matching name is never moved or removed.
-bool isRegular(const char* path) {
+bool isOfType(const char* path, mode_t type) {
   struct stat st;
-  return stat(path, &st) == 0 && S_ISREG(st.st_mode);
+  return stat(path, &st) == 0 && (st.st_mode & S_IFMT) == type;
 }
-
-bool isDirectory(const char* path) {
-  struct stat st;
-  return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool isRegular(const char* path) { return isOfType(path, S_IFREG); }
+bool isDirectory(const char* path) { return isOfType(path, S_IFDIR); }
 
 // \A\B (the DOS directory without its closing backslash) to /a/b.
 bool resolveDirectory(const char* dirText, char* host, size_t size) {
@@ -285,8 +282,10 @@ FileSlot* slotOf(int fileNo) {
   return &slots[fileNo];
 }
 
+// The name is only emptied: a session's reset need not wipe 80 KB.
 void freeSlot(int fileNo) {
-  slots[fileNo] = FileSlot{-1, false, 0, 0, false, 0, {0}};
+  FileSlot& s = slots[fileNo];
+  s.fd = -1, s.inUse = false, s.mode = 0, s.error = 0, s.regular = false, s.record = 0, s.name[0] = 0;
   if (fileNo < BUFFERED_FILES) {
     readStates[fileNo].live = false;
     writeStates[fileNo].live = false;
@@ -509,19 +508,12 @@ int READ(int fileNo, void* buffer, int n) {
   if (!s) FATAL("READ: Bad FD");
   if (s->mode == MODE_WRITE) FATAL("READ: Write only file");
   if (s->fd < 0) return 0;
+  // All records in one call; a partial last one is filled up with zeros.
   auto* out = static_cast<uint8_t*>(buffer);
-  int count = 0;
-  while (count < n) {
-    uint8_t* record = out + count * RECORD_SIZE;
-    ssize_t got = readAll(s->fd, record, RECORD_SIZE, static_cast<off_t>(s->record) * RECORD_SIZE);
-    if (got <= 0) break;
-    ++count;
-    ++s->record;
-    if (got < RECORD_SIZE) {
-      std::memset(record + got, 0, RECORD_SIZE - static_cast<size_t>(got));
-      break;
-    }
-  }
+  ssize_t got = readAll(s->fd, out, static_cast<size_t>(n) * RECORD_SIZE, static_cast<off_t>(s->record) * RECORD_SIZE);
+  int count = static_cast<int>((got + RECORD_SIZE - 1) / RECORD_SIZE);
+  std::memset(out + got, 0, static_cast<size_t>(count * RECORD_SIZE - got));
+  s->record += count;
   return count;
 }
 
@@ -649,6 +641,13 @@ int WRITEFAILED(int fileNo) {
 // ---- buffered reader -------------------------------------------------------
 
 int BGET(int fileNo) {
+  // The current reader was checked when it became current and ends with its file.
+  if (fileNo == currentReader && readStates[fileNo].left > 0) {
+    ReadState& r = readStates[fileNo];
+    --r.left;
+    r.lastWasByte = true;
+    return r.buffer[r.pos++];
+  }
   ReadState& r = readerOf(fileNo);
   r.lastWasByte = false;
   if (r.left == 0) {

@@ -16,6 +16,7 @@
 #include "files/openfailure.h"
 #include "files/outputname.h"
 #include "files/textdecode.h"
+#include "files/wholefile.h"
 #include "platform/backend.h"
 #include "platform/textchars.h"
 #include "ui/settings.h"
@@ -268,9 +269,7 @@ void importFile(const char* prompt, const char* ext, const char* progress, Reade
   RESETPL();
   REPAINT(1, 0, 24, 80, COUNTPL());
   MESSAGE(0, "   IMPORTING ", name, progress);
-  std::vector<uint8_t> file;
-  for (int b; (b = BGET(fileNo)) >= 0;) file.push_back(static_cast<uint8_t>(b));
-  BGETEND(fileNo);
+  std::vector<uint8_t> file = READWHOLE(fileNo);
   int foreign = 0;
   int replaced = IMPORTTEXT(file, read, &foreign);
   CLOSE(fileNo);

@@ -35,6 +35,7 @@
 #include "files/openfailure.h"
 #include "files/outputname.h"
 #include "files/textdecode.h"
+#include "files/wholefile.h"
 #include "files/xbaselex.h"
 #include "platform/textchars.h"
 #include "ui/settings.h"
@@ -1491,8 +1492,7 @@ bool fileLayerDbf(const std::string& dir, const std::string& name, std::vector<u
     if (path.size() >= NAME_SIZE) continue;
     int f = OPEN(path.c_str(), MODE_READ);
     if (f < 0) continue;
-    for (int b; (b = BGET(f)) >= 0 && bytes.size() < 64 * 1024;) bytes.push_back(static_cast<uint8_t>(b));
-    BGETEND(f);
+    bytes = READWHOLE(f, 64 * 1024);
     CLOSE(f);
     return true;
   }
@@ -1562,9 +1562,7 @@ void IMPORTFULL() {
     return;
   }
   MESSAGE(0, "   IMPORTING ", name, " ... ");
-  std::vector<uint8_t> file;
-  for (int b; (b = BGET(fileNo)) >= 0;) file.push_back(static_cast<uint8_t>(b));
-  BGETEND(fileNo);
+  std::vector<uint8_t> file = READWHOLE(fileNo);
   CLOSE(fileNo);
   ImportReport report;
   IMPORTPROGRAM(file, DIRECTORYPART(name), report);

@@ -18,6 +18,7 @@
 #include "design/fields.h"
 #include "files/filelayer.h"
 #include "files/openfailure.h"
+#include "files/wholefile.h"
 #include "ui/dirpicker.h"
 #include "ui/settings.h"
 
@@ -471,14 +472,6 @@ void installAll(const PanelImage& image) {
 
 // ---- the file ----
 
-// The whole file, at most MAX_PANEL_BYTES of it.
-Bytes readWhole(int fileNo) {
-  Bytes data;
-  for (int b; data.size() < MAX_PANEL_BYTES && (b = BGET(fileNo)) >= 0;)
-    data.push_back(static_cast<uint8_t>(b));
-  return data;
-}
-
 }  // namespace
 
 void resetScreenFile() {}
@@ -609,8 +602,7 @@ void WRITEPANEL() {
 bool READPANELFILE(const char* name, PanelImage& image, std::string& why) {
   int fileNo = OPEN(name, MODE_READ);
   if (fileNo < 0) return false;
-  Bytes data = readWhole(fileNo);
-  BGETEND(fileNo);
+  Bytes data = READWHOLE(fileNo, MAX_PANEL_BYTES);
   CLOSE(fileNo);
   why = DECODEPANEL(data, image);
   return true;
