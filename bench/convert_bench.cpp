@@ -39,11 +39,14 @@ std::string designBytes() {
   return std::string(data.begin(), data.end());
 }
 
-// FILES copies of the design in dir, a scratch directory made from its
-// template: their names, none when the directory cannot be made.
-std::vector<std::string> makeInputs(char* dir) {
+// FILES copies of the design in a scratch directory named from the prefix,
+// made under $PANO_BENCH_DIR (to measure another file system) or /tmp: their
+// names, none when the directory cannot be made.
+std::vector<std::string> makeInputs(std::string& dir, const char* prefix) {
   std::vector<std::string> inputs;
-  if (!mkdtemp(dir)) return inputs;
+  const char* under = std::getenv("PANO_BENCH_DIR");
+  dir = std::string(under && *under ? under : "/tmp") + "/" + prefix + ".XXXXXX";
+  if (!mkdtemp(dir.data())) return inputs;
   std::string bytes = designBytes();
   for (int i = 0; i < FILES; ++i) {
     inputs.push_back(std::string(dir) + "/S" + std::to_string(i) + ".PN");
@@ -56,8 +59,8 @@ std::vector<std::string> makeInputs(char* dir) {
 
 void BM_Convert1000ScreenFiles(benchmark::State& state) {
   const char* format = state.range(0) == 0 ? "prg" : "html";
-  char dir[] = "/tmp/panoconvbench.XXXXXX";
-  std::vector<std::string> inputs = makeInputs(dir);
+  std::string dir;
+  std::vector<std::string> inputs = makeInputs(dir, "panoconvbench");
   if (inputs.empty()) {
     state.SkipWithError("no scratch directory");
     return;
@@ -71,7 +74,7 @@ void BM_Convert1000ScreenFiles(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * FILES);
   RESETSESSION();
-  std::string clean = std::string("rm -rf ") + dir;
+  std::string clean = "rm -rf " + dir;
   if (std::system(clean.c_str()) != 0) state.SkipWithError("scratch directory left behind");
 }
 BENCHMARK(BM_Convert1000ScreenFiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -106,8 +109,8 @@ bool writeFloor(const std::vector<std::string>& inputs, const std::vector<std::s
 // (LD_PRELOAD=bench/libpano_nosync.so) for the figure without the disc.
 void BM_ConvertAgainstFloor(benchmark::State& state) {
   const char* format = state.range(0) == 0 ? "prg" : "html";
-  char dir[] = "/tmp/panoconvfloor.XXXXXX";
-  std::vector<std::string> inputs = makeInputs(dir);
+  std::string dir;
+  std::vector<std::string> inputs = makeInputs(dir, "panoconvfloor");
   if (inputs.empty()) {
     state.SkipWithError("no scratch directory");
     return;
@@ -144,7 +147,7 @@ void BM_ConvertAgainstFloor(benchmark::State& state) {
   state.counters["floor_ms"] = benchmark::Counter(floor * 1000 / static_cast<double>(state.iterations()));
   state.counters["ratio"] = benchmark::Counter(floor > 0 ? converter / floor : 0);
   RESETSESSION();
-  std::string clean = std::string("rm -rf ") + dir;
+  std::string clean = "rm -rf " + dir;
   if (std::system(clean.c_str()) != 0) state.SkipWithError("scratch directory left behind");
 }
 BENCHMARK(BM_ConvertAgainstFloor)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);

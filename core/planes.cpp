@@ -188,8 +188,30 @@ namespace {
 // what is below, a tint cell gives it the plane's colour, any other cell is
 // the plane's own.
 inline void paintCell(uint16_t& cell, uint8_t v, uint16_t a) {
-  if (v == CELL_TRANSPARENT) return;
-  cell = v == CELL_TINT ? static_cast<uint16_t>((cell & 0x00FF) | a) : static_cast<uint16_t>(v | a);
+  const uint16_t painted = static_cast<uint16_t>((v == CELL_TINT ? cell & 0x00FF : v) | a);
+  cell = v == CELL_TRANSPARENT ? cell : painted;
+}
+
+// A row's cells over n cells of the buffer: blocks of 8 at once in a vector
+// register (the same selection as paintCell), then the rest one by one.
+constexpr int BLOCK = 8;
+inline void paintRun(uint16_t* out, const uint8_t* cells, int n, uint16_t a) {
+  using Wide = uint16_t __attribute__((vector_size(2 * BLOCK)));
+  using Narrow = uint8_t __attribute__((vector_size(BLOCK)));
+  int i = 0;
+  for (; i + BLOCK <= n; i += BLOCK) {
+    Narrow b;
+    Wide c;
+    std::memcpy(&b, cells + i, sizeof b);
+    std::memcpy(&c, out + i, sizeof c);
+    const Wide v = __builtin_convertvector(b, Wide);
+    // Comparisons give all ones in a lane where they hold: masks to select with.
+    const Wide tint = reinterpret_cast<Wide>(v == CELL_TINT), clear = reinterpret_cast<Wide>(v == CELL_TRANSPARENT);
+    const Wide painted = ((c & 0x00FF & tint) | (v & ~tint)) | a;
+    c = (c & clear) | (painted & ~clear);
+    std::memcpy(out + i, &c, sizeof c);
+  }
+  for (; i < n; ++i) paintCell(out[i], cells[i], a);
 }
 
 }  // namespace
@@ -210,8 +232,7 @@ void PAINTPL(const Plane* p, int row, int col, int height, int width, uint16_t* 
       for (int i = 0; i < n; ++i) paintCell(out[i], f, a);
       continue;
     }
-    const uint8_t* cells = rowp + (p->relative ? C - p->left : C);
-    for (int i = 0; i < n; ++i) paintCell(out[i], cells[i], a);
+    paintRun(out, rowp + (p->relative ? C - p->left : C), n, a);
   }
 }
 

@@ -85,6 +85,14 @@ int FREESP(Handle h) {
   return 1;
 }
 
+uint32_t FREESLOTS() {
+  // None is free below freeFrom, and every slot from the highest one used on is.
+  const size_t touched = std::min<size_t>(pool.touchedSlots, pool.pointers.size());
+  const size_t from = std::min<size_t>(pool.freeFrom, touched);
+  return static_cast<uint32_t>(pool.pointers.size() - touched +
+                               std::count(pool.pointers.begin() + from, pool.pointers.begin() + touched, 0u));
+}
+
 void COLLECTSP() {
   ++pool.collections;
   std::vector<uint32_t> live;

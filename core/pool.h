@@ -37,6 +37,7 @@ void INITSP(uint32_t size, int slotCount);
 Handle GETSP(uint32_t n);
 int FREESP(Handle h);
 void COLLECTSP();
+uint32_t FREESLOTS();  // the slots a GETSP may still take
 [[noreturn]] void FATAL(const char* message);
 
 // Whether h names a live block; its current address and length (re-read

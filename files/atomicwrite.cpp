@@ -320,9 +320,14 @@ bool AtomicFile::prepare() {
   if (replacing_) {
     if (int e = modeAllows(old)) return fail(e);
     oldMode_ = old.st_mode;
-    if (sysFchmod(fd_, old.st_mode & 07777) != 0) return fail(errno);
-    if (old.st_uid != geteuid() || old.st_gid != getegid()) {
-      if (sysFchown(fd_, old.st_uid, old.st_gid) != 0 && old.st_uid != geteuid()) {
+    // The new file has the owner and group it was made with and the mode
+    // the umask left; only what differs from the replaced file is set.
+    struct stat made;
+    if (fstat(fd_, &made) != 0) return fail(errno);
+    if ((made.st_mode & 07777) != (old.st_mode & 07777) && sysFchmod(fd_, old.st_mode & 07777) != 0)
+      return fail(errno);
+    if (old.st_uid != made.st_uid || old.st_gid != made.st_gid) {
+      if (sysFchown(fd_, old.st_uid, old.st_gid) != 0 && old.st_uid != made.st_uid) {
         ownerRefused_ = true;
         return fail(EPERM);
       }

@@ -127,6 +127,11 @@ struct Closers {
   }
   bool all() const { return dquote && squote && bracket; }
   const char* delimiter() const { return !dquote ? "\"\"" : !squote ? "''" : "[]"; }
+  // Those of a whole text, each found with one search of the bytes.
+  static Closers of(std::string_view text) {
+    constexpr auto none = std::string_view::npos;
+    return {text.find('"') != none, text.find('\'') != none, text.find(']') != none};
+  }
 };
 
 void appendEnclosed(std::string& out, std::string_view text, const Closers& closers) {
@@ -140,8 +145,7 @@ void appendEnclosed(std::string& out, std::string_view text, const Closers& clos
 // delimiter occurs in it: then the longest pieces that one of them can
 // enclose, joined into one expression.
 void appendQuotedRun(std::string& out, std::string_view text) {
-  Closers whole;
-  for (char c : text) whole.add(c);
+  const Closers whole = Closers::of(text);
   if (!whole.all()) {
     appendEnclosed(out, text, whole);
     return;
@@ -174,7 +178,7 @@ void appendQuoted(std::string& out, std::string_view text) {
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (!breaksText(c)) continue;
+    if (c > 0x1A || !breaksText(c)) continue;  // the first test settles nearly every byte
     if (i > start) {
       join();
       appendQuotedRun(out, text.substr(start, i - start));

@@ -381,7 +381,7 @@ PoolNeed heldByDesign() {
 bool poolHasRoom(const PoolNeed& need, int replace) {
   PoolNeed have;
   have.bytes = pool.freeBytes;
-  have.blocks = static_cast<uint32_t>(std::count(pool.pointers.begin(), pool.pointers.end(), 0u));
+  have.blocks = FREESLOTS();
   if (replace) {
     PoolNeed held = heldByDesign();
     have.bytes += held.bytes;

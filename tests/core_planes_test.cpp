@@ -2,7 +2,9 @@
 // an index, the stack limit, and the absolute/relative round trip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/display.h"
 #include "core/planes.h"
@@ -158,6 +160,45 @@ TEST(Planes, ResetPlReleasesRowsAndRecreatesBasePlanes) {
   EXPECT_EQ(smx[1], &screenPlane);
   EXPECT_EQ(*GETCELL(3, 3, 0), ' ');
   EXPECT_EQ(pool.freeBytes, pool.size);
+}
+
+// Painting a plane into a buffer, against the rule cell by cell: random
+// planes of every width (whole blocks of cells and the rest), their rows
+// a mix of transparent, tint and own cells, over random rectangles.
+TEST(Planes, PaintingFollowsTheCellRuleAtEveryWidthAndOffset) {
+  freshEditor();
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  for (int trial = 0; trial < 300; ++trial) {
+    int height = 1 + static_cast<int>(next(SCREEN_ROWS)), width = 1 + static_cast<int>(next(SCREEN_COLS));
+    int top = static_cast<int>(next(SCREEN_ROWS - height + 1)), left = static_cast<int>(next(SCREEN_COLS - width + 1));
+    const uint8_t kinds[] = {CELL_TRANSPARENT, CELL_TINT, 'x'};
+    Plane p = makePlane(top, left, height, width, static_cast<uint16_t>(next(256) << 8), kinds[next(3)]);
+    for (int r = 0; r < height; ++r) {
+      if (next(4) == 0) continue;  // the fill's row
+      p.rows[r] = NEWROW(width, p.fill);
+      for (int c = 0; c < width; ++c) SPADDR(p.rows[r])[c] = next(3) == 2 ? static_cast<uint8_t>(1 + next(254)) : kinds[next(2)];
+    }
+    int row = static_cast<int>(next(SCREEN_ROWS)), col = static_cast<int>(next(SCREEN_COLS));
+    int h = 1 + static_cast<int>(next(SCREEN_ROWS - row)), w = 1 + static_cast<int>(next(SCREEN_COLS - col));
+    std::vector<uint16_t> got(static_cast<size_t>(h * w)), want;
+    for (uint16_t& cell : got) cell = static_cast<uint16_t>(next(65536));
+    want = got;
+    PAINTPL(&p, row, col, h, w, got.data());
+    const uint16_t a = p.attr & 0xFF00;
+    for (int r = std::max(row, top); r < std::min(row + h, top + height); ++r)
+      for (int c = std::max(col, left); c < std::min(col + w, left + width); ++c) {
+        uint8_t v = p.rows[r - top] ? SPADDR(p.rows[r - top])[c - left] : p.fill;
+        uint16_t& cell = want[static_cast<size_t>((r - row) * w + (c - col))];
+        if (v == CELL_TINT) cell = static_cast<uint16_t>((cell & 0x00FF) | a);
+        else if (v != CELL_TRANSPARENT) cell = static_cast<uint16_t>(v | a);
+      }
+    ASSERT_EQ(got, want) << "trial " << trial;
+    for (Handle& row : p.rows) row = row ? FREEROW(row) : row;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // contents kept across it, and the fatal limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/pool.h"
 #include "platform/backend.h"
@@ -109,6 +111,35 @@ TEST_F(PoolTest, FreedSlotsAreReusedLowestFirst) {
   EXPECT_EQ(GETSP(1), 1u);
   EXPECT_EQ(GETSP(1), 512u);
   EXPECT_THROW(GETSP(1), FatalError);
+}
+
+// The free slots are counted from the pool's own marks: against a count of
+// the whole table after random takes, frees, compactions and restarts.
+TEST_F(PoolTest, FreeSlotsAreThoseOfTheWholeTable) {
+  uint32_t seed = 7;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  auto counted = [] { return static_cast<uint32_t>(std::count(pool.pointers.begin(), pool.pointers.end(), 0u)); };
+  std::vector<Handle> live;
+  for (int step = 0; step < 5000; ++step) {
+    uint32_t what = next(100);
+    if (what < 55 && live.size() < 500 && pool.freeBytes > 0) {
+      live.push_back(GETSP(1));
+    } else if (what < 95 && !live.empty()) {
+      size_t i = next(static_cast<uint32_t>(live.size()));
+      FREESP(live[i]);
+      live.erase(live.begin() + static_cast<long>(i));
+    } else if (what < 98) {
+      COLLECTSP();
+    } else {
+      (what == 98 ? RELEASESP() : (void)0);
+      INITSP(1000, 512);
+      live.clear();
+    }
+    ASSERT_EQ(FREESLOTS(), counted()) << "step " << step;
+  }
 }
 
 TEST_F(PoolTest, FatalLimits) {

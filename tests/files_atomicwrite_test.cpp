@@ -114,6 +114,24 @@ TEST_F(AtomicWrite, SymlinkStaysALinkModeAndOwnerAreKept) {
   }
 }
 
+// The replaced file's mode comes back whatever the umask makes of a new
+// file: set where the two differ, left where they agree.
+TEST_F(AtomicWrite, TheModeIsKeptUnderEveryUmask) {
+  for (mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+    mode_t before = umask(mask);
+    for (mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0644}, mode_t{0666}, mode_t{0604}}) {
+      writeBytes(at("U.PN"), "old");
+      ASSERT_EQ(chmod(at("U.PN").c_str(), mode), 0);
+      ASSERT_TRUE(save("U.PN", "new"));
+      struct stat st;
+      ASSERT_EQ(stat(at("U.PN").c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << "umask " << mask << ", mode " << mode;
+      EXPECT_EQ(readBytes(at("U.PN")), "new");
+    }
+    umask(before);
+  }
+}
+
 // Another user's file that we may write, in a directory we may write: a
 // rename would give it to us, so it is refused when its owner cannot be kept.
 TEST_F(AtomicWrite, AFileWhoseOwnerCannotBeKeptIsNotReplaced) {
