@@ -115,6 +115,26 @@ namespace {
 // and compilers that read the code: they go into an expression as CHR(n).
 bool breaksText(unsigned char c) { return c == 0x0A || c == 0x0D || c == 0x1A; }
 
+// The first byte at or after i that breaks a text, or the text's size. The
+// bytes are looked at eight at a time where none of them lies below 0x1B:
+// then (w - 0x1B in every byte) & ~w has no top bit set in any byte.
+size_t nextBreak(std::string_view text, size_t i) {
+  constexpr uint64_t LOW = 0x1B1B1B1B1B1B1B1Bull, TOP = 0x8080808080808080ull;
+  while (i < text.size()) {
+    if (i + 8 <= text.size()) {
+      uint64_t w;
+      std::memcpy(&w, text.data() + i, sizeof w);
+      if (((w - LOW) & ~w & TOP) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    for (const size_t end = std::min(i + 8, text.size()); i < end; ++i)
+      if (breaksText(static_cast<unsigned char>(text[i]))) return i;
+  }
+  return text.size();
+}
+
 // Which delimiters' closing characters a text holds. The delimiters are
 // double quotes, single quotes and brackets, each usable when the text does
 // not hold its closing character; the first usable one is taken.
@@ -176,9 +196,8 @@ void appendQuoted(std::string& out, std::string_view text) {
     joined = true;
   };
   size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
+  for (size_t i = nextBreak(text, 0); i < text.size(); i = nextBreak(text, i + 1)) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c > 0x1A || !breaksText(c)) continue;  // the first test settles nearly every byte
     if (i > start) {
       join();
       appendQuotedRun(out, text.substr(start, i - start));
@@ -223,14 +242,13 @@ void GENDISPLAY(std::string& out) {
   out += std::string("\r\nSET COLOR TO ") + COLORSTR(screenPlane.attr) + "\r\nCLEAR\r\n";
   uint16_t image[SCREEN_CELLS];
   COMPOSE(image);
+  char text[SCREEN_CELLS];
+  for (int i = 0; i < SCREEN_CELLS; ++i) text[i] = static_cast<char>(charOf(image[i]));
   for (uint16_t color : DISPLAYCOLORS()) {
     out += std::string("\r\nSET COLOR TO ") + COLORSTR(color);
-    for (const SaySpan& span : SAYSPANS(image, color)) {
-      char text[SCREEN_COLS];
-      const uint16_t* cell = image + span.row * SCREEN_COLS + span.col;
-      for (int i = 0; i < span.len; ++i) text[i] = static_cast<char>(charOf(cell[i]));
-      appendSayLine(out, span.row, span.col, std::string_view(text, static_cast<size_t>(span.len)));
-    }
+    for (const SaySpan& span : SAYSPANS(image, color))
+      appendSayLine(out, span.row, span.col,
+                    std::string_view(text + span.row * SCREEN_COLS + span.col, static_cast<size_t>(span.len)));
   }
 }
 

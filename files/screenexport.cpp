@@ -9,6 +9,7 @@
 
 #include "files/htmllines.h"
 #include "files/sif.h"
+#include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/screenwriter.h"
 
@@ -105,11 +106,8 @@ std::string pageHead(const uint16_t* cells, const PageLines& lines, const std::s
 }  // namespace
 
 void SCREENCELLS(uint16_t* cells) {
-  uint8_t image[SIF_BYTES];
-  BUILDSIF(image);
-  const uint8_t* screen = image + SIF_MAGIC_BYTES;
-  for (int i = 0; i < SCREEN_CELLS; ++i)
-    cells[i] = static_cast<uint16_t>(screen[2 * i] | screen[2 * i + 1] << 8);
+  std::fill(cells, cells + SCREEN_COLS, uint16_t{0});
+  std::copy(videoMem + SCREEN_COLS, videoMem + SCREEN_CELLS, cells + SCREEN_COLS);
 }
 
 namespace {

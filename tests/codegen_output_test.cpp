@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "files/codegen.h"
 #include "files/importexport.h"
 #include "files/mainmenu.h"
+#include "files/screenexport.h"
 #include "files/sif.h"
+#include "platform/backend.h"
 #include "screenfile_design.h"
 #include "support/testscreen.h"
 #include "ui/settings.h"
@@ -41,6 +44,29 @@ TEST(CodegenQuote, RunsAreWrittenAsValidLiterals) {
       {"x\n\"'][\"'", "\"x\"+CHR(10)+[\"']+'][\"'+\"'\""},
   };
   for (const auto& [text, quoted] : cases) EXPECT_EQ(QUOTESTR(text), quoted) << text;
+}
+
+// A breaking byte anywhere in a long run, between bytes that look alike to
+// a quick scan (other control bytes, 0x1B, high bytes), is found: the text
+// is cut exactly there.
+TEST(CodegenQuote, EveryBreakingByteIsFoundWhereverItLies) {
+  const std::string filler = "AB\x01\x19\x1B\x80\xFF\x7F\x9A cdefghij";
+  for (unsigned char brk : {0x0A, 0x0D, 0x1A}) {
+    for (size_t len = 0; len <= 40; ++len) {
+      std::string base;
+      for (size_t i = 0; i < len; ++i) base += filler[i % filler.size()];
+      for (size_t at = 0; at <= len; ++at) {
+        std::string text = base;
+        text.insert(at, 1, static_cast<char>(brk));
+        std::string want;
+        if (at > 0) want += QUOTESTR(base.substr(0, at)) + "+";
+        want += "CHR(" + std::to_string(brk) + ")";
+        if (at < len) want += "+" + QUOTESTR(base.substr(at));
+        ASSERT_EQ(QUOTESTR(text), want) << "length " << len << ", byte " << int(brk) << " at " << at;
+      }
+      ASSERT_EQ(QUOTESTR(base).find("CHR("), std::string::npos) << "length " << len;
+    }
+  }
 }
 
 struct Design {
@@ -131,6 +157,21 @@ TEST(CodegenOutput, ImageAndExportOfTheDisplayedScreen) {
   BUILDSIF(sif.data());
   EXPECT_EQ(sif, fixture("hello.sif"));
   EXPECT_EQ(EXPORTBYTES(), fixture("hello.txt"));
+}
+
+// The cells the web page and the terminal text are made from are those of
+// the screen image: its bytes read back as words, the top line blank.
+TEST(CodegenOutput, TheExportedCellsAreThoseOfTheScreenImage) {
+  freshEditor();
+  for (int i = 0; i < SCREEN_CELLS; ++i) videoMem[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
+  std::vector<uint8_t> sif(SIF_BYTES);
+  BUILDSIF(sif.data());
+  uint16_t cells[SCREEN_CELLS];
+  SCREENCELLS(cells);
+  for (int i = 0; i < SCREEN_CELLS; ++i) {
+    const uint8_t* cell = sif.data() + SIF_MAGIC_BYTES + 2 * i;
+    ASSERT_EQ(cells[i], cell[0] | cell[1] << 8) << "cell " << i;
+  }
 }
 
 TEST(CodegenOutput, GenerationLeavesTheDesignAlone) {
