@@ -36,6 +36,9 @@ struct ArmedFault {
 };
 ArmedFault fault;
 unsigned tempCounter = 0;
+// This process's id for the temporary names, asked once: it is the same for
+// every file, and a name that is taken all the same is passed over.
+pid_t processId = 0;
 
 struct CallFault {
   int n = 0;      // the first call that fails, 0 for none
@@ -270,7 +273,8 @@ bool AtomicFile::begin(const std::string& hostPath) {
   std::string base = baseOf(target_);
   for (int i = 0; i < TEMP_NAME_TRIES; ++i) {
     char suffix[48];
-    std::snprintf(suffix, sizeof suffix, ".%d-%u.tmp", static_cast<int>(getpid()), tempCounter++);
+    if (processId == 0) processId = getpid();
+    std::snprintf(suffix, sizeof suffix, ".%d-%u.tmp", static_cast<int>(processId), tempCounter++);
     std::string name = dir + "/." + base + suffix;
     int fd = sysOpen(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {

@@ -1,7 +1,7 @@
 // File layer over POSIX file calls: DOS names resolved onto the host file
-// system, the 20 file slots with their 512-byte records, the buffered reader
-// and writer, and the memory blocks. Internal misuse ends the program through
-// FATAL; a failed write never does (see filelayer.h).
+// system, the 20 file slots with their 512-byte records, and the buffered
+// reader and writer (the memory blocks are in memblocks.cpp). Internal misuse
+// ends the program through FATAL; a failed write never does (see filelayer.h).
 #include "files/filelayer.h"
 
 #include <dirent.h>
@@ -31,11 +31,6 @@ constexpr int NAME_FIELD = 8;
 constexpr int EXT_FIELD = 3;
 constexpr int NAME_AND_EXT = NAME_FIELD + EXT_FIELD;
 constexpr int MAX_DRIVE = 15;  // letters A to O
-constexpr uint32_t ALLOC_LIMIT = 0xFF00;
-constexpr uint32_t ALLOC_MAGIC = 0x414C4F43;
-// Room the file lists size their tables from: a name buffer of half of it
-// minus 500 bytes stays within one ALLOC and holds about 5000 names.
-constexpr uint32_t MEMORY_FIGURE = 2 * ALLOC_LIMIT + 500;
 
 struct FileSlot {
   int fd;          // -1 when the slot is free or its file was cut off
@@ -44,6 +39,7 @@ struct FileSlot {
   int error;       // errno of the first failed write, 0 when none
   bool regular;    // lengths are only set on regular files
   int32_t record;  // next record read or written
+  int32_t length;  // at opening; FILESIZE of a regular file open only for reading
   char name[HOST_PATH_SIZE];  // as given, for the failure's message
 };
 
@@ -62,13 +58,6 @@ struct WriteState {
   uint32_t flushed;
   int room;
   uint8_t buffer[WRITE_BUFFER_BYTES];
-};
-
-struct BlockHeader {
-  uint32_t magic;
-  uint32_t size;
-  BlockHeader* self;
-  uint64_t pad;  // keeps the block's data 16-byte aligned
 };
 
 FileSlot slots[MAX_FILES];
@@ -220,18 +209,20 @@ void joinPath(const FileControl* fcb, const char* file, char* path, size_t size)
     std::snprintf(path, size, "%s%s%s", fcb->hostDir, std::strcmp(fcb->hostDir, "/") ? "/" : "", file);
 }
 
-// The host path of a parsed name; exists tells whether an entry matched.
+// The host path of a parsed name; exists tells whether an entry matched
+// (null where the caller's own call on the path finds that out).
 void hostFile(const FileControl* fcb, char* path, size_t size, bool* exists) {
   if (fcb->host) {
     struct stat st;
     std::snprintf(path, size, "%s", fcb->hostDir);
-    *exists = lstat(path, &st) == 0;
+    if (exists) *exists = lstat(path, &st) == 0;
     return;
   }
   char want[NAME_AND_EXT + 2], found[256];
   shortName(fcb, true, want);
-  *exists = findEntry(fcb->hostDir, want, found, sizeof found);
-  if (!*exists) shortName(fcb, true, found);
+  const bool listed = findEntry(fcb->hostDir, want, found, sizeof found);
+  if (exists) *exists = listed;
+  if (!listed) shortName(fcb, true, found);
   joinPath(fcb, found, path, size);
 }
 
@@ -285,7 +276,7 @@ FileSlot* slotOf(int fileNo) {
 // The name is only emptied: a session's reset need not wipe 80 KB.
 void freeSlot(int fileNo) {
   FileSlot& s = slots[fileNo];
-  s.fd = -1, s.inUse = false, s.mode = 0, s.error = 0, s.regular = false, s.record = 0, s.name[0] = 0;
+  s.fd = -1, s.inUse = false, s.mode = 0, s.error = 0, s.regular = false, s.record = s.length = 0, s.name[0] = 0;
   if (fileNo < BUFFERED_FILES) {
     readStates[fileNo].live = false;
     writeStates[fileNo].live = false;
@@ -427,8 +418,7 @@ int PARSEFILENAME(const char* name, FileControl* fcb) { return parseName(name, f
 bool HOSTPATH(const char* name, char* path, int size) {
   FileControl fcb;
   if (parseName(name, &fcb, false) < 0) return false;
-  bool exists;
-  hostFile(&fcb, path, static_cast<size_t>(size), &exists);
+  hostFile(&fcb, path, static_cast<size_t>(size), nullptr);
   return true;
 }
 
@@ -441,8 +431,8 @@ int OPEN(const char* name, int mode) {
   FileControl fcb;
   if (PARSEFILENAME(name, &fcb) < 0) return -1;
   char path[HOST_PATH_SIZE];
-  bool exists;
-  hostFile(&fcb, path, sizeof path, &exists);
+  bool exists = true;  // a host name is simply opened: a missing file fails there
+  hostFile(&fcb, path, sizeof path, fcb.host ? nullptr : &exists);
   if (mode == MODE_WRITE) {
     int fd = adoptNewFile(path, fileNo);
     if (fd >= 0) return takeSlot(fileNo, fd, mode, true, name);
@@ -459,15 +449,16 @@ int OPEN(const char* name, int mode) {
     return -1;
   }
   if (!S_ISREG(st.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return takeSlot(fileNo, fd, mode, S_ISREG(st.st_mode), name);
+  takeSlot(fileNo, fd, mode, S_ISREG(st.st_mode), name);
+  slots[fileNo].length = static_cast<int32_t>(st.st_size);
+  return fileNo;
 }
 
 int CREATE(const char* name) {
   FileControl fcb;
   if (PARSEFILENAME(name, &fcb) < 0) return -1;
   char path[HOST_PATH_SIZE];
-  bool exists;
-  hostFile(&fcb, path, sizeof path, &exists);
+  hostFile(&fcb, path, sizeof path, nullptr);
   return startNewFile(path);
 }
 
@@ -548,6 +539,7 @@ int SEEK(int fileNo, int record) {
 int32_t FILESIZE(int fileNo) {
   FileSlot* s = slotOf(fileNo);
   struct stat st;
+  if (s && s->fd >= 0 && s->mode == MODE_READ && s->regular) return s->length;
   if (!s || s->fd < 0 || fstat(s->fd, &st) != 0) return -1;
   return static_cast<int32_t>(st.st_size);
 }
@@ -731,28 +723,6 @@ void BPUTN(int fileNo, const void* buffer, int n) {
   const auto* in = static_cast<const uint8_t*>(buffer);
   for (int i = 0; i < n; ++i) BPUT(fileNo, in[i]);
 }
-
-// ---- memory ----------------------------------------------------------------
-
-void* ALLOC(uint32_t n) {
-  if (n > ALLOC_LIMIT) FATAL("ALLOC");
-  auto* h = static_cast<BlockHeader*>(std::calloc(1, sizeof(BlockHeader) + n));
-  if (!h) FATAL("ALLOC");
-  h->magic = ALLOC_MAGIC;
-  h->size = n;
-  h->self = h;
-  return h + 1;
-}
-
-void FREE(void* block) {
-  if (!block) FATAL("FREE");
-  BlockHeader* h = static_cast<BlockHeader*>(block) - 1;
-  if (h->self != h || h->magic != ALLOC_MAGIC) FATAL("FREE");
-  h->magic = 0;
-  std::free(h);
-}
-
-uint32_t MEMFREE() { return MEMORY_FIGURE; }
 
 void resetFileLayer() {
   for (int i = 0; i < MAX_FILES; ++i) {

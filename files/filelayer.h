@@ -61,7 +61,7 @@ int CLOSESIZE(int fileNo, int32_t length);      // truncates to length, then CLO
 int READ(int fileNo, void* buffer, int n);      // records read (a partial last counts)
 int WRITE(int fileNo, const void* buffer, int n);  // records written (short = failure)
 int SEEK(int fileNo, int record);               // 1
-int32_t FILESIZE(int fileNo);                   // length or -1
+int32_t FILESIZE(int fileNo);                   // length or -1 (read only: at opening)
 int DELETE(const char* name);                   // 1 or 0
 int RENAME(const char* name, const char* newName);  // 0 or -1
 // The backup name is the directory, the file name the name names (up to

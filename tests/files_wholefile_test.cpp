@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/limits.h"
 #include "files/filelayer.h"
 #include "files/wholefile.h"
 #include "support/scratchdir.h"
@@ -50,6 +51,23 @@ TEST_F(WholeFile, GivesWhatTheReaderGivesUpToTheLimit) {
       EXPECT_EQ(std::string(got.begin(), got.end()), want) << size << " bytes, at most " << max;
     }
   }
+}
+
+// A file open for reading keeps the length it had when it was opened, as
+// the control block recorded it; one open for writing follows its writes.
+TEST_F(WholeFile, AFileOpenForReadingKeepsItsLengthFromTheOpening) {
+  writeBytes(scratch.at("IN.DAT"), pattern(700));
+  int f = OPEN("IN.DAT", MODE_READ);
+  writeBytes(scratch.at("IN.DAT"), pattern(1500));  // rewritten in place by another program
+  EXPECT_EQ(FILESIZE(f), 700);
+  EXPECT_EQ(READWHOLE(f).size(), 700u);
+  CLOSE(f);
+  int w = OPEN("IN.DAT", MODE_READWRITE);
+  std::vector<uint8_t> records(3 * RECORD_SIZE, 'x');
+  SEEK(w, 0);
+  EXPECT_EQ(WRITE(w, records.data(), 3), 3);
+  EXPECT_EQ(FILESIZE(w), 3 * RECORD_SIZE);
+  CLOSE(w);
 }
 
 TEST_F(WholeFile, TheReaderOfAClosedFileIsRefusedEvenWithBytesBuffered) {
