@@ -51,44 +51,54 @@ std::string escaped(const std::string& text) {
   return out;
 }
 
+// A byte as two lower-case hex digits.
+std::string hex2(unsigned b) { return {HEX_DIGITS[(b >> 4) & 0x0F], HEX_DIGITS[b & 0x0F]}; }
+
+// The characters and the attributes on a page, found in one look at its cells.
+struct PageUse {
+  bool chars[256] = {};
+  bool attrs[256] = {};
+};
+
+PageUse useOf(const uint16_t* cells) {
+  PageUse use;
+  for (int i = 0; i < SCREEN_CELLS; ++i) {
+    use.chars[cells[i] & 0xFF] = true;
+    use.attrs[attrOf(cells[i])] = true;
+  }
+  return use;
+}
+
 // The line characters a page uses, drawn over their cells: which ones, and
 // one class for each.
 struct PageLines {
-  bool used[256] = {};   // the characters on the page
-  bool drawn[256] = {};  // those the page draws
+  bool drawn[256] = {};  // those of the page's characters that it draws
   std::string css;
 };
 
-PageLines lineStyles(const uint16_t* cells) {
+PageLines lineStyles(const PageUse& use) {
   PageLines lines;
-  for (int i = 0; i < SCREEN_CELLS; ++i) lines.used[cells[i] & 0xFF] = true;
-  char name[32];
   for (int c = 0; c < 256; ++c) {
-    if (!lines.used[c] || LINECELLSTYLE(static_cast<uint8_t>(c)).empty()) continue;
-    const std::string& style = LINECELLSTYLE(static_cast<uint8_t>(c));
+    if (!use.chars[c] || LINECELLSTYLE(static_cast<uint8_t>(c)).empty()) continue;
     lines.drawn[c] = true;
-    std::snprintf(name, sizeof name, ".screen i.g%02x{", c);
-    lines.css += name + style + "}\n";
+    lines.css += ".screen i.g" + hex2(static_cast<unsigned>(c)) + "{" + LINECELLSTYLE(static_cast<uint8_t>(c)) + "}\n";
   }
   return lines;
 }
 
 // One class per attribute used: foreground, background, and the blink.
-std::string attributeStyles(const uint16_t* cells) {
-  bool used[256] = {};
-  for (int i = 0; i < SCREEN_CELLS; ++i) used[attrOf(cells[i])] = true;
+std::string attributeStyles(const PageUse& use) {
   std::string css;
-  char line[128];
   for (int a = 0; a < 256; ++a) {
-    if (!used[a]) continue;
-    std::snprintf(line, sizeof line, ".a%02x{color:%s;background:%s%s}\n", a, CGA_COLOURS[a & 0x0F],
-                  CGA_COLOURS[(a >> 4) & 7], a & 0x80 ? ";animation:blink 1s step-end infinite" : "");
-    css += line;
+    if (!use.attrs[a]) continue;
+    css += ".a" + hex2(static_cast<unsigned>(a)) + "{color:" + CGA_COLOURS[a & 0x0F] + ";background:" +
+           CGA_COLOURS[(a >> 4) & 7] + (a & 0x80 ? ";animation:blink 1s step-end infinite" : "") + "}\n";
   }
   return css;
 }
 
-std::string pageHead(const uint16_t* cells, const PageLines& lines, const std::string& title) {
+// The grid every page shares: its font, its rows and its cells.
+std::string gridStyles() {
   char grid[512];
   std::snprintf(grid, sizeof grid,
                 "body{margin:0;background:#000}\n"
@@ -99,8 +109,13 @@ std::string pageHead(const uint16_t* cells, const PageLines& lines, const std::s
                 "font-style:normal;overflow:hidden;vertical-align:top;background:inherit}\n"
                 "@keyframes blink{50%%{color:transparent}}\n",
                 FONT_PX, CELL_HEIGHT_PX, CELL_HEIGHT_PX, CELL_WIDTH_PX, CELL_HEIGHT_PX);
+  return grid;
+}
+const std::string GRID_STYLES = gridStyles();
+
+std::string pageHead(const PageUse& use, const PageLines& lines, const std::string& title) {
   return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + escaped(title) +
-         "</title>\n<style>\n" + grid + attributeStyles(cells) + lines.css + "</style>\n</head>\n<body>\n<div class=\"screen\">\n";
+         "</title>\n<style>\n" + GRID_STYLES + attributeStyles(use) + lines.css + "</style>\n</head>\n<body>\n<div class=\"screen\">\n";
 }
 
 }  // namespace
@@ -135,14 +150,15 @@ constexpr size_t ROW_ROOM = sizeof "<div>" + SCREEN_COLS * (2 * PIECE_ROOM + siz
 }  // namespace
 
 std::string HTMLPAGE(const uint16_t* cells, const std::string& title) {
-  const PageLines lines = lineStyles(cells);
+  const PageUse use = useOf(cells);
+  const PageLines lines = lineStyles(use);
   std::string out;
   out.reserve(PAGE_BYTES_GUESS);
-  out += pageHead(cells, lines, title);
+  out += pageHead(use, lines, title);
   // The element of each character the page uses, made once.
   Piece cellHtml[256];
   for (int ch = 0; ch < 256; ++ch) {
-    if (!lines.used[ch]) continue;
+    if (!use.chars[ch]) continue;
     std::string element;
     if (lines.drawn[ch]) {
       char tag[] = "<i class=\"g00\">";
