@@ -132,12 +132,8 @@ std::string openFailure() {
 }
 
 bool readWhole(const std::string& path, std::vector<uint8_t>& data) {
-  errno = 0;
-  int fileNo = OPEN(path.c_str(), MODE_READ);
-  if (fileNo < 0) return false;
-  data = READWHOLE(fileNo);
-  CLOSE(fileNo);
-  return true;
+  errno = 0;  // a refusal without a system error reads as a missing file
+  return READFILE(path.c_str(), data);
 }
 
 std::string loadPanel(const std::string& path) {

@@ -1490,11 +1490,7 @@ bool fileLayerDbf(const std::string& dir, const std::string& name, std::vector<u
   for (const std::string& n : {name, lowered(name), stem + lowered(ext), lowered(stem) + ext}) {
     std::string path = dir + n;
     if (path.size() >= NAME_SIZE) continue;
-    int f = OPEN(path.c_str(), MODE_READ);
-    if (f < 0) continue;
-    bytes = READWHOLE(f, 64 * 1024);
-    CLOSE(f);
-    return true;
+    if (READFILE(path.c_str(), bytes, 64 * 1024)) return true;
   }
   return false;
 }

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "files/htmllines.h"
-#include "files/sif.h"
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/screenwriter.h"

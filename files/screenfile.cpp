@@ -600,10 +600,8 @@ void WRITEPANEL() {
 }
 
 bool READPANELFILE(const char* name, PanelImage& image, std::string& why) {
-  int fileNo = OPEN(name, MODE_READ);
-  if (fileNo < 0) return false;
-  Bytes data = READWHOLE(fileNo, MAX_PANEL_BYTES);
-  CLOSE(fileNo);
+  Bytes data;
+  if (!READFILE(name, data, MAX_PANEL_BYTES)) return false;
   why = DECODEPANEL(data, image);
   return true;
 }

@@ -21,4 +21,12 @@ std::vector<uint8_t> READWHOLE(int fileNo, size_t max) {
   return data;
 }
 
+bool READFILE(const char* name, std::vector<uint8_t>& data, size_t max) {
+  int fileNo = OPEN(name, MODE_READ);
+  if (fileNo < 0) return false;
+  data = READWHOLE(fileNo, max);
+  CLOSE(fileNo);
+  return true;
+}
+
 }  // namespace pano

@@ -13,4 +13,8 @@ namespace pano {
 // open and no reader state is taken.
 std::vector<uint8_t> READWHOLE(int fileNo, size_t max = SIZE_MAX);
 
+// The named file opened for reading, READWHOLE into data and closed again;
+// false (data untouched) when OPEN refuses it.
+bool READFILE(const char* name, std::vector<uint8_t>& data, size_t max = SIZE_MAX);
+
 }  // namespace pano

@@ -6,6 +6,7 @@
 // backup in one run) and the F2 M S command of the editor.
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "files/convert.h"
 #include "files/filelayer.h"
 #include "screenfile_design.h"
+#include "support/faultsession.h"
 #include "support/scratchdir.h"
 #include "support/testscreen.h"
 #include "ui/settings.h"
@@ -145,6 +147,34 @@ TEST_F(CommitFaults, OneFileIsOldOrNewAtEveryCall) {
   }
 }
 
+// A replaced file whose mode a new file would not get: the commit sets it
+// with a call of its own, and a failure there or anywhere else leaves the
+// old file with its mode, or the new one with the same mode.
+TEST_F(CommitFaults, AModeToSetIsOldOrNewAtEveryCall) {
+  auto callsOfASave = [&](mode_t mode) {
+    lay(scratch.path(), {{"A.PN", "old"}});
+    chmod(at("A.PN").c_str(), mode);
+    ATOMICFAILCALL(0, 0);
+    EXPECT_TRUE(save("A.PN", "new", ""));
+    return ATOMICCALLS();
+  };
+  mode_t previous = umask(022);
+  EXPECT_EQ(callsOfASave(0600), callsOfASave(0644) + 1) << "the mode is set only where it differs";
+  Tally t = sweep(
+      scratch.path(), {{"A.PN", "old"}}, {{"A.PN", "new"}},
+      [&] {
+        bool ok = save("A.PN", "new", "");
+        struct stat st;
+        EXPECT_EQ(stat(at("A.PN").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << (ok ? "the new file" : "the old file");
+        return ok;
+      },
+      [&] { chmod(at("A.PN").c_str(), 0600); });
+  umask(previous);
+  EXPECT_GT(t.oldState, 0);
+  EXPECT_GT(t.newState, 0);
+}
+
 TEST_F(CommitFaults, APairIsOldOrNewAtEveryCall) {
   const struct Case {
     const char* what;
@@ -229,16 +259,8 @@ TEST_F(CommitFaults, AVersionThatCannotBePutBackIsKeptUnderAName) {
 
 // The converter: the code, its image and the code's backup, swept over
 // every call of its commit; it names the file that failed.
-class ConvertFaults : public ::testing::Test {
+class ConvertFaults : public FaultSession {
  protected:
-  void SetUp() override {
-    freshEditor();
-    TRIMSETTINGS();
-  }
-  void TearDown() override {
-    ATOMICFAILCALL(0, 0);
-    RESETSESSION();
-  }
   static int convert(std::vector<std::string> words, std::string* err = nullptr) {
     words.insert(words.begin(), "pano-convert");
     std::vector<char*> argv;

@@ -53,6 +53,20 @@ TEST_F(WholeFile, GivesWhatTheReaderGivesUpToTheLimit) {
   }
 }
 
+// A named file read whole: what READWHOLE gives, the file closed again; a
+// missing one leaves the bytes as they were.
+TEST_F(WholeFile, ANamedFileIsReadAndClosedOrLeftAlone) {
+  writeBytes(scratch.at("IN.DAT"), pattern(1977));
+  std::vector<uint8_t> data{1, 2, 3};
+  ASSERT_TRUE(READFILE("IN.DAT", data, 1000));
+  EXPECT_EQ(std::string(data.begin(), data.end()), pattern(1000));
+  EXPECT_EQ(OPEN("IN.DAT", MODE_READ), 0);  // the lowest slot is free again
+  CLOSE(0);
+  std::vector<uint8_t> kept{1, 2, 3};
+  EXPECT_FALSE(READFILE("NONE.DAT", kept));
+  EXPECT_EQ(kept, (std::vector<uint8_t>{1, 2, 3}));
+}
+
 // A file open for reading keeps the length it had when it was opened, as
 // the control block recorded it; one open for writing follows its writes.
 TEST_F(WholeFile, AFileOpenForReadingKeepsItsLengthFromTheOpening) {

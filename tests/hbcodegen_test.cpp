@@ -13,6 +13,7 @@
 #include "files/atomicwrite.h"
 #include "files/hbcodegen.h"
 #include "screenfile_design.h"
+#include "support/faultsession.h"
 #include "support/scratchdir.h"
 #include "ui/settings.h"
 
@@ -207,16 +208,8 @@ TEST(DbaseProgramClauses, RangeOnTheGetLineAndOneLineNamingWhatIsLeftOut) {
 // F2 P X in the editor: the program goes to the offered .PRG through the
 // atomic writer, so a failure at any of its calls leaves the old program
 // (and its backup) as they were, never a part of the new one.
-class HarbourFile : public ::testing::Test {
+class HarbourFile : public FaultSession {
  protected:
-  void SetUp() override {
-    freshEditor();
-    TRIMSETTINGS();
-  }
-  void TearDown() override {
-    ATOMICFAILCALL(0, 0);
-    RESETSESSION();
-  }
   // F2 P X, the offered name, the overwrite question when the file exists,
   // then keys enough for any message's wait.
   static void generate() {

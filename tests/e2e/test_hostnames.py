@@ -46,11 +46,23 @@ def fit(name, room):
     return name if len(name) <= room else ".." + name[-(room - 2):]
 
 
-def save_over(p, offered):
+def offered(p, name):
+    """F2 S up to its prompt, which must offer `name` (bytes)."""
+    save_prompt(p)
+    p.wait_for(lambda s: s[0].startswith(b"What file to save in?  " + name + b" "))
+
+
+def decline_and_leave(p):
+    """Esc out of the save prompt, unsaved, then leave pano."""
+    p.send("Escape")
+    wait_guide(p)
+    leave(p)
+
+
+def save_over(p, name):
     """Save under the name the prompt offers, over the file already there,
     then leave pano."""
-    save_prompt(p)
-    p.wait_for(lambda s: s[0].startswith(b"What file to save in?  " + offered + b" "))
+    offered(p, name)
     p.send("Enter")
     p.wait_for("File already exists, overwrite it?")
     p.send("y")
@@ -92,8 +104,7 @@ def missing_file(binary, work):
     with Pano(binary, args=["missing.pn"], cwd=work) as p:
         p.wait_for(lambda s: s[0].startswith(b"New design: missing.pn "))
         p.send("AB")
-        save_prompt(p)
-        p.wait_for(lambda s: s[0].startswith(b"What file to save in?  missing.pn "))
+        offered(p, b"missing.pn")
         p.send("Enter")
         p.wait_for(lambda s: s[0].startswith(b"   SAVING missing.pn ... ") or s[0].startswith(b" F1:Help"))
         wait_guide(p)
@@ -138,11 +149,8 @@ def typed_long_name(binary, work):
         p.send("customercardlong", "Enter")
         p.wait_for(lambda s: s[0].startswith(b"   SAVING customercardlong.pn ... ") or s[0].startswith(b" F1:Help"))
         wait_guide(p)
-        save_prompt(p)
-        p.wait_for(lambda s: s[0].startswith(b"What file to save in?  customercardlong.pn "))
-        p.send("Escape")
-        wait_guide(p)
-        leave(p)
+        offered(p, b"customercardlong.pn")
+        decline_and_leave(p)
     assert os.listdir(work) == ["customercardlong.pn"], os.listdir(work)
     assert shown_text(os.path.join(work, "customercardlong.pn")) == expected_rows(b"HI")
 
@@ -187,11 +195,8 @@ def options_end(binary, work):
     original = design(work, "--cust.pn", b"DASHES")
     with Pano(binary, args=["--", "--cust.pn"], cwd=work) as p:
         p.wait_for(lambda s: s[1].startswith(b"DASHES"))
-        save_prompt(p)
-        p.wait_for(lambda s: s[0].startswith(b"What file to save in?  --cust.pn "))
-        p.send("Escape")
-        wait_guide(p)
-        leave(p)
+        offered(p, b"--cust.pn")
+        decline_and_leave(p)
     assert os.listdir(work) == ["--cust.pn"], os.listdir(work)
     assert read_file(work, "--cust.pn") == original
 
