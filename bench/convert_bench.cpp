@@ -6,9 +6,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,6 +15,7 @@
 #include "files/importexport.h"
 #include "files/screenfile.h"
 #include "files/textdecode.h"
+#include "support/scratchdir.h"
 
 using namespace pano;
 
@@ -49,10 +47,8 @@ std::vector<std::string> makeInputs(std::string& dir, const char* prefix) {
   if (!mkdtemp(dir.data())) return inputs;
   std::string bytes = designBytes();
   for (int i = 0; i < FILES; ++i) {
-    inputs.push_back(std::string(dir) + "/S" + std::to_string(i) + ".PN");
-    FILE* f = std::fopen(inputs.back().c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    inputs.push_back(dir + "/S" + std::to_string(i) + ".PN");
+    test::writeBytes(inputs.back(), bytes);
   }
   return inputs;
 }
@@ -122,10 +118,7 @@ void BM_ConvertAgainstFloor(benchmark::State& state) {
   for (std::string& w : words) argv.push_back(w.data());
   if (CONVERTMAIN(static_cast<int>(argv.size()), argv.data()) != 0) state.SkipWithError("conversion failed");
   std::vector<std::string> bytes;
-  for (const std::string& out : outputs) {
-    std::ifstream f(out, std::ios::binary);
-    bytes.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  }
+  for (const std::string& out : outputs) bytes.push_back(test::readBytes(out));
   double converter = 0, floor = 0;
   bool floorFirst = false;  // each goes first in turn: neither always finds the other's dirty pages
   for (auto _ : state) {

@@ -24,6 +24,7 @@
 
 #include "bench/ptyread.h"
 #include "core/limits.h"
+#include "support/scratchdir.h"
 
 namespace {
 
@@ -108,14 +109,10 @@ void BM_PeerTypedKey(benchmark::State& state) {
     cpu_set_t& mask;
     ~Unpin() { sched_setaffinity(0, sizeof mask, &mask); }
   } unpin{before};
-  char dir[] = "/tmp/panopeers.XXXXXX";
-  if (!mkdtemp(dir)) {
-    state.SkipWithError("no scratch directory");
-    return;
-  }
+  const pano::test::ScratchDir dir("panopeers.", false);
   std::vector<double> latencies;
   {
-    Child child(peer, dir);
+    Child child(peer, dir.path());
     if (child.pid < 0) {
       state.SkipWithError("no pseudo-terminal");
       return;
@@ -136,8 +133,6 @@ void BM_PeerTypedKey(benchmark::State& state) {
       child.settle(15);
     }
   }
-  std::string rm = std::string("rm -rf ") + dir;
-  if (std::system(rm.c_str()) != 0) state.SkipWithError("scratch directory left");
   state.counters["median_us"] = median(latencies);
 }
 BENCHMARK(BM_PeerTypedKey)->DenseRange(0, 4)->Iterations(300)->Unit(benchmark::kMillisecond);

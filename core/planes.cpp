@@ -184,7 +184,7 @@ void PUTLINEFEEDGLYPH() {
 
 namespace {
 
-// One plane cell value over n cells of the buffer: a transparent cell shows
+// One plane cell value over a cell of the buffer: a transparent cell shows
 // what is below, a tint cell gives it the plane's colour, any other cell is
 // the plane's own.
 inline void paintCell(uint16_t& cell, uint8_t v, uint16_t a) {

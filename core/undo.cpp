@@ -198,6 +198,8 @@ bool sameFieldBytes(const Bytes& raw) {
   return p == end;
 }
 
+bool sameBlob(const Blob& x, const Blob& y) { return x == y || (x && y && *x == *y); }
+
 bool sameRow(const std::optional<Bytes>& row, const Blob& blob) {
   return row ? blob && *blob == *row : !blob;
 }
@@ -221,11 +223,13 @@ bool sameFrame(const A& a, const B& b) {
          a.width == b.width && a.attr == b.attr && a.fill == b.fill;
 }
 
-// The design from the scratch image, sharing what is the same in base
-// (null: nothing to share).
+// The design from the scratch image and the field display, sharing what is
+// the same in base (null: nothing to share).
 std::shared_ptr<Snapshot> shoot(const PanelImage& image, const Snapshot* base) {
   auto s = std::make_shared<Snapshot>();
   s->bytes = frameBytes(*s);
+  s->showNames = showNames;
+  std::memcpy(s->modeLine, fieldModeLine, sizeof s->modeLine);
   if (base && base->fields->table == image.fields) {
     s->fields = base->fields;
   } else {
@@ -341,19 +345,15 @@ void checkMarks(const SnapPtr& byMarks) {
   std::shared_ptr<Snapshot> whole;
   if (SNAPSHOTDESIGN(image)) {
     whole = shoot(image, nullptr);
-    whole->showNames = showNames;
-    std::memcpy(whole->modeLine, fieldModeLine, sizeof whole->modeLine);
     if (same(*whole, *byMarks)) return;
   }
   std::fprintf(stderr, "undo: a change outside the rows GETCELL handed out (rows %#x):", handedOutRows);
   if (!whole) std::fprintf(stderr, " the design cannot be taken");
   if (whole && whole->fields->table != byMarks->fields->table) std::fprintf(stderr, " the fields");
   for (size_t i = 0; whole && i < whole->planes.size(); ++i)
-    for (int r = 0; r < SCREEN_ROWS; ++r) {
-      const Blob& x = whole->planes[i].rows->rows[r];
-      const Blob& y = byMarks->planes[i].rows->rows[r];
-      if (x != y && (!x || !y || *x != *y)) std::fprintf(stderr, " plane %zu row %d", i, whole->planes[i].top + r);
-    }
+    for (int r = 0; r < SCREEN_ROWS; ++r)
+      if (!sameBlob(whole->planes[i].rows->rows[r], byMarks->planes[i].rows->rows[r]))
+        std::fprintf(stderr, " plane %zu row %d", i, whole->planes[i].top + r);
   std::fprintf(stderr, "\n");
   std::abort();
 }
@@ -369,9 +369,7 @@ SnapPtr take() {
   }
   history.marksHold = false;
   if (!SNAPSHOTDESIGN(history.scratch)) return nullptr;
-  std::shared_ptr<Snapshot> s = shoot(history.scratch, history.latest.get());
-  s->showNames = showNames;
-  std::memcpy(s->modeLine, fieldModeLine, sizeof s->modeLine);
+  SnapPtr s = shoot(history.scratch, history.latest.get());
   tookDesign(s);
   return s;
 }
@@ -379,11 +377,8 @@ SnapPtr take() {
 bool samePlane(const PlaneShot& a, const PlaneShot& b) {
   if (!sameFrame(a, b)) return false;
   if (a.rows == b.rows) return true;
-  for (int r = 0; r < SCREEN_ROWS; ++r) {
-    const Blob& x = a.rows->rows[r];
-    const Blob& y = b.rows->rows[r];
-    if (x != y && (!x || !y || *x != *y)) return false;
-  }
+  for (int r = 0; r < SCREEN_ROWS; ++r)
+    if (!sameBlob(a.rows->rows[r], b.rows->rows[r])) return false;
   return true;
 }
 
