@@ -28,8 +28,6 @@ constexpr const char* EOL = "\r\n";
 constexpr const char* INDENT = "   ";
 constexpr int MESSAGE_ROW = 24;  // READ MSG AT: the last row, whole width
 
-using Frame = BoxFrame;
-constexpr const auto& FRAMES = BOX_FRAMES;
 constexpr int BORDER_SINGLE = 2;
 
 struct Rect {
@@ -77,12 +75,12 @@ struct Builder {
 
 // The box.ch string that most border cells of the box show (the box's own
 // style on a tie), from the outline Plane alone.
-const Frame& bestFrame(const Box& b, const Rect& r) {
+const BoxFrame& bestFrame(const Box& b, const Rect& r) {
   uint16_t cells[SCREEN_CELLS] = {};
   PAINTPL(b.outline, 0, 0, SCREEN_ROWS, SCREEN_COLS, cells);
-  const Frame* best = &FRAMES[b.border == BORDER_SINGLE ? 0 : 1];
+  const BoxFrame* best = &BOX_FRAMES[b.border == BORDER_SINGLE ? 0 : 1];
   int bestHits = -1;
-  for (const Frame* f : {best, &FRAMES[0], &FRAMES[1], &FRAMES[2], &FRAMES[3]}) {
+  for (const BoxFrame* f : {best, &BOX_FRAMES[0], &BOX_FRAMES[1], &BOX_FRAMES[2], &BOX_FRAMES[3]}) {
     int hits = 0;
     for (int row = r.top; row <= r.bottom; ++row)
       for (int col = r.left; col <= r.right; ++col) {
@@ -118,7 +116,7 @@ void genBox(Builder& b, const Box& box) {
   const bool framed = box.border && box.outline && in->height >= 2 && in->width >= 2;
   const bool fills = fillPaints(in->fill);
   if (framed) {
-    const Frame& f = bestFrame(box, r);
+    const BoxFrame& f = bestFrame(box, r);
     const bool oneColour = fills && (in->attr & 0xFF00) == (box.outline->attr & 0xFF00);
     b.box(r, f.cells, oneColour ? in->fill : -1, box.outline->attr);
     const std::string fill = oneColour ? " + " + QUOTESTR(std::string(1, static_cast<char>(in->fill))) : "";

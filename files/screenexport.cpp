@@ -158,15 +158,7 @@ std::string HTMLPAGE(const uint16_t* cells, const std::string& title) {
   Piece cellHtml[256];
   for (int ch = 0; ch < 256; ++ch) {
     if (!use.chars[ch]) continue;
-    std::string element;
-    if (lines.drawn[ch]) {
-      char tag[] = "<i class=\"g00\">";
-      tag[11] = HEX_DIGITS[ch >> 4];
-      tag[12] = HEX_DIGITS[ch & 0x0F];
-      element = tag;
-    } else {
-      element = "<i>";
-    }
+    std::string element = lines.drawn[ch] ? "<i class=\"g" + hex2(static_cast<unsigned>(ch)) + "\">" : "<i>";
     appendHtmlGlyph(element, static_cast<uint8_t>(ch));
     element += "</i>";
     cellHtml[ch] = pieceOf(element);

@@ -1,3 +1,5 @@
+// Whole files read through the record layer in one READ: the length comes
+// from FILESIZE, so the bytes are those the buffered reader would give.
 #include "files/wholefile.h"
 
 #include <algorithm>
