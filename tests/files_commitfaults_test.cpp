@@ -272,13 +272,7 @@ class ConvertFaults : public FaultSession {
     return status;
   }
   // The sample design saved by F2 S as IN.PN, the input of the runs.
-  static void saveInput() {
-    buildSample();
-    headless().push({KEY_F2, 'S'});
-    headless().type("IN");
-    headless().push({KEY_ENTER});
-    runKeys();
-  }
+  static void saveInput() { saveSample("IN"); }
   ScratchDir scratch{"panocvf."};
 };
 
@@ -453,21 +447,11 @@ TEST_F(ConvertFaults, TheEditorNamesAVersionKeptUnderAName) {
 class EditorPair : public ConvertFaults {
  protected:
   // F2 M S, the offered name, the overwrite question when the code exists,
-  // then keys enough for any message's wait. Whether row 1 showed a failure.
-  static void generate() {
-    bool exists = fileExists("FORM.MRD");
-    headless().push({KEY_F2, 'M', 'S', KEY_ENTER});
-    if (exists) headless().push({'Y'});
-    headless().push({' ', ' '});
-    runKeys();
-  }
+  // then keys enough for any message's wait.
+  static void generate() { generateBy({'M', 'S'}, "FORM.MRD"); }
   // The design saved as FORM.PN, then generated once: the new code and image.
   Files newFiles() {
-    buildSample();
-    headless().push({KEY_F2, 'S'});
-    headless().type("FORM");
-    headless().push({KEY_ENTER});
-    runKeys();
+    saveSample("FORM");
     generate();
     Files made = listing(scratch.path());
     EXPECT_EQ(made.count("FORM.SIF"), 1u);
