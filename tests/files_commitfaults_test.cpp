@@ -287,6 +287,39 @@ TEST_F(ConvertFaults, CodeAndImageAreOldOrNewAtEveryCall) {
   sweep(scratch.path(), before, after, [] { return convert({"IN.PN", "OUT.MRD"}) == 0; });
 }
 
+// Every output of one file, swept over every call of its commit: the old
+// file with its backup, or the new file with the old one as its backup.
+TEST_F(ConvertFaults, EveryOneFileOutputIsOldOrNewAtEveryCall) {
+  saveInput();
+  const std::string in = readBytes("IN.PN");
+  const struct {
+    std::vector<std::string> words;
+    const char* out;
+  } cases[] = {
+      {{"IN.PN", "OUT.PN"}, "OUT.PN"},
+      {{"IN.PN", "OUT.PRG"}, "OUT.PRG"},
+      {{"-t", "hbprg", "IN.PN", "OUT.PRG"}, "OUT.PRG"},
+      {{"IN.PN", "OUT.FMT"}, "OUT.FMT"},
+      {{"IN.PN", "OUT.TXT"}, "OUT.TXT"},
+      {{"-t", "utf8", "IN.PN", "OUT.TXT"}, "OUT.TXT"},
+      {{"IN.PN", "OUT.HTML"}, "OUT.HTML"},
+      {{"IN.PN", "OUT.ANS"}, "OUT.ANS"},
+  };
+  for (const auto& c : cases) {
+    const Files before{{"IN.PN", in}, {c.out, "old"}, {"OUT.BAK", "older"}};
+    lay(scratch.path(), before);
+    ATOMICFAILCALL(0, 0);
+    ASSERT_EQ(convert(c.words), 0) << c.out;
+    const Files after = listing(scratch.path());
+    ASSERT_EQ(after.size(), 3u) << c.out << ": " << show(after);
+    EXPECT_EQ(after.at("OUT.BAK"), "old") << c.out;
+    EXPECT_NE(after.at(c.out), "old") << c.out;
+    const Tally t = sweep(scratch.path(), before, after, [&] { return convert(c.words) == 0; });
+    EXPECT_GT(t.oldState, 0) << c.out;
+    EXPECT_GT(t.newState, 0) << c.out;
+  }
+}
+
 TEST_F(ConvertFaults, AHardLinkedBackupLeavesNoStrayFile) {
   saveInput();
   ASSERT_EQ(convert({"IN.PN", "OUT.PRG"}), 0);
