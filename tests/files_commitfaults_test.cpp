@@ -158,7 +158,7 @@ TEST_F(CommitFaults, AModeToSetIsOldOrNewAtEveryCall) {
     EXPECT_TRUE(save("A.PN", "new", ""));
     return ATOMICCALLS();
   };
-  mode_t previous = umask(022);
+  const UmaskScope scope(022);
   EXPECT_EQ(callsOfASave(0600), callsOfASave(0644) + 1) << "the mode is set only where it differs";
   Tally t = sweep(
       scratch.path(), {{"A.PN", "old"}}, {{"A.PN", "new"}},
@@ -170,7 +170,6 @@ TEST_F(CommitFaults, AModeToSetIsOldOrNewAtEveryCall) {
         return ok;
       },
       [&] { chmod(at("A.PN").c_str(), 0600); });
-  umask(previous);
   EXPECT_GT(t.oldState, 0);
   EXPECT_GT(t.newState, 0);
 }
