@@ -118,7 +118,7 @@ TEST_F(AtomicWrite, SymlinkStaysALinkModeAndOwnerAreKept) {
 // file: set where the two differ, left where they agree.
 TEST_F(AtomicWrite, TheModeIsKeptUnderEveryUmask) {
   for (mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
-    mode_t before = umask(mask);
+    const UmaskScope scope(mask);
     for (mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0644}, mode_t{0666}, mode_t{0604}}) {
       writeBytes(at("U.PN"), "old");
       ASSERT_EQ(chmod(at("U.PN").c_str(), mode), 0);
@@ -128,7 +128,6 @@ TEST_F(AtomicWrite, TheModeIsKeptUnderEveryUmask) {
       EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << "umask " << mask << ", mode " << mode;
       EXPECT_EQ(readBytes(at("U.PN")), "new");
     }
-    umask(before);
   }
 }
 

@@ -158,7 +158,7 @@ TEST_F(CommitFaults, AModeToSetIsOldOrNewAtEveryCall) {
     EXPECT_TRUE(save("A.PN", "new", ""));
     return ATOMICCALLS();
   };
-  mode_t previous = umask(022);
+  const UmaskScope scope(022);
   EXPECT_EQ(callsOfASave(0600), callsOfASave(0644) + 1) << "the mode is set only where it differs";
   Tally t = sweep(
       scratch.path(), {{"A.PN", "old"}}, {{"A.PN", "new"}},
@@ -170,7 +170,6 @@ TEST_F(CommitFaults, AModeToSetIsOldOrNewAtEveryCall) {
         return ok;
       },
       [&] { chmod(at("A.PN").c_str(), 0600); });
-  umask(previous);
   EXPECT_GT(t.oldState, 0);
   EXPECT_GT(t.newState, 0);
 }
@@ -272,13 +271,7 @@ class ConvertFaults : public FaultSession {
     return status;
   }
   // The sample design saved by F2 S as IN.PN, the input of the runs.
-  static void saveInput() {
-    buildSample();
-    headless().push({KEY_F2, 'S'});
-    headless().type("IN");
-    headless().push({KEY_ENTER});
-    runKeys();
-  }
+  static void saveInput() { saveSample("IN"); }
   ScratchDir scratch{"panocvf."};
 };
 
@@ -291,6 +284,39 @@ TEST_F(ConvertFaults, CodeAndImageAreOldOrNewAtEveryCall) {
   Files before{{"IN.PN", in}, {"OUT.MRD", "old code"}, {"OUT.BAK", "older"}, {"OUT.SIF", "old image"}};
   Files after{{"IN.PN", in}, {"OUT.MRD", fresh["OUT.MRD"]}, {"OUT.BAK", "old code"}, {"OUT.SIF", fresh["OUT.SIF"]}};
   sweep(scratch.path(), before, after, [] { return convert({"IN.PN", "OUT.MRD"}) == 0; });
+}
+
+// Every output of one file, swept over every call of its commit: the old
+// file with its backup, or the new file with the old one as its backup.
+TEST_F(ConvertFaults, EveryOneFileOutputIsOldOrNewAtEveryCall) {
+  saveInput();
+  const std::string in = readBytes("IN.PN");
+  const struct {
+    std::vector<std::string> words;
+    const char* out;
+  } cases[] = {
+      {{"IN.PN", "OUT.PN"}, "OUT.PN"},
+      {{"IN.PN", "OUT.PRG"}, "OUT.PRG"},
+      {{"-t", "hbprg", "IN.PN", "OUT.PRG"}, "OUT.PRG"},
+      {{"IN.PN", "OUT.FMT"}, "OUT.FMT"},
+      {{"IN.PN", "OUT.TXT"}, "OUT.TXT"},
+      {{"-t", "utf8", "IN.PN", "OUT.TXT"}, "OUT.TXT"},
+      {{"IN.PN", "OUT.HTML"}, "OUT.HTML"},
+      {{"IN.PN", "OUT.ANS"}, "OUT.ANS"},
+  };
+  for (const auto& c : cases) {
+    const Files before{{"IN.PN", in}, {c.out, "old"}, {"OUT.BAK", "older"}};
+    lay(scratch.path(), before);
+    ATOMICFAILCALL(0, 0);
+    ASSERT_EQ(convert(c.words), 0) << c.out;
+    const Files after = listing(scratch.path());
+    ASSERT_EQ(after.size(), 3u) << c.out << ": " << show(after);
+    EXPECT_EQ(after.at("OUT.BAK"), "old") << c.out;
+    EXPECT_NE(after.at(c.out), "old") << c.out;
+    const Tally t = sweep(scratch.path(), before, after, [&] { return convert(c.words) == 0; });
+    EXPECT_GT(t.oldState, 0) << c.out;
+    EXPECT_GT(t.newState, 0) << c.out;
+  }
 }
 
 TEST_F(ConvertFaults, AHardLinkedBackupLeavesNoStrayFile) {
@@ -453,21 +479,11 @@ TEST_F(ConvertFaults, TheEditorNamesAVersionKeptUnderAName) {
 class EditorPair : public ConvertFaults {
  protected:
   // F2 M S, the offered name, the overwrite question when the code exists,
-  // then keys enough for any message's wait. Whether row 1 showed a failure.
-  static void generate() {
-    bool exists = fileExists("FORM.MRD");
-    headless().push({KEY_F2, 'M', 'S', KEY_ENTER});
-    if (exists) headless().push({'Y'});
-    headless().push({' ', ' '});
-    runKeys();
-  }
+  // then keys enough for any message's wait.
+  static void generate() { generateBy({'M', 'S'}, "FORM.MRD"); }
   // The design saved as FORM.PN, then generated once: the new code and image.
   Files newFiles() {
-    buildSample();
-    headless().push({KEY_F2, 'S'});
-    headless().type("FORM");
-    headless().push({KEY_ENTER});
-    runKeys();
+    saveSample("FORM");
     generate();
     Files made = listing(scratch.path());
     EXPECT_EQ(made.count("FORM.SIF"), 1u);

@@ -212,22 +212,12 @@ class HarbourFile : public FaultSession {
  protected:
   // F2 P X, the offered name, the overwrite question when the file exists,
   // then keys enough for any message's wait.
-  static void generate() {
-    const bool exists = fileExists("FORM.PRG");
-    headless().push({KEY_F2, 'P', 'X', KEY_ENTER});
-    if (exists) headless().push({'Y'});
-    headless().push({' ', ' '});
-    runKeys();
-  }
+  static void generate() { generateBy({'P', 'X'}, "FORM.PRG"); }
   ScratchDir scratch{"panohbf."};
 };
 
 TEST_F(HarbourFile, TheProgramIsWrittenWholeOrTheOldOneStays) {
-  buildSample();
-  headless().push({KEY_F2, 'S'});
-  headless().type("FORM");
-  headless().push({KEY_ENTER});
-  runKeys();
+  saveSample("FORM");
   generate();
   const std::string program = GENHARBOUR();
   ASSERT_EQ(readBytes("FORM.PRG"), program);

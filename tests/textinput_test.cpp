@@ -222,7 +222,18 @@ TEST_F(TextInput, ALineEditorTypesThePastesFirstLine) {
   }
 }
 
-class TextMovie : public test::MovieTest {};
+class TextMovie : public test::MovieTest {
+ protected:
+  // A fresh session replaying the recording `name`: the design it leaves.
+  Bytes replayed(const char* name) {
+    RESETSESSION();
+    test::freshEditor();
+    setBackend(&keys);
+    startFrom(name);
+    EXPECT_TRUE(test::runKeys());
+    return test::exactDesignBytes();
+  }
+};
 
 // Box characters typed and a paste, recorded and replayed: the same design.
 TEST_F(TextMovie, ReplayGivesTheSameDesign) {
@@ -241,12 +252,7 @@ TEST_F(TextMovie, ReplayGivesTheSameDesign) {
   EXPECT_EQ(hostFile("t.mov"),
             "~C~\xC9~C~\xCD~C~\xBB~C~\x1B~C~\x1A\r~P18~\xe2\x95\x91 x\r\n\xe2\x95\x9a\xe2\x95\x90\xe2\x95\x9d\r\ny\x1A");
 
-  RESETSESSION();
-  test::freshEditor();
-  setBackend(&keys);
-  startFrom("t.mov");
-  EXPECT_TRUE(test::runKeys());
-  EXPECT_EQ(test::exactDesignBytes(), design);
+  EXPECT_EQ(replayed("t.mov"), design);
 }
 
 // Every glyph typed as text, recorded and replayed, types itself again: a
@@ -260,12 +266,7 @@ TEST_F(TextMovie, EveryGlyphReplaysTyped) {
   EXPECT_EQ(charAt(2, 1), 0x01);
   EXPECT_EQ(charAt(5, 14), 0xFE);
 
-  RESETSESSION();
-  test::freshEditor();
-  setBackend(&keys);
-  startFrom("all.mov");
-  EXPECT_TRUE(test::runKeys());
-  EXPECT_EQ(test::exactDesignBytes(), design);
+  EXPECT_EQ(replayed("all.mov"), design);
   EXPECT_EQ(keys.beeps, 0);
 }
 

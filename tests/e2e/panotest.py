@@ -480,12 +480,17 @@ def leave(p, timeout=5):
 
 
 # -- saving through the main menu ----------------------------------------------
-def save_prompt(p):
-    """F2 S: the main menu's Save, up to its name prompt."""
+def main_command(p, letter, prompt):
+    """F2 and the main menu's command `letter`, up to its `prompt`."""
     p.send("F2")
     p.wait_for("F2:MAIN MENU")
-    p.send("S")
-    p.wait_for("What file to save in?")
+    p.send(letter)
+    p.wait_for(prompt)
+
+
+def save_prompt(p):
+    """F2 S: the main menu's Save, up to its name prompt."""
+    main_command(p, "S", "What file to save in?")
 
 
 def save_as(p, name, overwrite=False):

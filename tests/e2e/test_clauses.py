@@ -4,7 +4,8 @@ pano. An unbalanced expression is refused with its reason; the clauses go
 into the screen file's three spare text items, byte for byte, and a reader
 that knows nothing of them reads the same design; undo takes them back to a
 file equal to the one saved before; try mode skips a WHEN .F. GET, shows the
-MESSAGE on row 25 and refuses a value out of RANGE; F2 P X writes the
+MESSAGE on row 25 and refuses a value out of RANGE (a number read as its
+template shows it: 1,234 under "9,999" is no 1); F2 P X writes the
 Harbour/Clipper 5 program, the bytes pano-convert -t hbprg (and
 --dialect=harbour) writes for the saved file; and the dBASE III program
 gets the RANGE and one comment naming what it leaves out.
@@ -179,5 +180,30 @@ def main(binary):
     return 0
 
 
+def range_under_template(binary):
+    """Try mode checks a number's RANGE on the value its template shows:
+    1,234 under "9,999" is refused by RANGE 1,100 (it is not the 1 before
+    the comma), 50 is taken."""
+    with tempfile.TemporaryDirectory() as tmp:
+        with Pano(binary, cwd=tmp) as p:
+            p.wait_for("ESC:Exit")
+            new_field(p, 4, 10, "QTY", "Enter", "N", "5", "Enter", "M", "N", "9,999")
+            clauses(p, 4, 10, "", "", "1", "100", "", "")
+            p.send("M-t")
+            p.wait_for("TRY:")
+            p.send("1234")
+            p.wait_for(lambda rows: rows[3][9:14] == b"1,234")
+            p.send("Enter")
+            p.wait_for("Range: 1 - 100")
+            assert p.cursor()[0] == 4, p.cursor()
+            p.send("50", "Enter")
+            p.wait_for("VALUES ENTERED")
+            screen = p.text()
+            assert any("QTY = 50" in r for r in screen), "\n".join(screen)
+            p.send("x")
+            p.wait_for("ESC:Exit")
+    return 0
+
+
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(sys.argv[1]) or range_under_template(sys.argv[1]))

@@ -89,7 +89,9 @@ def near(p, colour, tolerance=48):
     return all(abs(a - b) <= tolerance for a, b in zip(p, colour))
 
 
-class Converter(unittest.TestCase):
+class SampleDir(unittest.TestCase):
+    """Each test in a fresh directory holding the sample design as SAMPLE.PN
+    (test_webpage.py works in one too)."""
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="pano-convert-")
         self.addCleanup(shutil.rmtree, self.dir, True)
@@ -97,6 +99,9 @@ class Converter(unittest.TestCase):
 
     def path(self, name):
         return os.path.join(self.dir, name)
+
+
+class Converter(SampleDir):
 
     def start(self, args=(), **kw):
         p = Pano(BINARY, args=args, cwd=self.dir, **kw)

@@ -3,7 +3,7 @@ DISC FULL. on the top line, waits for a key and goes on with the design
 intact; three failed saves in a row leave the screen file and its .BAK byte
 for byte as they were, and no temporary file behind. Leaving with the design
 unsaved keeps it in $HOME (a scratch one), the full directory taking none.
-Skips (exit 0, saying so) where a tmpfs cannot be mounted."""
+Skips (exit 77, saying so) where a tmpfs cannot be mounted."""
 
 import os
 import shutil

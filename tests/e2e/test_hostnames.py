@@ -13,7 +13,7 @@ import subprocess
 import sys
 import tempfile
 
-from panotest import Pano, leave, read_file, save_prompt, wait_guide
+from panotest import Pano, leave, read_file, save_over, save_prompt, wait_guide
 
 BINARY = sys.argv[1] if len(sys.argv) > 1 else None
 CONVERT = os.environ.get("PANO_CONVERT") or os.path.join(os.path.dirname(BINARY or "."), "pano-convert")
@@ -46,10 +46,15 @@ def fit(name, room):
     return name if len(name) <= room else ".." + name[-(room - 2):]
 
 
+def offering(name):
+    """The save prompt on row 1, offering `name` (bytes)."""
+    return lambda s: s[0].startswith(b"What file to save in?  " + name + b" ")
+
+
 def offered(p, name):
     """F2 S up to its prompt, which must offer `name` (bytes)."""
     save_prompt(p)
-    p.wait_for(lambda s: s[0].startswith(b"What file to save in?  " + name + b" "))
+    p.wait_for(offering(name))
 
 
 def decline_and_leave(p):
@@ -59,13 +64,10 @@ def decline_and_leave(p):
     leave(p)
 
 
-def save_over(p, name):
+def save_over_and_leave(p, name):
     """Save under the name the prompt offers, over the file already there,
     then leave pano."""
-    offered(p, name)
-    p.send("Enter")
-    p.wait_for("File already exists, overwrite it?")
-    p.send("y")
+    save_over(p, offering(name))
     wait_guide(p)
     leave(p)
 
@@ -76,7 +78,7 @@ def command_line_path(binary, work):
     with Pano(binary, args=["forms/cust.pn"], cwd=work) as p:
         p.wait_for(lambda s: s[1].startswith(b"CUSTOMER"))
         p.send("X")
-        save_over(p, b"forms/cust.pn")
+        save_over_and_leave(p, b"forms/cust.pn")
     assert read_file(work, "forms/cust.bak") == original, "the backup is the old file, byte for byte"
     assert shown_text(os.path.join(work, "forms/cust.pn")) == expected_rows(b"XUSTOMER")
     assert sorted(os.listdir(os.path.join(work, "forms"))) == ["cust.bak", "cust.pn"]
@@ -88,7 +90,7 @@ def command_line_path(binary, work):
     with Pano(binary, args=[inner], cwd=work) as p:
         p.wait_for(lambda s: s[1].startswith(b"BLANKS"))
         p.send("Y")
-        save_over(p, b'"forms/My Form.pn"')
+        save_over_and_leave(p, b'"forms/My Form.pn"')
     assert read_file(work, "forms/My Form.BAK") == blank  # a capital in the name: .BAK
     assert shown_text(path) == expected_rows(b"YLANKS")
     with Pano(binary, args=[path], cwd=work) as p:
@@ -136,7 +138,7 @@ def picker(binary, work):
         p.wait_for(lambda s: s[23][1:76] == top)
         p.send("Right", "Enter")  # the long name, loaded as it is named
         p.wait_for(lambda s: s[1].startswith(b"LONG NAMED"))
-        save_over(p, b"CustomerCardLong.pn")
+        save_over_and_leave(p, b"CustomerCardLong.pn")
     assert read_file(work, "CustomerCardLong.BAK") == loaded
     assert read_file(work, long_name) == loaded, "saved unchanged, the same bytes"
 

@@ -13,7 +13,8 @@ import subprocess
 import sys
 import tempfile
 
-from panotest import Pano, leave, read_file, save_as, to_cp437, wait_guide, write_dbf
+from panotest import (Pano, leave, main_command, read_file, save_as, to_cp437, wait_guide,
+                      write_dbf)
 
 BINARY = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "build/pano-pristine"
 CONVERT = os.environ.get("PANO_CONVERT") or os.path.join(os.path.dirname(BINARY), "pano-convert")
@@ -83,10 +84,7 @@ def main(binary):
             save_as(p, "CARD")
             p.wait_for(lambda s: os.path.exists(os.path.join(work, "CARD.PN")))
             wait_guide(p)
-            p.send("F2")
-            p.wait_for("F2:MAIN MENU")
-            p.send("P")
-            p.wait_for("display code for full Screen")
+            main_command(p, "P", "display code for full Screen")
             p.send("S")
             p.wait_for("What name for generated .PRG file?")
             p.send("Enter")
@@ -94,10 +92,7 @@ def main(binary):
             wait_guide(p)
 
             # The F2 D import of the same program: the SAY strings only.
-            p.send("F2")
-            p.wait_for("F2:MAIN MENU")
-            p.send("D")
-            p.wait_for("Name of dBASE import file?")
+            main_command(p, "D", "Name of dBASE import file?")
             p.send("CUSTCARD", "Enter")
             p.wait_for(lambda s: s[6].startswith(b"             Name   :"))
             assert p.screen()[1] == b" " * 80
@@ -142,10 +137,7 @@ def foreign_note(binary):
         summary = "1 SAY, 1 GET, 0 boxes placed"
         with Pano(binary, cwd=work) as p:
             wait_guide(p)
-            p.send("F2")
-            p.wait_for("F2:MAIN MENU")
-            p.send("G")
-            p.wait_for("Name of program to import in full?")
+            main_command(p, "G", "Name of program to import in full?")
             p.send("UTF", "Enter")
             p.wait_for("1 character not in code page 437 became ?")
             p.wait_for(summary)

@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 from panotest import (CP437, GUIDE, Pano, go, leave, read_file, same_bytes, save_as,
-                      to_cp437, wait_guide)
+                      save_prompt, to_cp437, wait_guide)
 
 BINARY = None
 CONVERT = None
@@ -90,10 +90,7 @@ def line_editors_type_text():
     keys = "\u266a\u25d8\u2190\u2550\u2566\u255a\u2568\u2565\u2559\u25d9\u263a"
     with Pano(BINARY, cwd=work) as p:
         wait_guide(p)
-        p.send("F2")
-        p.wait_for("F2:MAIN MENU")
-        p.send("S")
-        p.wait_for("What file to save in?")
+        save_prompt(p)
         p.send("A" + keys + "B")
         p.wait_for(b"A" + to_cp437(keys) + b"B")
         assert p.alive()

@@ -11,20 +11,12 @@ import unittest
 
 from panotest import skip
 # test_convert takes the binary from the command line.
-from test_convert import BOX_LEFT, BOX_TOP, CGA, SAMPLE, convert, near, read, read_png
+from test_convert import BOX_LEFT, BOX_TOP, CGA, SampleDir, convert, near, read, read_png
 
 browser = shutil.which("chromium") or shutil.which("chromium-browser")
 
 
-class WebPage(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="pano-webpage-")
-        self.addCleanup(shutil.rmtree, self.dir, True)
-        shutil.copy(SAMPLE, os.path.join(self.dir, "SAMPLE.PN"))
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
-
+class WebPage(SampleDir):
     def test_html_page_in_a_real_browser(self):
         self.assertEqual(convert("SAMPLE.PN", "SAMPLE.HTM", cwd=self.dir).returncode, 0)
         page = read(self.path("SAMPLE.HTM"))

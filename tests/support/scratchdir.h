@@ -1,6 +1,9 @@
 // Test support for code that touches host files: a scratch directory that
-// lives as long as its owner, and whole-file reads and writes.
+// lives as long as its owner, whole-file reads and writes, and a umask set
+// for a scope.
 #pragma once
+#include <sys/stat.h>
+
 #include <string>
 
 namespace pano::test {
@@ -28,5 +31,18 @@ class ScratchDir {
 std::string readBytes(const std::string& path);  // "" when the file is missing
 void writeBytes(const std::string& path, const std::string& bytes);
 bool fileExists(const std::string& path);
+
+// The process's umask set to mask for the scope; the old one comes back at
+// its end, also when an assertion leaves the test early.
+class UmaskScope {
+ public:
+  explicit UmaskScope(mode_t mask) : previous_(umask(mask)) {}
+  ~UmaskScope() { umask(previous_); }
+  UmaskScope(const UmaskScope&) = delete;
+  UmaskScope& operator=(const UmaskScope&) = delete;
+
+ private:
+  mode_t previous_;
+};
 
 }  // namespace pano::test
