@@ -497,7 +497,7 @@ int READ(int fileNo, void* buffer, int n) {
   FileSlot* s = slotOf(fileNo);
   if (!s) FATAL("READ: Bad FD");
   if (s->mode == MODE_WRITE) FATAL("READ: Write only file");
-  if (s->fd < 0) return 0;
+  if (s->fd < 0 || n <= 0) return 0;
   // All records in one call; a partial last one is filled up with zeros.
   auto* out = static_cast<uint8_t*>(buffer);
   ssize_t got = readAll(s->fd, out, static_cast<size_t>(n) * RECORD_SIZE, static_cast<off_t>(s->record) * RECORD_SIZE);

@@ -238,6 +238,9 @@ TEST_F(FileLayer, RecordsAndExactLengthClose) {
   int f = OPEN("R.DAT", MODE_READWRITE);
   ASSERT_EQ(f, 0);  // the lowest free slot
   std::vector<uint8_t> buf(3 * RECORD_SIZE, 0xEE);
+  EXPECT_EQ(READ(f, buf.data(), 0), 0);
+  EXPECT_EQ(READ(f, buf.data(), -1), 0);  // no count, nothing read
+  EXPECT_EQ(buf[0], 0xEE);
   EXPECT_EQ(READ(f, buf.data(), 3), 2);  // the partial second record ends the call
   EXPECT_EQ(std::string(buf.begin(), buf.begin() + 700), pattern(700));
   EXPECT_EQ(buf[700], 0);

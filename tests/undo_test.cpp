@@ -305,8 +305,29 @@ TEST_F(Undo, AWriteAroundTheHandedOutRowsIsCaught) {
   EXPECT_DEATH(keys({'x'}), "a change outside the rows GETCELL handed out");
 }
 
+// Esc's question and help draw over the screen without GETCELL: after
+// them the take looks at every row again, so a row their dialogs left
+// changed is no escape from the marks.
+TEST_F(Undo, TheTakeAfterADialogKeyLooksAtEveryRow) {
+  const int dialogs[][2] = {{KEY_ESC, 'n'}, {KEY_F1, KEY_ESC}, {KEY_ALT_H, KEY_ESC}};
+  for (const auto& dialog : dialogs) {
+    SCOPED_TRACE(dialog[0]);
+    at(13, 2);
+    ASSERT_TRUE(text("q"));  // row 13 gets its storage
+    ASSERT_TRUE(keys({KEY_HOME}));
+    at(5, 10);
+    ASSERT_TRUE(text("abc"));
+    ASSERT_TRUE(keys({KEY_HOME}));
+    uint8_t* row = ROWPTR(&screenPlane, 12);
+    ASSERT_NE(row, nullptr);
+    row[40] = 'Z';  // as a dialog that wrote there would
+    ASSERT_TRUE(keys({dialog[0], dialog[1]}));
+    ASSERT_TRUE(text("x"));  // a full take: no alarm
+  }
+}
+
 // A command writes rows without GETCELL: the take after it looks at
-// everything, and so does the take after setup.
+// everything.
 TEST_F(Undo, TheTakeAfterACommandLooksAtEveryRow) {
   at(3, 3);
   ASSERT_TRUE(text("abc"));
